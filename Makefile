@@ -1,0 +1,40 @@
+# Two entry points for a fresh machine: `make play` and `make test`.
+# Both install what is missing first (scripts/install-deps), then build with CMake.
+
+BUILD      ?= build
+TEST_BUILD ?= build-test
+DEMO       ?= demo
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all deps build play test bench format tidy clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_TESTS=OFF >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	@scripts/make-demo $(BUILD) $(DEMO)
+	@cd $(DEMO) && ../$(BUILD)/src/driver/vorlan
+
+test: deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON -DVORLAN_WERROR=ON >/dev/null
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@bench/run $(BUILD)
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+tidy:
+	cmake -S . -B $(TEST_BUILD) >/dev/null
+	find src -name '*.cpp' | xargs clang-tidy -p $(TEST_BUILD) --quiet
+
+clean:
+	rm -rf $(BUILD) $(TEST_BUILD)

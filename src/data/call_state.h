@@ -1,0 +1,91 @@
+// The state of one call, owned by the driver for the run and passed to every
+// part of the game: the door kit's context, the settings from vorlan.cfg, the
+// date, the command-line flags, the caller's record and the game table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/game_record.h"
+#include "data/user_record.h"
+#include "doorkit/door_context.h"
+
+namespace vorlan {
+
+// The eight lines of vorlan.cfg.
+struct GameSettings {
+  std::string DoorFileLine;
+  uint8_t TurnsPerGame = 0;
+  uint8_t DaysKeepGames = 14;
+  uint8_t DaysKeepUsers = 14;
+  uint8_t ComputerGamesPerDay = 99;
+  uint8_t GamesPerPlayer = 99;
+  uint16_t IdleMinutes = 3;
+  std::string BbsName;
+};
+
+// The date of the run, computed once at start-up.
+struct CallDate {
+  std::string DateText;   // MM/DD/YY
+  int16_t DayOfYear = 0;  // counted without a leap day
+};
+
+struct CallState {
+  CallState(platform::Console& console, CallerPort& port, platform::Clock& clock)
+      : Door(console, port, clock) {}
+
+  DoorContext Door;
+  GameSettings Settings;
+  CallDate Today;
+
+  // Command line.
+  bool LockingOn = false;
+  bool FossilRelease = false;
+  bool SetupRan = false;
+  std::string NodeSuffix;
+  std::string FossilWord;
+  uint8_t ParityCode = 0;
+
+  // The caller.
+  UserRecord CurrentUser;
+  int32_t UserRecordNumber = 0;
+  std::string PreviousCallDate;
+  std::string CallerFileName;
+  std::string YourGamesFileName;
+  uint8_t ChallengeCountToday = 0;
+
+  // The game file as last loaded by the menu; GameTable[0] is entry 1.
+  std::array<GameRecord, kGameTableSize> GameTable;
+  uint16_t GameTableCount = 0;
+  bool OpenGameAvailable = false;
+
+  // Main loop.
+  std::string MenuLetters;
+  uint8_t MenuKey = 0;
+  bool QuitRequested = false;
+
+  // The routing flags every part of the game passes: the caller's driver,
+  // local mode, and echo to the local screen always on.
+  bool Fossil() const { return Door.FossilInUse; }
+  bool Local() const { return Door.Info.LocalMode; }
+  uint8_t Port() const { return Door.Info.ComPort; }
+
+  // Door-kit output with those flags.
+  void SendText(std::string_view s);
+  void SendLine(std::string_view s);
+  void GotoXY(int16_t row, int16_t col);
+  void ClearEol();
+  void ClearScreen();
+  void ClearLines(uint8_t first_row, uint8_t col, uint8_t end_row);
+  void Right(int16_t n);
+  void Down(int16_t n);
+  void LineStart();
+  // The pause prompt: fresh stop and non-stop flags, then the paged write.
+  void PausePrompt();
+  // The status line with the minutes left now.
+  void ShowStatus();
+};
+
+}  // namespace vorlan

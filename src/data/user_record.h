@@ -1,0 +1,44 @@
+// The user record: one per caller who has played, in vorluser.dat.
+//
+//   offset  size  field
+//        0     9  LastCallDate   string of up to 8 (MM/DD/YY)
+//        9     2  LastCallDay    int16, day of the year (no leap day)
+//       11    41  UserName       string of up to 40, the record's key
+//       52   300  GameSlots      75 x int32: game record numbers, -1 when free
+//      352     2  GameCount      int16, slots in use (packed from slot 1)
+//      354     2  Wins           int16
+//      356     2  TotalPoints    int16
+//                 (358 bytes, little-endian, no padding, no file header)
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vorlan {
+
+inline constexpr std::size_t kUserRecordSize = 358;
+inline constexpr std::size_t kGameSlotCount = 75;
+inline constexpr std::size_t kDateCapacity = 8;
+inline constexpr std::size_t kNameCapacity = 40;
+
+struct UserRecord {
+  std::string LastCallDate;
+  int16_t LastCallDay = 0;
+  std::string UserName;
+  // GameSlots[0] is slot 1.
+  std::array<int32_t, kGameSlotCount> GameSlots{};
+  int16_t GameCount = 0;
+  int16_t Wins = 0;
+  int16_t TotalPoints = 0;
+
+  UserRecord() { GameSlots.fill(-1); }
+  bool operator==(const UserRecord&) const = default;
+};
+
+using UserBytes = std::array<uint8_t, kUserRecordSize>;
+
+UserBytes EncodeUserRecord(const UserRecord& u);
+UserRecord DecodeUserRecord(const uint8_t* bytes);
+
+}  // namespace vorlan

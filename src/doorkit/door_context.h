@@ -1,0 +1,37 @@
+// What the door kit works with during a call: the local console, the
+// caller's line, the clock, the caller's record and the values the minute
+// tick keeps. The driver owns one for the run; tests build their own with
+// in-memory twins of the console, line and clock.
+#pragma once
+
+#include <cstdint>
+
+#include "doorkit/door_info.h"
+#include "doorkit/serial/caller_port.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+
+namespace vorlan {
+
+struct DoorContext {
+  DoorContext(platform::Console& console, CallerPort& port, platform::Clock& clock)
+      : Console(console), Port(port), Clock(clock) {}
+
+  platform::Console& Console;
+  CallerPort& Port;
+  platform::Clock& Clock;
+
+  DoorInfo Info;
+  bool FossilInUse = false;
+
+  // Clock time when the door started: the reference for the time left.
+  int16_t StartHour = 0;
+  int16_t StartMinute = 0;
+  // Minute tick state: the minutes last shown, and minute changes seen
+  // without a key in the current wait.
+  int16_t ShownMinutesLeft = 0;
+  uint16_t IdleCount = 0;
+  uint16_t IdleMinutes = 3;
+};
+
+}  // namespace vorlan

@@ -1,0 +1,191 @@
+// Drop-file readers.
+//
+// Values are read the way the board's own programs read them: a text takes
+// the rest of its line; a number skips blanks, tabs and line ends ahead of it
+// (so an empty line pushes every later number one line down) and runs to the
+// next blank, tab or line end; a run that is not an integer is a run-time
+// error. Files written by today's boards (LF line ends, no line end after
+// the last line, extra lines) read the same way.
+#include "doorkit/drop_files.h"
+
+#include <cstdint>
+#include <string>
+
+#include "doorkit/output.h"
+#include "platform/program_end.h"
+
+namespace vorlan {
+
+namespace {
+
+std::string ReadText(platform::TextReader& f, std::size_t cap) {
+  if (f.Eof()) return {};
+  std::string line = f.ReadLine();
+  if (line.size() > cap) line.resize(cap);
+  return line;
+}
+
+// Parses a signed decimal integer; false when the text is not one.
+bool ParseInteger(const std::string& s, long& value) {
+  if (s.empty()) return false;
+  std::size_t i = 0;
+  bool negative = false;
+  if (s[0] == '+' || s[0] == '-') {
+    negative = s[0] == '-';
+    i = 1;
+  }
+  if (i >= s.size()) return false;
+  long v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    if (v < 100000000L) v = v * 10 + (s[i] - '0');
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+long ReadNumber(platform::TextReader& f) {
+  for (;;) {
+    int c = f.Peek();
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      f.Get();
+      continue;
+    }
+    break;
+  }
+  if (f.Eof()) return 0;
+  std::string run;
+  for (int c = f.Peek(); c >= 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n'; c = f.Peek()) {
+    run += static_cast<char>(f.Get());
+  }
+  long value = 0;
+  if (!ParseInteger(run, value)) platform::RunTimeError(platform::kInvalidNumericFormat, "drop file");
+  f.SkipLine();
+  return value;
+}
+
+// The decimal value of a text with optional leading blanks; 0 when it is not a number.
+long DecimalOrZero(const std::string& s) {
+  std::size_t i = s.find_first_not_of(' ');
+  long v = 0;
+  return i != std::string::npos && ParseInteger(s.substr(i), v) ? v : 0;
+}
+
+}  // namespace
+
+void ReadCurrUser(DoorInfo& Info, platform::TextReader& f) {
+  std::string name = ReadText(f, 255);
+  UpperString(name);
+  Info.CallerName = name.substr(0, kDoorTextCapacity);
+  Info.SecurityLevel = static_cast<int16_t>(ReadNumber(f));
+  Info.CurrUserLine3 = static_cast<int16_t>(ReadNumber(f));
+  Info.PhoneNumber = ReadText(f, kDoorTextCapacity);
+  Info.City = ReadText(f, kDoorTextCapacity);
+  Info.ComPort = static_cast<uint8_t>(ReadNumber(f));
+  long speed = ReadNumber(f);
+  Info.PortSpeed = static_cast<uint16_t>(speed);
+  const std::string rate = std::to_string(static_cast<uint16_t>(speed));
+  std::string parity = ReadText(f, 255);
+  Info.Parity = parity.empty() ? ' ' : parity[0];
+  Info.DataBits = static_cast<uint8_t>(ReadNumber(f));
+  Info.StopBits = static_cast<uint8_t>(ReadNumber(f));
+
+  std::string connect = ReadText(f, 255);
+  UpperString(connect);
+  if (std::size_t slash = connect.find('/'); slash != std::string::npos) connect.resize(slash);
+  if (connect.find("CONNECT") != std::string::npos) connect = connect.size() > 8 ? connect.substr(8) : "";
+  if (connect.empty() && rate != "300") {
+    Info.LocalMode = true;
+  } else {
+    Info.LocalMode = false;
+    Info.ConnectSpeed = static_cast<int16_t>(DecimalOrZero(connect));
+    if (rate == "300") Info.ConnectSpeed = 300;
+  }
+
+  Info.MenuName = ReadText(f, kDoorTextCapacity);
+  Info.TimeAllowed = static_cast<int16_t>(ReadNumber(f));
+  std::string graphics = ReadText(f, 255);
+  Info.AnsiCaller = graphics == "ANSI";
+  Info.IbmGraphics = graphics == "IBM";
+  Info.NoGraphics = graphics == "NONE";
+}
+
+void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
+  Info.AnsiCaller = false;
+  Info.IbmGraphics = false;
+  Info.NoGraphics = false;
+  std::string first_name;
+  for (int line = 1; !f.Eof(); ++line) {
+    switch (line) {
+      case 4: {
+        std::string port = f.ReadLine();
+        Info.ComPort = port.size() >= 4 && port[3] >= '0' && port[3] <= '9'
+                           ? static_cast<uint8_t>(port[3] - '0')
+                           : 0;
+        UpperString(port);
+        Info.LocalMode = port == "COM0";
+        break;
+      }
+      case 5: {
+        std::string speed = f.ReadLine();
+        std::size_t digits = speed.find_first_not_of(' ');
+        std::size_t end = digits == std::string::npos ? speed.size() : speed.find_first_not_of("0123456789", digits);
+        if (end == std::string::npos) end = speed.size();
+        long value = 0;
+        if (digits != std::string::npos && end > digits) ParseInteger(speed.substr(digits, end - digits), value);
+        Info.ConnectSpeed = static_cast<int16_t>(value);
+        std::size_t comma = speed.find(',');
+        // A speed line without a comma names no parity, data or stop bits:
+        // no parity, and the bits stay as they were.
+        if (comma == std::string::npos) {
+          Info.Parity = 'N';
+          break;
+        }
+        auto at = [&](std::size_t i) { return i < speed.size() ? speed[i] : '\0'; };
+        Info.Parity = at(comma + 1);
+        char data = at(comma + 3);
+        char stop = at(comma + 5);
+        if (data >= '0' && data <= '9') Info.DataBits = static_cast<uint8_t>(data - '0');
+        if (stop >= '0' && stop <= '9') Info.StopBits = static_cast<uint8_t>(stop - '0');
+        break;
+      }
+      case 7:
+        first_name = f.ReadLine();
+        break;
+      case 8: {
+        std::string last = f.ReadLine().substr(0, kDoorTextCapacity);
+        std::string name = first_name + " " + last;
+        UpperString(name);
+        Info.CallerName = name.substr(0, kDoorTextCapacity);
+        break;
+      }
+      case 9:
+        Info.City = ReadText(f, kDoorTextCapacity);
+        break;
+      case 10: {
+        std::string mode = f.ReadLine();
+        if (mode == "1") {
+          Info.AnsiCaller = true;
+        } else {
+          Info.IbmGraphics = true;
+        }
+        break;
+      }
+      case 11:
+        Info.SecurityLevel = static_cast<int16_t>(ReadNumber(f));
+        break;
+      case 12:
+        Info.TimeAllowed = static_cast<int16_t>(ReadNumber(f));
+        break;
+      default:
+        f.SkipLine();
+        break;
+    }
+  }
+  Info.PhoneNumber = "No Phone record";
+  Info.CurrUserLine3 = 0;
+  Info.PortSpeed = static_cast<uint16_t>(Info.ConnectSpeed);
+  Info.MenuName = "No Menu record";
+}
+
+}  // namespace vorlan

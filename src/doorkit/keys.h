@@ -1,0 +1,41 @@
+// Keys from both keyboards, the caller's and the sysop's, and the line editor.
+//
+// The sysop's F1 ends the door at once and F2 hangs up the caller; both work
+// at every prompt, because every key is read through ReadKeyFrom.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "doorkit/door_context.h"
+
+namespace vorlan {
+
+inline constexpr uint8_t kKeyF1 = 59;
+inline constexpr uint8_t kKeyF2 = 60;
+inline constexpr uint8_t kKeyF3 = 61;
+inline constexpr uint8_t kKeyEnter = 13;
+inline constexpr uint8_t kKeyBackspace = 8;
+
+// True when a key waits on either side; LocalKey tells whether the local
+// keyboard has one. Consumes nothing.
+bool KeyReady(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Echo,
+              bool& LocalKey);
+
+// Reads one key from the side LocalKey names and carries out the sysop keys.
+// A local extended key is returned as its scan code; `Extended` (when given)
+// tells the caller it was one.
+uint8_t ReadKeyFrom(DoorContext& door, uint8_t Port, bool Fossil, bool LocalKey,
+                    bool* Extended = nullptr);
+
+// The first non-zero key from either side; blocks without using the CPU.
+uint8_t WaitKey(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Echo,
+                bool& LocalKey);
+
+// The line editor: reads a line into S (without the Enter), echoing to both
+// sides, wrapping long input at a word boundary, keeping the status line
+// current and ending the call after IdleMinutes minutes without a key.
+void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Echo,
+               uint8_t StartCol, uint8_t Row, std::string& S);
+
+}  // namespace vorlan

@@ -1,0 +1,54 @@
+// The pause prompt and its answers.
+#include "doorkit/paged_write.h"
+
+#include "doorkit/keys.h"
+#include "doorkit/output.h"
+#include "doorkit/status_line.h"
+
+namespace vorlan {
+
+namespace {
+
+char Upper(uint8_t k) { return (k >= 'a' && k <= 'z') ? static_cast<char>(k - 32) : static_cast<char>(k); }
+
+// Key rule: S stops; Enter counts as C; C continues without further pauses.
+uint8_t ApplyKey(uint8_t key, bool& Stop, bool& NonStop) {
+  if (Upper(key) == 'S') {
+    Stop = true;
+  } else if (key == kKeyEnter) {
+    key = 'C';
+  }
+  if (Upper(key) == 'C') NonStop = true;
+  return key;
+}
+
+}  // namespace
+
+void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Port, bool Fossil, bool Local,
+                bool Echo, uint8_t Ansi, bool& Stop, bool& NonStop) {
+  uint8_t key = 'Z';
+  bool LocalKey = false;
+  if (KeyReady(door, Port, Fossil, Local, Echo, LocalKey)) {
+    key = ApplyKey(ReadKeyFrom(door, Port, Fossil, LocalKey), Stop, NonStop);
+  }
+  if (LineCount == kPageLines && Upper(key) != 'C' && !NonStop) key = 'P';
+  if (Upper(key) != 'P') return;
+
+  const char* prompt = "Press (P)ause, (C)ontinue or (S)top?-";
+  if (Ansi != 0) {
+    SendLine(door, Fossil, Local, Echo, std::string("\x1b[0m\x1b[1m\x1b[31m") + prompt + "\x1b[0m");
+  } else {
+    SendLine(door, Fossil, Local, Echo, prompt);
+  }
+  StartWait(door);
+  while (Upper(key) != 'C' && Upper(key) != 'S') {
+    MinuteTickOrEnd(door);
+    if (KeyReady(door, Port, Fossil, Local, Echo, LocalKey)) {
+      key = ApplyKey(ReadKeyFrom(door, Port, Fossil, LocalKey), Stop, NonStop);
+    } else {
+      IdleWait(door);
+    }
+  }
+}
+
+}  // namespace vorlan

@@ -1,0 +1,92 @@
+// Time left, the status line and the minute tick.
+#include "doorkit/status_line.h"
+
+#include <string>
+#include <vector>
+
+#include "doorkit/output.h"
+#include "platform/program_end.h"
+
+namespace vorlan {
+
+namespace {
+
+constexpr int kStatusRow = 24;
+constexpr int kScreenWidth = 80;
+constexpr uint8_t kGreen = 2;
+constexpr uint8_t kRed = 4;
+constexpr uint8_t kYellow = 14;
+
+void Put(std::vector<platform::StatusCell>& cells, std::string_view text, std::size_t width,
+         uint8_t fg) {
+  for (std::size_t i = 0; i < width; ++i) {
+    char c = i < text.size() ? text[i] : ' ';
+    cells.push_back({c, fg, kGreen});
+  }
+}
+
+}  // namespace
+
+int16_t MinutesSince(DoorContext& door, int16_t Hour, int16_t Minute, int16_t /*Second*/) {
+  platform::DateTime now = door.Clock.Now();
+  int h = now.Hour;
+  int m = now.Minute;
+  if (h == Hour && m == Minute) return 0;
+  if (h == Hour) return static_cast<int16_t>(m - Minute);
+  if (h < Hour) h += 24;
+  return static_cast<int16_t>((h - Hour) * 60 + m - Minute);
+}
+
+int16_t MinutesLeft(DoorContext& door) {
+  return static_cast<int16_t>(door.Info.TimeAllowed -
+                              MinutesSince(door, door.StartHour, door.StartMinute, 0));
+}
+
+void ShowStatusLine(DoorContext& door, DoorInfo Info, int16_t TimeLeft) {
+  AnsiSaveCursor(door, false, true, true);
+  std::string name = Info.CallerName.substr(0, 20);
+  std::string time = std::to_string(TimeLeft);
+  std::string speed = Info.LocalMode ? "LOCAL" : std::to_string(Info.PortSpeed) + " Baud";
+  std::vector<platform::StatusCell> cells;
+  cells.reserve(kScreenWidth);
+  Put(cells, name, 21, kYellow);
+  Put(cells, "|", 1, kRed);
+  Put(cells, "Time left=", 10, kYellow);
+  Put(cells, time.substr(0, 5), 6, kYellow);
+  Put(cells, "|", 1, kRed);
+  Put(cells, "F1=Close door", 13, kYellow);
+  Put(cells, "|", 1, kRed);
+  Put(cells, "F2=Drop carrier", 15, kYellow);
+  Put(cells, "|", 1, kRed);
+  Put(cells, speed.substr(0, 10), 11, kYellow);
+  door.Console.DrawStatusLine(kStatusRow, cells);
+  AnsiRestoreCursor(door, false, true, true);
+}
+
+void StartWait(DoorContext& door) {
+  door.IdleCount = 0;
+  door.ShownMinutesLeft = MinutesLeft(door);
+}
+
+bool MinuteTick(DoorContext& door) {
+  int16_t left = MinutesLeft(door);
+  if (left == door.ShownMinutesLeft && left >= 0) return false;
+  door.ShownMinutesLeft = left;
+  ShowStatusLine(door, door.Info, left);
+  ++door.IdleCount;
+  return door.IdleCount == door.IdleMinutes;
+}
+
+void MinuteTickOrEnd(DoorContext& door) {
+  if (MinuteTick(door)) platform::EndProgram(0);
+}
+
+void IdleWait(DoorContext& door) {
+  // Once the time is overstayed every poll counts as a minute change, so
+  // there is nothing to wait for.
+  if (MinutesLeft(door) < 0) return;
+  int ms = platform::MillisecondsToNextMinute(door.Clock.Now());
+  door.Console.WaitForInput(ms, door.Port.WaitHandle());
+}
+
+}  // namespace vorlan

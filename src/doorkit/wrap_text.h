@@ -1,0 +1,20 @@
+// Splitting a text into screen lines at blanks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vorlan {
+
+inline constexpr std::size_t kWrapLines = 7;
+using WrappedLines = std::array<std::string, kWrapLines>;
+
+// Splits `text` into at most seven lines of at most W characters, each cut
+// just after its last blank within the width (the blank stays on the line).
+// A piece with no blank within its first W characters is cut at W. Text
+// beyond seven lines is dropped; unused lines are empty.
+void WrapText(std::string_view text, WrappedLines& lines, uint8_t W);
+
+}  // namespace vorlan

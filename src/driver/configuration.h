@@ -1,0 +1,31 @@
+// The command line and vorlan.cfg.
+//
+// vorlan.cfg holds eight lines: the drop file's path, then TurnsPerGame,
+// DaysKeepGames, DaysKeepUsers, ComputerGamesPerDay, GamesPerPlayer,
+// IdleMinutes and the board's name. Any error ends the program with a message
+// on the local screen.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/call_state.h"
+#include "platform/files.h"
+
+namespace vorlan {
+
+// Reads the command words, the configuration file and the drop file. Does
+// not return when one of them is missing or wrong.
+void ReadConfiguration(CallState& cs, const std::vector<std::string>& words);
+
+// The size of an open text file in bytes (the length a lock covers).
+int32_t TextFileSize(platform::TextReader& file);
+
+// A configuration number: optional leading blanks, an optional sign, decimal
+// digits or "$" and hexadecimal digits, nothing after; kept to the low `bits`
+// bits of the field. Empty when the text is not such a number.
+std::optional<uint32_t> ParseSettingNumber(const std::string& text, int bits);
+
+}  // namespace vorlan

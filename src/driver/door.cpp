@@ -1,0 +1,130 @@
+// Start-up, the main loop and the exit of one call.
+#include "driver/door.h"
+
+#include "data/dictionary_entry.h"
+#include "data/user_file.h"
+#include "doorkit/keys.h"
+#include "doorkit/output.h"
+#include "doorkit/status_line.h"
+#include "driver/configuration.h"
+#include "driver/main_menu.h"
+#include "driver/today.h"
+#include "game/play_computer.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+
+namespace vorlan {
+
+namespace {
+
+constexpr int16_t kMinimumMinutes = 2;
+constexpr int16_t kMenuRowsDown = 5;
+
+char Upper(uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<char>(key - 32) : static_cast<char>(key);
+}
+
+// Makes sure a dictionary exists; an empty one is created when there is none.
+void CheckDictionary() {
+  std::string path = platform::FindFile("vorlan.wrd");
+  if (path.empty()) {
+    path = platform::ResolvePath("vorlan.wrd");
+    platform::RecordFile::Create(path, kDictionaryEntrySize).Close();
+  }
+  platform::RecordFile::Open(path, kDictionaryEntrySize).Close();
+}
+
+uint8_t ParityCodeFor(char parity) {
+  switch (Upper(static_cast<uint8_t>(parity))) {
+    case 'E': return 1;
+    case 'O': return 2;
+    default: return 0;
+  }
+}
+
+void CarryOut(CallState& cs, char choice) {
+  switch (choice) {
+    case 'P':
+      PlayComputer(cs);
+      break;
+    case 'Q':
+      cs.QuitRequested = true;
+      break;
+    default:
+      // The other choices come with the parts of the game that serve them.
+      break;
+  }
+}
+
+}  // namespace
+
+void ShowTitleScreen(CallState& cs) {
+  cs.ClearScreen();
+  cs.Right(static_cast<int16_t>((80 - static_cast<int>(cs.Settings.BbsName.size())) / 2));
+  cs.SendLine("\x1b[1m\x1b[31m" + cs.Settings.BbsName);
+  cs.Right(11);
+  cs.SendLine("\x1b[1m\x1b[32mpresents \x1b[31mVORLAN\x1b[32m V 1.7\x1b[0m\x1b[0m");
+}
+
+void MainMenuPass(CallState& cs) {
+  DoorContext& door = cs.Door;
+  ShowTitleScreen(cs);
+  cs.Down(kMenuRowsDown);
+  ShowMainMenu(cs);
+  cs.MenuKey = 0;
+  door.IdleCount = 0;
+  door.ShownMinutesLeft = static_cast<int16_t>(
+      door.Info.TimeAllowed - MinutesSince(door, door.StartHour, door.StartMinute, 0));
+  ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
+  for (;;) {
+    if (cs.MenuKey != 0 && cs.MenuLetters.find(Upper(cs.MenuKey)) != std::string::npos) break;
+    if (MinuteTick(door)) cs.MenuKey = 'Q';
+    if (MinutesLeft(door) < 1) platform::EndProgram(0);
+    bool LocalKey = false;
+    if (KeyReady(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey)) {
+      cs.MenuKey = WaitKey(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey);
+    } else {
+      IdleWait(door);
+    }
+  }
+  cs.SendLine("");
+  CarryOut(cs, Upper(cs.MenuKey));
+  WriteUserRecord(cs);
+}
+
+void RunDoor(CallState& cs, const std::vector<std::string>& words) {
+  DoorContext& door = cs.Door;
+  platform::DateTime now = door.Clock.Now();
+  door.StartHour = static_cast<int16_t>(now.Hour);
+  door.StartMinute = static_cast<int16_t>(now.Minute);
+  cs.Today = ComputeToday(now);
+
+  cs.GameTableCount = 0;
+  door.FossilInUse = false;
+  cs.LockingOn = false;
+  cs.QuitRequested = false;
+  cs.ChallengeCountToday = 0;
+  door.Info.LocalMode = true;
+
+  ReadConfiguration(cs, words);
+  if (!door.Info.LocalMode) {
+    SendLine(door, false, true, true,
+             "This door serves local calls only: the serial drivers for remote calls are not "
+             "built in yet.");
+    platform::EndProgram(0);
+  }
+  cs.UserRecordNumber = 0;
+
+  if (door.Info.TimeAllowed < kMinimumMinutes) {
+    SendLine(door, cs.Fossil(), true, true,
+             "\x1b[36mNot enough time left to play. Sending you back to BBS.\x1b[0m");
+    platform::EndProgram(0);
+  }
+  CheckDictionary();
+  FindOrEnrolUser(cs);
+  cs.ParityCode = ParityCodeFor(door.Info.Parity);
+
+  while (!cs.QuitRequested) MainMenuPass(cs);
+}
+
+}  // namespace vorlan

@@ -1,0 +1,21 @@
+// One run of the door: start-up, the main loop and the exit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/call_state.h"
+
+namespace vorlan {
+
+// Runs the call; returns normally only after the caller quit. Every other
+// end throws platform::ProgramEnd.
+void RunDoor(CallState& cs, const std::vector<std::string>& words);
+
+// The title screen drawn at the start of every menu pass.
+void ShowTitleScreen(CallState& cs);
+
+// One pass of the main loop: title, menu, wait for a choice, carry it out.
+void MainMenuPass(CallState& cs);
+
+}  // namespace vorlan

@@ -1,0 +1,41 @@
+// The door's entry point: sets up the real console, line and clock, runs
+// the call, and turns every end into its exit code after the end-of-program
+// handlers have put the terminal back.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/call_state.h"
+#include "doorkit/serial/caller_port.h"
+#include "driver/door.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/program_end.h"
+
+int main(int argc, char** argv) {
+  using namespace vorlan;
+  platform::InstallSignalHandlers();
+  std::vector<std::string> words(argv + 1, argv + argc);
+
+  int code = 0;
+  std::string message;
+  {
+    platform::TerminalConsole console;
+    platform::AtProgramEnd([&console] { console.Restore(); });
+    NoCallerPort port;
+    platform::SystemClock clock;
+    CallState cs(console, port, clock);
+    try {
+      RunDoor(cs, words);
+    } catch (const platform::ProgramEnd& end) {
+      code = end.Code;
+      message = end.Message;
+    }
+    platform::RunProgramEndHandlers();
+  }
+  if (!message.empty()) {
+    std::fputs((message + "\r\n").c_str(), stdout);
+    std::fflush(stdout);
+  }
+  return code;
+}

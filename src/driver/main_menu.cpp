@@ -1,0 +1,68 @@
+// Main menu variants, wrapping and colouring.
+#include "driver/main_menu.h"
+
+#include "data/game_file.h"
+#include "doorkit/highlight_key.h"
+#include "doorkit/wrap_text.h"
+
+namespace vorlan {
+
+namespace {
+
+const MenuVariant kVariants[6] = {
+    {"CSPEQH", false,
+     "Would you like to [C]hallenge a user, [S]tart a new game, [P]lay against the computer"
+     ", [E]xamine scores, get [H]elp, or [Q]uit"},
+    {"SPEQH", false,
+     "Would you like to [S]tart a new game, [P]lay against computer, [E]xamine scores, get "
+     "[H]elp, or [Q]uit"},
+    {"LSPECQH", false,
+     "Would you like to P[L]ay game(s) you're involved in, [C]hallenge a user, [S]tart a new game,"
+     " [P]lay against the computer, [E]xamine scores, get [H]elp, or [Q]uit"},
+    {"SPECQH", true,
+     "Would you like to [C]hallenge a user, [S]tart a new game,"
+     " [P]lay against the computer, [E]xamine scores, get [H]elp, or [Q]uit"},
+    {"LSPEQH", false,
+     "Would you like to P[L]ay game(s) you're involved in, "
+     "[S]tart a new game, [P]lay against the computer, [E]xamine scores, get [H]elp, or [Q]uit"},
+    {"SPEQH", true,
+     "Would you like to [S]tart a new game, [P]lay against the computer, [E]xamine scores, "
+     "[H]elp, or [Q]uit"},
+};
+
+constexpr char kNoteLine[] = "\x1b[1m\x1b[33mIt is not your turn yet in game(s) you're involved in";
+constexpr uint8_t kMenuWidth = 78;
+
+}  // namespace
+
+const MenuVariant& ChooseMenuVariant(int16_t GameCount, bool OpenGameAvailable, bool YourTurn) {
+  if (GameCount == 0) return OpenGameAvailable ? kVariants[0] : kVariants[1];
+  if (GameCount > 0 && OpenGameAvailable) return YourTurn ? kVariants[2] : kVariants[3];
+  return YourTurn ? kVariants[4] : kVariants[5];
+}
+
+void SendMenuText(CallState& cs, const std::string& text) {
+  WrappedLines lines;
+  WrapText(text, lines, kMenuWidth);
+  for (std::size_t i = 0; i < kWrapLines && !lines[i].empty(); ++i) {
+    std::string line = lines[i];
+    for (char letter : {'L', 'S', 'C', 'P', 'E', 'H', 'Q'}) HighlightKey(letter, line);
+    if (i == 0) line = "\x1b[1m\x1b[36m" + line;
+    if (i + 1 < kWrapLines && !lines[i + 1].empty()) {
+      cs.SendLine(line);
+    } else {
+      cs.SendText(line + "\x1b[0m");
+    }
+  }
+}
+
+void ShowMainMenu(CallState& cs) {
+  CountGames(cs);
+  bool your_turn = false;
+  const MenuVariant& v = ChooseMenuVariant(cs.CurrentUser.GameCount, cs.OpenGameAvailable, your_turn);
+  cs.MenuLetters = v.Letters;
+  if (v.NoteLine) cs.SendLine(kNoteLine);
+  SendMenuText(cs, v.Text);
+}
+
+}  // namespace vorlan

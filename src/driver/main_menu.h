@@ -1,0 +1,28 @@
+// The main menu: one line of choices worded for the caller's situation.
+#pragma once
+
+#include <string>
+
+#include "data/call_state.h"
+
+namespace vorlan {
+
+struct MenuVariant {
+  const char* Letters;
+  bool NoteLine;  // "It is not your turn yet ..." before the menu
+  const char* Text;
+};
+
+// The variant for a caller in GameCount games, with or without an open game
+// of someone else, and whether it is the caller's turn in one of his games.
+const MenuVariant& ChooseMenuVariant(int16_t GameCount, bool OpenGameAvailable, bool YourTurn);
+
+// Loads the game table, picks the variant, sets MenuLetters and shows the
+// menu, leaving the cursor at the end of its last line.
+void ShowMainMenu(CallState& cs);
+
+// Sends a menu text: wrapped at 78 columns, choice letters coloured, the
+// last line without a line end.
+void SendMenuText(CallState& cs, const std::string& text);
+
+}  // namespace vorlan

@@ -1,0 +1,22 @@
+// Today's date text and day of the year.
+#include "driver/today.h"
+
+#include <cstdio>
+
+namespace vorlan {
+
+namespace {
+constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+}
+
+CallDate ComputeToday(const platform::DateTime& now) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d", now.Month % 100, now.Day % 100,
+                now.Year % 100);
+  CallDate d;
+  d.DateText = text;
+  d.DayOfYear = static_cast<int16_t>(now.Day + kDaysBeforeMonth[(now.Month - 1) % 12]);
+  return d;
+}
+
+}  // namespace vorlan

@@ -1,0 +1,13 @@
+// The date of the run as the data files store it.
+#pragma once
+
+#include "data/call_state.h"
+#include "platform/clock.h"
+
+namespace vorlan {
+
+// DateText is MM/DD/YY; DayOfYear counts the days before the month in a
+// year without a leap day, so 29 February and 1 March are both day 60.
+CallDate ComputeToday(const platform::DateTime& now);
+
+}  // namespace vorlan

@@ -1,0 +1,11 @@
+// A game against the computer: one word picked from the dictionary.
+#pragma once
+
+#include "data/call_state.h"
+
+namespace vorlan {
+
+// The main menu's P choice, within the daily limit of the caller's counter file.
+void PlayComputer(CallState& cs);
+
+}  // namespace vorlan

@@ -1,0 +1,37 @@
+// Date, time of day and delays. Everything in the door reads time through a
+// Clock so that tests can set it and libfaketime can speed it up.
+#pragma once
+
+#include <cstdint>
+
+namespace vorlan::platform {
+
+struct DateTime {
+  int Year = 0;    // four digits
+  int Month = 0;   // 1-12
+  int Day = 0;     // 1-31
+  int Hour = 0;    // 0-23
+  int Minute = 0;  // 0-59
+  int Second = 0;  // 0-59
+  int Millisecond = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual DateTime Now() = 0;
+  // Waits the given number of milliseconds.
+  virtual void Delay(int ms) = 0;
+};
+
+// The machine's local time (localtime_r) and real sleeps.
+class SystemClock : public Clock {
+ public:
+  DateTime Now() override;
+  void Delay(int ms) override;
+};
+
+// Milliseconds from `now` to the next change of the clock's minute.
+int MillisecondsToNextMinute(const DateTime& now);
+
+}  // namespace vorlan::platform

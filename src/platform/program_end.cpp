@@ -1,0 +1,92 @@
+// End-of-program handling: the exception that carries the exit code, the
+// handlers, and the termination signals.
+#include "platform/program_end.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+namespace vorlan::platform {
+
+namespace {
+
+std::vector<std::function<void()>>& Handlers() {
+  static std::vector<std::function<void()>> handlers;
+  return handlers;
+}
+
+volatile std::sig_atomic_t g_end_requested = 0;
+
+extern "C" void OnTerminationSignal(int) { g_end_requested = 1; }
+
+const char* DosErrorName(int code) {
+  switch (code) {
+    case kFileNotFound: return "File not found";
+    case kPathNotFound: return "Path not found";
+    case 4: return "Too many open files";
+    case kAccessDenied: return "File access denied";
+    case kDiskReadError: return "Disk read error";
+    case kDiskWriteError: return "Disk write error";
+    case kFileNotOpen: return "File not open";
+    case kInvalidNumericFormat: return "Invalid numeric format";
+    default: return "I/O error";
+  }
+}
+
+}  // namespace
+
+void EndProgram(int code) { throw ProgramEnd{code, {}}; }
+
+void RunTimeError(int code, std::string_view file) {
+  std::string msg = "Runtime error " + std::to_string(code) + ": " + DosErrorName(code);
+  if (!file.empty()) msg += " (" + std::string(file) + ")";
+  throw ProgramEnd{code, msg};
+}
+
+int DosErrorFromErrno(int err, int fallback) {
+  switch (err) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR: return kPathNotFound;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY: return kAccessDenied;
+    case EBADF: return kFileNotOpen;
+    default: return fallback;
+  }
+}
+
+void AtProgramEnd(std::function<void()> handler) { Handlers().push_back(std::move(handler)); }
+
+void RunProgramEndHandlers() {
+  auto& handlers = Handlers();
+  while (!handlers.empty()) {
+    auto h = std::move(handlers.back());
+    handlers.pop_back();
+    h();
+  }
+}
+
+void InstallSignalHandlers() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = OnTerminationSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a blocked wait returns and sees the request
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool EndRequested() { return g_end_requested != 0; }
+
+void CheckEndRequested() {
+  if (EndRequested()) EndProgram(0);
+}
+
+}  // namespace vorlan::platform
