@@ -193,7 +193,7 @@ RecordFile RecordFile::Create(const std::string& path, std::size_t record_size) 
   f.path_ = path;
   f.record_size_ = record_size;
   f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (f.fd_ < 0) Fail(kPathNotFound, path);
+  if (f.fd_ < 0) RunTimeError(errno == ENOENT ? kPathNotFound : DosErrorFromErrno(errno, kAccessDenied), path);
   return f;
 }
 
@@ -346,7 +346,9 @@ bool TextWriter::TryCreate(const std::string& path) {
 }
 
 void TextWriter::Create(const std::string& path) {
-  if (!TryCreate(path)) Fail(kPathNotFound, path);
+  if (!TryCreate(path)) {
+    RunTimeError(errno == ENOENT ? kPathNotFound : DosErrorFromErrno(errno, kAccessDenied), path);
+  }
 }
 
 void TextWriter::Append(const std::string& path) {

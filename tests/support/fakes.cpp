@@ -71,6 +71,7 @@ TestDoor::TestDoor() {
   door.Info.CallerName = "JOHN SMITH";
   door.Info.TimeAllowed = 60;
   door.Info.LocalMode = true;
+  door.StartHour = 10;  // the fake clock starts at 10:00
 }
 
 TempDir::TempDir() {

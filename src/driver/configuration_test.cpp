@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "driver/configuration.h"
+#include "platform/program_end.h"
+#include "support/fakes.h"
+
+namespace vorlan {
+namespace {
+
+using testing::TempDir;
+using testing::TestDoor;
+
+constexpr char kDorInfo[] =
+    "BOARD\r\nSYS\r\nOP\r\nCOM0\r\n0 BAUD,N,8,1\r\n0\r\nANN\r\nLEE\r\nTOWN\r\n1\r\n10\r\n30\r\n";
+constexpr char kCurrUser[] =
+    "ann lee\r\n10\r\n0\r\n555\r\nTOWN\r\n1\r\n2400\r\nN\r\n8\r\n1\r\n\r\nMain\r\n30\r\nANSI\r\n";
+
+struct Run {
+  TestDoor t;
+  CallState cs{t.console, t.port, t.clock};
+  bool ended = false;
+  std::string screen;
+
+  explicit Run(const std::vector<std::string>& words = {}) {
+    try {
+      ReadConfiguration(cs, words);
+    } catch (const platform::ProgramEnd& e) {
+      ended = true;
+      EXPECT_EQ(e.Code, 0);
+    }
+    screen = t.console.output;
+  }
+};
+
+std::string Config(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\r\n";
+  return s;
+}
+
+TEST(ConfigurationTest, FullFileAndDefaults) {
+  TempDir dir;
+  dir.Write("dorinfo1.def", kDorInfo);
+  dir.Write("vorlan.cfg", Config({"dorinfo1.def", "3", "10", "20", "5", "6", "7", "My Board"}));
+  Run full;
+  ASSERT_FALSE(full.ended) << full.screen;
+  const GameSettings& s = full.cs.Settings;
+  EXPECT_EQ(s.DoorFileLine, "DORINFO1.DEF");
+  EXPECT_EQ(s.TurnsPerGame, 3);
+  EXPECT_EQ(s.DaysKeepGames, 10);
+  EXPECT_EQ(s.DaysKeepUsers, 20);
+  EXPECT_EQ(s.ComputerGamesPerDay, 5);
+  EXPECT_EQ(s.GamesPerPlayer, 6);
+  EXPECT_EQ(s.IdleMinutes, 7);
+  EXPECT_EQ(full.cs.Door.IdleMinutes, 7);
+  EXPECT_EQ(s.BbsName, "My Board");
+  EXPECT_EQ(full.cs.Door.Info.CallerName, "ANN LEE");
+  EXPECT_EQ(full.cs.Door.Info.TimeAllowed, 30);
+  EXPECT_FALSE(full.cs.LockingOn);
+  EXPECT_EQ(full.screen, "");
+
+  dir.Write("vorlan.cfg", "DORINFO1.DEF\n2");
+  Run two;
+  ASSERT_FALSE(two.ended) << two.screen;
+  EXPECT_EQ(two.cs.Settings.DaysKeepGames, 14);
+  EXPECT_EQ(two.cs.Settings.DaysKeepUsers, 14);
+  EXPECT_EQ(two.cs.Settings.ComputerGamesPerDay, 99);
+  EXPECT_EQ(two.cs.Settings.GamesPerPlayer, 99);
+  EXPECT_EQ(two.cs.Settings.IdleMinutes, 3);
+  EXPECT_EQ(two.cs.Settings.BbsName, "");
+}
+
+TEST(ConfigurationTest, EveryBadLineHasItsMessage) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* message;
+  } cases[] = {
+      {{"NOWHERE/DORINFO1.DEF", "3"}, "Door file not found. Check your vorlan.CFG file\r\n"},
+      {{"DORINFO1.DEF", ""}, "Check line 2 of vorlan.CFG file. Incorrect format!\r\n"},
+      {{"DORINFO1.DEF", "three"}, "Check line 2 of vorlan.CFG file. Incorrect format!\r\n"},
+      {{"DORINFO1.DEF", "3", "x"}, "Check line 3 of vorlan.CFG file. Incorrect format!\r\n"},
+      {{"DORINFO1.DEF", "3", "", "1.5"}, "Check line 4 of vorlan.CFG file. Incorrect format!\r\n"},
+      {{"DORINFO1.DEF", "3", "", "", "7 "}, "Check line 5 of vorlan.CFG file. Incorrect format!\r\n"},
+      {{"DORINFO1.DEF", "3", "", "", "", "$G"}, "Check line 6 of vorlan.CFG file. Incorrect format!\r\n"},
+      {{"DORINFO1.DEF", "3", "", "", "", "", "-"}, "Check line 7 of vorlan.CFG file. Incorrect format!\r\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("DORINFO1.DEF", kDorInfo);
+    dir.Write("vorlan.cfg", Config(c.lines));
+    Run r;
+    EXPECT_TRUE(r.ended) << c.message;
+    EXPECT_EQ(r.screen, c.message);
+    EXPECT_EQ(r.t.port.sent, "");
+  }
+}
+
+TEST(ConfigurationTest, MissingConfigurationWaitsASecondAndEnds) {
+  TempDir dir;
+  setenv("PATH", dir.path().c_str(), 1);
+  Run r;
+  EXPECT_TRUE(r.ended);
+  EXPECT_EQ(r.screen, ".CFG File not found!\r\n");
+  EXPECT_EQ(r.t.clock.delays, std::vector<int>{1000});
+}
+
+TEST(ConfigurationTest, NumbersKeepTheFieldsLowBits) {
+  struct Case {
+    const char* text;
+    int bits;
+    std::optional<uint32_t> value;
+  } cases[] = {
+      {"300", 8, 44}, {" 7", 8, 7}, {"7 ", 8, std::nullopt}, {"$1F", 8, 31}, {"$ff", 16, 255},
+      {"-1", 8, 255}, {"+5", 8, 5}, {"-1", 16, 65535}, {"", 8, std::nullopt}, {"  ", 8, std::nullopt},
+      {"12a", 8, std::nullopt}, {"99999999999", 16, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseSettingNumber(c.text, c.bits), c.value) << c.text;
+}
+
+TEST(ConfigurationTest, CommandWords) {
+  TempDir dir;
+  dir.Write("CURRUSER.2", kCurrUser);
+  dir.Write("CURRUSER.BBS", kCurrUser);
+  dir.Write("vorlan.cfg", Config({"CURRUSER", "3"}));
+
+  Run plain;
+  ASSERT_FALSE(plain.ended) << plain.screen;
+  EXPECT_EQ(plain.cs.NodeSuffix, ".BBS");
+  EXPECT_FALSE(plain.cs.LockingOn);
+
+  Run node({"2node", "fossilu"});
+  ASSERT_FALSE(node.ended) << node.screen;
+  EXPECT_EQ(node.cs.NodeSuffix, ".2");
+  EXPECT_TRUE(node.cs.LockingOn);
+  EXPECT_EQ(node.cs.FossilWord, "FOSSILU");
+  EXPECT_EQ(node.cs.Door.Info.CallerName, "ANN LEE");
+
+  Run bare({"NODE"});
+  EXPECT_EQ(bare.cs.NodeSuffix, ".BBS");
+  EXPECT_TRUE(bare.cs.LockingOn);
+
+  Run setup({"Setup"});
+  EXPECT_TRUE(setup.cs.SetupRan);
+  EXPECT_TRUE(setup.cs.Door.Info.LocalMode);
+}
+
+TEST(ConfigurationTest, OtherConfigurationFileAlongPath) {
+  TempDir dir;
+  dir.Write("bin/MY.CFG", Config({"DORINFO1.DEF", "4"}));
+  dir.Write("DORINFO1.DEF", kDorInfo);
+  setenv("PATH", (dir.path() + "/bin").c_str(), 1);
+  Run r({"my.cfg"});
+  ASSERT_FALSE(r.ended) << r.screen;
+  EXPECT_EQ(r.cs.Settings.TurnsPerGame, 4);
+}
+
+TEST(ConfigurationTest, NodeWithDorInfoReadsTheNodesOwnFile) {
+  TempDir dir;
+  dir.Write("dorinfo1.def", kDorInfo);
+  dir.Write("dorinfo3.def", std::string(kDorInfo).replace(std::string(kDorInfo).find("ANN"), 3, "BOB"));
+  dir.Write("vorlan.cfg", Config({"dorinfo1.def", "3"}));
+  Run r({"3NODE"});
+  ASSERT_FALSE(r.ended) << r.screen;
+  EXPECT_EQ(r.cs.Door.Info.CallerName, "BOB LEE");
+}
+
+TEST(ConfigurationTest, ExistingFileThatIsNoDropFileIsRefused) {
+  TempDir dir;
+  dir.Write("OTHER.BBS", "x");
+  dir.Write("vorlan.cfg", Config({"OTHER", "3"}));
+  Run r;
+  EXPECT_TRUE(r.ended);
+  EXPECT_EQ(r.screen, "Door file not found. Check your vorlan.CFG file\r\n");
+}
+
+}  // namespace
+}  // namespace vorlan
