@@ -2,6 +2,7 @@
 // the call, and turns every end into its exit code after the end-of-program
 // handlers have put the terminal back.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/program_end.h"
+
+namespace {
+// The DOS run-time error for memory that could not be had.
+constexpr int kHeapOverflow = 203;
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace vorlan;
@@ -30,6 +36,9 @@ int main(int argc, char** argv) {
     } catch (const platform::ProgramEnd& end) {
       code = end.Code;
       message = end.Message;
+    } catch (const std::bad_alloc&) {
+      code = kHeapOverflow;
+      message = "Runtime error 203: Heap overflow";
     }
     platform::RunProgramEndHandlers();
   }

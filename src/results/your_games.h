@@ -1,21 +1,31 @@
-// The caller's own games file and the scoreboard vorlan.sco.
+// The two game tables: the scoreboard vorlan.sco, every game in the game
+// file, and a caller's own games file, the games of one user. Both share one
+// layout of 79 columns: player one's name, score and last date, then player
+// two's; an open game shows an empty player two with 0 points.
 #pragma once
 
 #include <string>
 
 #include "data/call_state.h"
+#include "platform/files.h"
 
 namespace vorlan {
 
-// The name of a user's own games file: the letters and digits of the name,
-// shortened to 8 characters, with ".SCO" (or ".sco" when shortened).
+inline constexpr const char* kScoreBoardFileName = "vorlan.sco";
+
+// The name of a user's own games file, from the ASCII letters and digits of
+// the name alone: up to 8 of them followed by ".SCO"; more are shortened to
+// their first 6 and the two before the last, followed by ".sco".
 std::string YourGamesFileName(const std::string& UserName);
 
-// Rewrites the user's own games file (and sets cs.YourGamesFileName);
-// answers whether it is the user's turn in at least one game.
+// Rewrites the user's own games file in the current directory (and sets
+// cs.YourGamesFileName) under a lock of the game file; answers whether it is
+// the user's turn in at least one of them: a game in which the other player
+// has joined and the word he is to guess is still to be entered.
 bool WriteYourGames(CallState& cs, UserRecord User);
 
-// Rewrites vorlan.sco from the game file.
-void WriteScoreBoard(CallState& cs);
+// Rewrites vorlan.sco in the current directory from the game file, which is
+// read again from its start under a lock, and closes GameFile.
+void WriteScoreBoard(CallState& cs, platform::RecordFile& GameFile);
 
 }  // namespace vorlan
