@@ -81,7 +81,7 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
           } else if (last == ' ' && Column < kWrapColumn) {
             CurrentWord.clear();
           } else if (last == ' ' && Column == kWrapColumn) {
-            CurrentWord = " ";
+            CurrentWord.assign(1, ' ');
           }
           if (Column >= kWrapColumn) {
             wrapped = true;

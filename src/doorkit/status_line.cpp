@@ -27,8 +27,9 @@ void Put(std::vector<platform::StatusCell>& cells, std::string_view text, std::s
 
 }  // namespace
 
-int16_t MinutesSince(DoorContext& door, int16_t Hour, int16_t Minute, int16_t /*Second*/) {
-  platform::DateTime now = door.Clock.Now();
+namespace {
+
+int16_t MinutesBetween(int16_t Hour, int16_t Minute, const platform::DateTime& now) {
   int h = now.Hour;
   int m = now.Minute;
   if (h == Hour && m == Minute) return 0;
@@ -37,10 +38,18 @@ int16_t MinutesSince(DoorContext& door, int16_t Hour, int16_t Minute, int16_t /*
   return static_cast<int16_t>((h - Hour) * 60 + m - Minute);
 }
 
-int16_t MinutesLeft(DoorContext& door) {
+int16_t MinutesLeftAt(DoorContext& door, const platform::DateTime& now) {
   return static_cast<int16_t>(door.Info.TimeAllowed -
-                              MinutesSince(door, door.StartHour, door.StartMinute, 0));
+                              MinutesBetween(door.StartHour, door.StartMinute, now));
 }
+
+}  // namespace
+
+int16_t MinutesSince(DoorContext& door, int16_t Hour, int16_t Minute, int16_t /*Second*/) {
+  return MinutesBetween(Hour, Minute, door.Clock.Now());
+}
+
+int16_t MinutesLeft(DoorContext& door) { return MinutesLeftAt(door, door.Clock.Now()); }
 
 void ShowStatusLine(DoorContext& door, DoorInfo Info, int16_t TimeLeft) {
   AnsiSaveCursor(door, false, true, true);
@@ -82,11 +91,14 @@ void MinuteTickOrEnd(DoorContext& door) {
 }
 
 void IdleWait(DoorContext& door) {
-  // Once the time is overstayed every poll counts as a minute change, so
-  // there is nothing to wait for.
-  if (MinutesLeft(door) < 0) return;
-  int ms = platform::MillisecondsToNextMinute(door.Clock.Now());
-  door.Console.WaitForInput(ms, door.Port.WaitHandle());
+  // One reading of the clock decides: if the minute has turned since the
+  // tick last looked, return at once so the tick sees the change; otherwise
+  // sleep until the next turn. Once the time is overstayed every poll counts
+  // as a change, so there is nothing to wait for.
+  platform::DateTime now = door.Clock.Now();
+  int16_t left = MinutesLeftAt(door, now);
+  if (left < 0 || left != door.ShownMinutesLeft) return;
+  door.Console.WaitForInput(platform::MillisecondsToNextMinute(now), door.Port.WaitHandle());
 }
 
 }  // namespace vorlan

@@ -17,13 +17,13 @@ constexpr char kDorInfo[] =
 constexpr char kCurrUser[] =
     "ann lee\r\n10\r\n0\r\n555\r\nTOWN\r\n1\r\n2400\r\nN\r\n8\r\n1\r\n\r\nMain\r\n30\r\nANSI\r\n";
 
-struct Run {
+struct ConfigRun {
   TestDoor t;
   CallState cs{t.console, t.port, t.clock};
   bool ended = false;
   std::string screen;
 
-  explicit Run(const std::vector<std::string>& words = {}) {
+  explicit ConfigRun(const std::vector<std::string>& words = {}) {
     try {
       ReadConfiguration(cs, words);
     } catch (const platform::ProgramEnd& e) {
@@ -44,7 +44,7 @@ TEST(ConfigurationTest, FullFileAndDefaults) {
   TempDir dir;
   dir.Write("dorinfo1.def", kDorInfo);
   dir.Write("vorlan.cfg", Config({"dorinfo1.def", "3", "10", "20", "5", "6", "7", "My Board"}));
-  Run full;
+  ConfigRun full;
   ASSERT_FALSE(full.ended) << full.screen;
   const GameSettings& s = full.cs.Settings;
   EXPECT_EQ(s.DoorFileLine, "DORINFO1.DEF");
@@ -62,7 +62,7 @@ TEST(ConfigurationTest, FullFileAndDefaults) {
   EXPECT_EQ(full.screen, "");
 
   dir.Write("vorlan.cfg", "DORINFO1.DEF\n2");
-  Run two;
+  ConfigRun two;
   ASSERT_FALSE(two.ended) << two.screen;
   EXPECT_EQ(two.cs.Settings.DaysKeepGames, 14);
   EXPECT_EQ(two.cs.Settings.DaysKeepUsers, 14);
@@ -90,7 +90,7 @@ TEST(ConfigurationTest, EveryBadLineHasItsMessage) {
     TempDir dir;
     dir.Write("DORINFO1.DEF", kDorInfo);
     dir.Write("vorlan.cfg", Config(c.lines));
-    Run r;
+    ConfigRun r;
     EXPECT_TRUE(r.ended) << c.message;
     EXPECT_EQ(r.screen, c.message);
     EXPECT_EQ(r.t.port.sent, "");
@@ -100,7 +100,7 @@ TEST(ConfigurationTest, EveryBadLineHasItsMessage) {
 TEST(ConfigurationTest, MissingConfigurationWaitsASecondAndEnds) {
   TempDir dir;
   setenv("PATH", dir.path().c_str(), 1);
-  Run r;
+  ConfigRun r;
   EXPECT_TRUE(r.ended);
   EXPECT_EQ(r.screen, ".CFG File not found!\r\n");
   EXPECT_EQ(r.t.clock.delays, std::vector<int>{1000});
@@ -125,23 +125,23 @@ TEST(ConfigurationTest, CommandWords) {
   dir.Write("CURRUSER.BBS", kCurrUser);
   dir.Write("vorlan.cfg", Config({"CURRUSER", "3"}));
 
-  Run plain;
+  ConfigRun plain;
   ASSERT_FALSE(plain.ended) << plain.screen;
   EXPECT_EQ(plain.cs.NodeSuffix, ".BBS");
   EXPECT_FALSE(plain.cs.LockingOn);
 
-  Run node({"2node", "fossilu"});
+  ConfigRun node({"2node", "fossilu"});
   ASSERT_FALSE(node.ended) << node.screen;
   EXPECT_EQ(node.cs.NodeSuffix, ".2");
   EXPECT_TRUE(node.cs.LockingOn);
   EXPECT_EQ(node.cs.FossilWord, "FOSSILU");
   EXPECT_EQ(node.cs.Door.Info.CallerName, "ANN LEE");
 
-  Run bare({"NODE"});
+  ConfigRun bare({"NODE"});
   EXPECT_EQ(bare.cs.NodeSuffix, ".BBS");
   EXPECT_TRUE(bare.cs.LockingOn);
 
-  Run setup({"Setup"});
+  ConfigRun setup({"Setup"});
   EXPECT_TRUE(setup.cs.SetupRan);
   EXPECT_TRUE(setup.cs.Door.Info.LocalMode);
 }
@@ -151,7 +151,7 @@ TEST(ConfigurationTest, OtherConfigurationFileAlongPath) {
   dir.Write("bin/MY.CFG", Config({"DORINFO1.DEF", "4"}));
   dir.Write("DORINFO1.DEF", kDorInfo);
   setenv("PATH", (dir.path() + "/bin").c_str(), 1);
-  Run r({"my.cfg"});
+  ConfigRun r({"my.cfg"});
   ASSERT_FALSE(r.ended) << r.screen;
   EXPECT_EQ(r.cs.Settings.TurnsPerGame, 4);
 }
@@ -161,7 +161,7 @@ TEST(ConfigurationTest, NodeWithDorInfoReadsTheNodesOwnFile) {
   dir.Write("dorinfo1.def", kDorInfo);
   dir.Write("dorinfo3.def", std::string(kDorInfo).replace(std::string(kDorInfo).find("ANN"), 3, "BOB"));
   dir.Write("vorlan.cfg", Config({"dorinfo1.def", "3"}));
-  Run r({"3NODE"});
+  ConfigRun r({"3NODE"});
   ASSERT_FALSE(r.ended) << r.screen;
   EXPECT_EQ(r.cs.Door.Info.CallerName, "BOB LEE");
 }
@@ -170,7 +170,7 @@ TEST(ConfigurationTest, ExistingFileThatIsNoDropFileIsRefused) {
   TempDir dir;
   dir.Write("OTHER.BBS", "x");
   dir.Write("vorlan.cfg", Config({"OTHER", "3"}));
-  Run r;
+  ConfigRun r;
   EXPECT_TRUE(r.ended);
   EXPECT_EQ(r.screen, "Door file not found. Check your vorlan.CFG file\r\n");
 }

@@ -397,6 +397,12 @@ int Lock(int handle, short type, int32_t start, int32_t length) {
   fl.l_len = length;
   fl.l_pid = 0;  // required for open-file-description locks
   if (::fcntl(handle, F_OFD_SETLK, &fl) == 0) return 0;
+  if (errno == EBADF && type == F_WRLCK) {
+    // A file open only for reading (a drop file, a read-only dictionary)
+    // can hold only a shared lock; it still keeps out every writer.
+    fl.l_type = F_RDLCK;
+    if (::fcntl(handle, F_OFD_SETLK, &fl) == 0) return 0;
+  }
   switch (errno) {
     case EACCES:
     case EAGAIN:

@@ -30,6 +30,8 @@ namespace {
 // ESC is taken as the ESC key.
 constexpr int kEscapeGapMs = 40;
 
+constexpr char kClearScreen[] = "\x1b[2J";
+
 // PC colour numbers 0-7 in ANSI colour order.
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -101,13 +103,20 @@ void TerminalConsole::WriteRaw(std::string_view bytes) {
 }
 
 void TerminalConsole::Write(std::string_view bytes) {
+  // The PC console homes the cursor when it clears the screen; today's
+  // terminals do not, so the home is added here for the local screen.
+  std::string text(bytes);
+  for (std::size_t at = text.find(kClearScreen); at != std::string::npos;
+       at = text.find(kClearScreen, at + 1)) {
+    text.insert(at + std::strlen(kClearScreen), "\x1b[H");
+  }
   if (!utf8_) {
-    WriteRaw(bytes);
+    WriteRaw(text);
     return;
   }
   std::string out;
-  out.reserve(bytes.size() + 8);
-  AppendCp437AsUtf8(bytes, out);
+  out.reserve(text.size() + 8);
+  AppendCp437AsUtf8(text, out);
   WriteRaw(out);
 }
 

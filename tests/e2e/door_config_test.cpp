@@ -1,0 +1,81 @@
+// Start-up with a missing or faulty configuration: the door says what is wrong on the sysop's
+// screen and hands the line back (exit code 0); and the drop file is found whatever its case.
+#include <gtest/gtest.h>
+
+#include "door_fixture.h"
+
+namespace vorlan::e2e {
+namespace {
+
+using Configuration = DoorTest;
+
+void ExpectRefusal(DoorProcess& d, const std::string& message) {
+  EXPECT_TRUE(d.WaitForText(message));
+  EXPECT_EQ(d.WaitForExit(), 0);
+  EXPECT_EQ(d.Screen().find("Would you like"), std::string::npos) << "the menu was shown";
+  EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
+}
+
+TEST_F(Configuration, MissingConfigurationFile) {
+  inst.WriteDropFile(drop);
+  ExpectRefusal(StartAsIs(), ".CFG File not found!");
+}
+
+TEST_F(Configuration, MissingDropFile) {
+  inst.WriteConfig(config);
+  ExpectRefusal(StartAsIs(), "Door file not found. Check your vorlan.CFG file");
+}
+
+struct BadLine {
+  int line;
+  const char* text;
+};
+
+void PrintTo(const BadLine& bad, std::ostream* out) {
+  *out << "line " << bad.line << " \"" << bad.text << "\"";
+}
+
+class ConfigurationLine : public DoorTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(ConfigurationLine, IsRefusedWithItsNumber) {
+  config.Line(GetParam().line) = GetParam().text;
+  ExpectRefusal(Start(), "Check line " + std::to_string(GetParam().line) +
+                             " of vorlan.CFG file. Incorrect format!");
+}
+
+// Line 2 must hold a number; lines 3 to 7 may be empty but, if not, must be a number with
+// nothing after it.
+INSTANTIATE_TEST_SUITE_P(Faulty, ConfigurationLine,
+                         ::testing::Values(BadLine{2, ""}, BadLine{2, "five"},
+                                           BadLine{3, "7 "}, BadLine{4, "x"},
+                                           BadLine{5, "7 "}, BadLine{6, "1O"},
+                                           BadLine{7, "x"}, BadLine{7, "3 "}));
+
+struct DropName {
+  const char* config_line;
+  const char* file_name;
+};
+
+void PrintTo(const DropName& n, std::ostream* out) {
+  *out << "line 1 \"" << n.config_line << "\", file " << n.file_name;
+}
+
+class DropFileName : public DoorTest, public ::testing::WithParamInterface<DropName> {};
+
+TEST_P(DropFileName, IsFoundWhateverTheLetterCase) {
+  config.Line(1) = GetParam().config_line;
+  inst.WriteConfig(config);
+  inst.WriteDropFile(drop, GetParam().file_name);
+  DoorProcess& d = StartAsIs();
+  ASSERT_TRUE(d.WaitForText("[Q]uit"));
+  d.Type("Q");
+  EXPECT_EQ(d.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Relative, DropFileName,
+                         ::testing::Values(DropName{"DORINFO1.DEF", "DORINFO1.DEF"},
+                                           DropName{"DORINFO1.DEF", "dorinfo1.def"},
+                                           DropName{"dorinfo1.def", "DorInfo1.Def"}));
+
+}  // namespace
+}  // namespace vorlan::e2e

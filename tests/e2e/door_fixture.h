@@ -1,0 +1,65 @@
+// Shared set-up of the door scenarios: a local installation whose configuration and drop file a
+// test may change before it starts the door.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "harness.h"
+
+namespace vorlan::e2e {
+
+// The main menu of a caller who is in no game while no open game waits, as the door wraps it.
+inline const std::string kMenuRow1 =
+    "Would you like to [S]tart a new game, [P]lay against computer, [E]xamine ";
+inline const std::string kMenuRow2 = "scores, get [H]elp, or [Q]uit";
+constexpr int kMenuFirstRow = 8;
+constexpr int kStatusRow = 24;
+
+// A clock that stands still for a whole minute from the start, for screens that must not change.
+inline DoorOptions StillClock() {
+  DoorOptions options;
+  options.fake_time = true;
+  options.fake_start = "2026-12-22 10:00:00";
+  options.fake_speed = "";
+  return options;
+}
+
+// The clock at sixty times its speed: a minute of the door's time passes in a real second.
+inline DoorOptions FastClock(std::string start = "2026-12-22 10:00:30") {
+  DoorOptions options;
+  options.fake_time = true;
+  options.fake_start = std::move(start);
+  return options;
+}
+
+class DoorTest : public ::testing::Test {
+ protected:
+  // Writes the configuration and the drop file as the test left them, then starts the door.
+  DoorProcess& Start(DoorOptions options = {}) {
+    inst.WriteConfig(config);
+    inst.WriteDropFile(drop);
+    return StartAsIs(std::move(options));
+  }
+  // Starts the door on whatever files the installation holds.
+  DoorProcess& StartAsIs(DoorOptions options = {}) {
+    door = std::make_unique<DoorProcess>(inst, std::move(options));
+    return *door;
+  }
+
+  Installation inst;
+  Config config;
+  DropFile drop;
+  std::unique_ptr<DoorProcess> door;  // declared after inst: ends before the directory goes
+};
+
+// The minutes the status line shows now, or -1000 when it shows no number.
+inline int ShownMinutes(const DoorProcess& door) {
+  try {
+    return std::stoi(door.Text(kStatusRow, 33, 6));
+  } catch (const std::exception&) {
+    return -1000;
+  }
+}
+
+}  // namespace vorlan::e2e
