@@ -10,13 +10,17 @@
 namespace vorlan {
 
 void WaitForFileAccess(DoorContext& door, int handle, int32_t start, int32_t length,
-                       bool FossilInUse, bool LocalMode) {
-  int result = platform::LockRegion(handle, start, length);
+                       bool FossilInUse, bool LocalMode, const LockCall& lock) {
+  auto attempt = [&] {
+    return lock ? lock(handle, start, length) : platform::LockRegion(handle, start, length);
+  };
+  int result = attempt();
   int attempts = 1;
   while (result != 0 && attempts < kLockAttempts) {
+    // The line names the refusal before this retry, as the caller has always seen it.
     std::string text = std::to_string(result);
     ++attempts;
-    result = platform::LockRegion(handle, start, length);
+    result = attempt();
     SendLine(door, FossilInUse, LocalMode, true, "Waiting to access file " + text);
     door.Clock.Delay(kLockRetryMs);
   }

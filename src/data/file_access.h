@@ -5,10 +5,12 @@
 // opened: open, lock (unless the file is empty), work, unlock, close. So one
 // node at a time works on a given file. A refused lock is tried again up to
 // ten times, half a second apart, with a "Waiting to access file" line after
-// each refusal but the last; then the call ends.
+// each refusal but the last; then the call ends. For record files the
+// bracket is SharedRecordFile (data/shared_record_file.h).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "doorkit/door_context.h"
 
@@ -17,8 +19,17 @@ namespace vorlan {
 inline constexpr int kLockAttempts = 10;
 inline constexpr int kLockRetryMs = 500;
 
-// Obtains the lock or ends the program.
+// The lock call WaitForFileAccess makes: platform::LockRegion in the door,
+// answering 0 (granted), 33 (held by another node) or 1 (no locking here).
+// The parameter exists so that tests can script a sequence of answers (a
+// refusal followed by a grant) that no real second holder can produce at the
+// right instant; the door never passes one.
+using LockCall = std::function<int(int handle, int32_t start, int32_t length)>;
+
+// Obtains the lock or ends the program (exit code 0). Each refusal but the
+// tenth sends "Waiting to access file " and the refused attempt's code, with
+// the routing flags given, and waits half a second on the door's clock.
 void WaitForFileAccess(DoorContext& door, int handle, int32_t start, int32_t length,
-                       bool FossilInUse, bool LocalMode);
+                       bool FossilInUse, bool LocalMode, const LockCall& lock = {});
 
 }  // namespace vorlan

@@ -1,14 +1,60 @@
-// Game file access.
+// Loading and writing the game file.
 #include "data/game_file.h"
+
+#include <algorithm>
+
+#include "data/shared_record_file.h"
+#include "platform/files.h"
 
 namespace vorlan {
 
-// Stand-ins until the game file is read and written: no games.
-void CountGames(CallState& cs) {
-  cs.OpenGameAvailable = false;
-  cs.GameTableCount = 1;
+namespace {
+
+constexpr char kGameFile[] = "vorlstat.dat";
+
+// The game file where the readers find it; else its name in the current directory.
+std::string GameFilePath() {
+  std::string path = platform::FindFile(kGameFile);
+  return path.empty() ? platform::ResolvePath(kGameFile) : path;
 }
 
-void WriteGameRecord(CallState&, int32_t, GameRecord) {}
+}  // namespace
+
+void CountGames(CallState& cs) {
+  cs.OpenGameAvailable = false;
+  std::string path = platform::FindFile(kGameFile);
+  if (path.empty()) {
+    path = platform::ResolvePath(kGameFile);
+    platform::RecordFile::OpenOrCreate(path, kGameRecordSize).Close();
+  }
+  SharedRecordFile games(cs, platform::RecordFile::Open(path, kGameRecordSize));
+  const auto count = static_cast<std::size_t>(
+      std::clamp<int32_t>(games.RecordCount(), 0, static_cast<int32_t>(kGameTableSize)));
+  GameBytes bytes{};
+  for (std::size_t k = 0; k < count; ++k) {
+    games.ReadRecord(static_cast<int32_t>(k), bytes.data());
+    cs.GameTable[k] = DecodeGameRecord(bytes.data());
+    if (IsOpenFor(cs.GameTable[k], cs.Door.Info.CallerName)) cs.OpenGameAvailable = true;
+  }
+  std::fill(cs.GameTable.begin() + static_cast<std::ptrdiff_t>(count), cs.GameTable.end(),
+            GameRecord{});
+  cs.GameTableCount = static_cast<uint16_t>(count + 1);
+}
+
+void WriteGameRecord(CallState& cs, int32_t position, GameRecord record) {
+  SharedRecordFile games(cs, platform::RecordFile::Open(GameFilePath(), kGameRecordSize));
+  games.WriteRecord(position, EncodeGameRecord(record).data());
+}
+
+bool IsTurnOf(const GameRecord& game, const std::string& name) {
+  if (game.PlayerOne == name && game.WordForTwo.Word.empty() && !game.PlayerTwo.empty()) {
+    return true;
+  }
+  return game.PlayerTwo == name && game.WordForOne.Word.empty() && !game.PlayerOne.empty();
+}
+
+bool IsOpenFor(const GameRecord& game, const std::string& name) {
+  return game.PlayerTwo.empty() && game.PlayerOne != name;
+}
 
 }  // namespace vorlan

@@ -1,11 +1,122 @@
-// User file access.
+// The caller's record in the user file, and his daily counter file.
 #include "data/user_file.h"
+
+#include <cstddef>
+
+#include "data/shared_record_file.h"
+#include "data/user_record.h"
+#include "platform/files.h"
 
 namespace vorlan {
 
-// Stand-ins until the user file is read and written.
-void FindOrEnrolUser(CallState&) {}
-void WriteUserRecord(CallState&) {}
-std::string CallerFileNameFor(const std::string& UserName) { return UserName; }
+namespace {
+
+constexpr char kUserFile[] = "vorluser.dat";
+constexpr std::size_t kBaseLength = 8;
+constexpr std::size_t kExtensionLength = 3;
+
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// True for the names of the door's own files that a caller's letters could
+// spell in 8.3 form (a caller called "Vorl User Dat"): the counter file is
+// deleted every new day, so it must never be one of them.
+bool IsDoorFileName(const std::string& name) {
+  std::string upper;
+  for (char c : name) upper += Upper(c);
+  if (upper == "VORLUSER.DAT" || upper == "VORLSTAT.DAT" || upper == "CURRUSER.BBS") return true;
+  return upper.size() == 12 && upper.compare(0, 7, "DORINFO") == 0 &&
+         upper.compare(8, 4, ".DEF") == 0;
+}
+
+// The user file where the readers find it; else its name in the current directory.
+std::string UserFilePath() {
+  std::string path = platform::FindFile(kUserFile);
+  return path.empty() ? platform::ResolvePath(kUserFile) : path;
+}
+
+// The position of the record named `name` in the file: `hint` when it still
+// holds that name, else the first record that does, else the record count
+// (the position just past the end).
+int32_t PositionOf(SharedRecordFile& users, const std::string& name, int32_t hint) {
+  const int32_t count = users.RecordCount();
+  UserBytes bytes{};
+  auto holds_name = [&](int32_t n) {
+    users.ReadRecord(n, bytes.data());
+    return DecodeUserRecord(bytes.data()).UserName == name;
+  };
+  if (hint >= 0 && hint < count && holds_name(hint)) return hint;
+  for (int32_t n = 0; n < count; ++n) {
+    if (n != hint && holds_name(n)) return n;
+  }
+  return count;
+}
+
+UserRecord NewUser(const std::string& name, const CallDate& Today) {
+  UserRecord u;  // every game slot free
+  u.UserName = name;
+  u.LastCallDate = Today.DateText;
+  u.LastCallDay = Today.DayOfYear;
+  return u;
+}
+
+}  // namespace
+
+void FindOrEnrolUser(CallState& cs) {
+  const std::string name = cs.Door.Info.CallerName.substr(0, kNameCapacity);
+  cs.UserRecordNumber = 0;
+  cs.PreviousCallDate.clear();
+
+  {
+    SharedRecordFile users(cs, platform::RecordFile::OpenOrCreate(UserFilePath(), kUserRecordSize));
+    const int32_t at = PositionOf(users, name, 0);
+    if (at < users.RecordCount()) {
+      UserBytes bytes{};
+      users.ReadRecord(at, bytes.data());
+      cs.CurrentUser = DecodeUserRecord(bytes.data());
+      cs.UserRecordNumber = at;
+      cs.PreviousCallDate = cs.CurrentUser.LastCallDate;
+      cs.CurrentUser.LastCallDate = cs.Today.DateText;
+      cs.CurrentUser.LastCallDay = cs.Today.DayOfYear;
+    } else {
+      cs.CurrentUser = NewUser(name, cs.Today);
+      cs.UserRecordNumber = at;
+      users.WriteRecord(at, EncodeUserRecord(cs.CurrentUser).data());
+    }
+  }
+
+  cs.CallerFileName = CallerFileNameFor(cs.CurrentUser.UserName);
+  if (cs.PreviousCallDate != cs.Today.DateText) {
+    const std::string counter = platform::ResolvePath(cs.CallerFileName);
+    if (platform::FileExists(counter)) platform::EraseFile(counter);
+  }
+}
+
+void WriteUserRecord(CallState& cs) {
+  const std::string path = UserFilePath();
+  // A user file that has gone since the start of the call is an error, as
+  // for any file that must exist: opening it ends the call.
+  SharedRecordFile users(cs, platform::RecordFile::Open(path, kUserRecordSize));
+  cs.UserRecordNumber = PositionOf(users, cs.CurrentUser.UserName, cs.UserRecordNumber);
+  users.WriteRecord(cs.UserRecordNumber, EncodeUserRecord(cs.CurrentUser).data());
+}
+
+std::string CallerFileNameFor(const std::string& UserName) {
+  std::string kept;
+  for (char c : UserName) {
+    if (IsLetterOrDigit(c)) kept += c;
+  }
+  if (kept.empty()) return kNamelessCallerFileName;
+  std::string name = kept.size() > kBaseLength ? kept.substr(0, kBaseLength) + "." +
+                                                     kept.substr(kept.size() - kExtensionLength)
+                                               : kept;
+  if (IsDoorFileName(name)) name[0] = '_';
+  return name;
+}
 
 }  // namespace vorlan

@@ -1,5 +1,9 @@
 // The user file vorluser.dat: finding or enrolling the caller, writing the
-// caller's record back, and the caller's daily counter file name.
+// caller's record back, and the caller's daily counter file.
+//
+// Both routines find the file as every reader does: in the current directory,
+// then along PATH; a missing file is created in the current directory at the
+// first enrolment. Both work inside the locking bracket of SharedRecordFile.
 #pragma once
 
 #include <string>
@@ -8,15 +12,30 @@
 
 namespace vorlan {
 
-// Finds the caller (DoorInfo's CallerName) in the user file or enrols him;
-// sets CurrentUser, UserRecordNumber, PreviousCallDate and CallerFileName,
-// and deletes the counter file at the caller's first call of a new day.
+// The counter file of a caller whose name holds no letter or digit. The
+// underscores keep it apart from every name made of a caller's letters.
+inline constexpr char kNamelessCallerFileName[] = "_NONAME_.CNT";
+
+// Finds the caller (DoorInfo's CallerName, compared exactly, case and all)
+// in the user file, or enrols him with a new record at the end of the file.
+// Sets CurrentUser (its LastCallDate and LastCallDay to Today, in memory
+// only for a returning caller), UserRecordNumber, PreviousCallDate (empty for
+// a new caller) and CallerFileName, and deletes the caller's counter file
+// from the current directory at his first call of a new day.
 void FindOrEnrolUser(CallState& cs);
 
-// Writes CurrentUser back into the user file.
+// Writes CurrentUser back into the user file. Another node's purge may have
+// moved the record since it was read, so under the lock the record is looked
+// for again: first at UserRecordNumber, then by UserName through the file;
+// UserRecordNumber follows it. A caller whose record has gone is appended.
 void WriteUserRecord(CallState& cs);
 
-// The letters and digits of a name in 8.3 form (the counter file's name).
+// The counter file's name for a user name: its ASCII letters and digits;
+// more than 8 of them become the first 8, a ".", and the last 3
+// (JOHN Q. PUBLIC-SMITH gives JOHNQPUB.ITH); none give kNamelessCallerFileName.
+// Since the file is deleted each new day, a name that would spell one of the
+// door's own files (VORLUSER.DAT, VORLSTAT.DAT, CURRUSER.BBS, DORINFOn.DEF)
+// gets "_" for its first character instead.
 std::string CallerFileNameFor(const std::string& UserName);
 
 }  // namespace vorlan

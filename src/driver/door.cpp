@@ -29,7 +29,7 @@ void CheckDictionary() {
   std::string path = platform::FindFile("vorlan.wrd");
   if (path.empty()) {
     path = platform::ResolvePath("vorlan.wrd");
-    platform::RecordFile::Create(path, kDictionaryEntrySize).Close();
+    platform::RecordFile::OpenOrCreate(path, kDictionaryEntrySize).Close();
   }
   platform::RecordFile::Open(path, kDictionaryEntrySize).Close();
 }

@@ -4,6 +4,8 @@
 #include "data/game_file.h"
 #include "doorkit/highlight_key.h"
 #include "doorkit/wrap_text.h"
+#include "platform/files.h"
+#include "results/your_games.h"
 
 namespace vorlan {
 
@@ -58,8 +60,15 @@ void SendMenuText(CallState& cs, const std::string& text) {
 
 void ShowMainMenu(CallState& cs) {
   CountGames(cs);
-  bool your_turn = false;
-  const MenuVariant& v = ChooseMenuVariant(cs.CurrentUser.GameCount, cs.OpenGameAvailable, your_turn);
+  if (!cs.YourGamesFileName.empty()) {
+    platform::TextWriter emptied;
+    emptied.Create(platform::ResolvePath(cs.YourGamesFileName));
+    emptied.Close();
+  }
+  // The caller's own games file is rewritten only for a caller in games.
+  const bool your_turn = cs.CurrentUser.GameCount != 0 && WriteYourGames(cs, cs.CurrentUser);
+  const MenuVariant& v =
+      ChooseMenuVariant(cs.CurrentUser.GameCount, cs.OpenGameAvailable, your_turn);
   cs.MenuLetters = v.Letters;
   if (v.NoteLine) cs.SendLine(kNoteLine);
   SendMenuText(cs, v.Text);

@@ -17,8 +17,10 @@ struct MenuVariant {
 // of someone else, and whether it is the caller's turn in one of his games.
 const MenuVariant& ChooseMenuVariant(int16_t GameCount, bool OpenGameAvailable, bool YourTurn);
 
-// Loads the game table, picks the variant, sets MenuLetters and shows the
-// menu, leaving the cursor at the end of its last line.
+// Loads the game table, empties the caller's own games file when this call
+// has written one, picks the variant, sets MenuLetters and shows the menu
+// (the note line first where the variant has one), leaving the cursor at the
+// end of its last line.
 void ShowMainMenu(CallState& cs);
 
 // Sends a menu text: wrapped at 78 columns, choice letters coloured, the

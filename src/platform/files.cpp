@@ -188,6 +188,15 @@ RecordFile RecordFile::Open(const std::string& path, std::size_t record_size) {
   return f;
 }
 
+RecordFile RecordFile::OpenOrCreate(const std::string& path, std::size_t record_size) {
+  RecordFile f;
+  f.path_ = path;
+  f.record_size_ = record_size;
+  f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (f.fd_ < 0) RunTimeError(errno == ENOENT ? kPathNotFound : DosErrorFromErrno(errno, kAccessDenied), path);
+  return f;
+}
+
 RecordFile RecordFile::Create(const std::string& path, std::size_t record_size) {
   RecordFile f;
   f.path_ = path;

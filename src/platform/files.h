@@ -39,6 +39,9 @@ class RecordFile {
   static RecordFile Open(const std::string& path, std::size_t record_size);
   // Creates the file anew, empty (an existing file is emptied).
   static RecordFile Create(const std::string& path, std::size_t record_size);
+  // Opens the file, creating it empty when there is none. Unlike Create it
+  // never empties a file that another node has just created and written.
+  static RecordFile OpenOrCreate(const std::string& path, std::size_t record_size);
 
   bool IsOpen() const { return fd_ >= 0; }
   int Handle() const { return fd_; }

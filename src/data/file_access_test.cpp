@@ -1,0 +1,202 @@
+// The waiting rule for refused locks and the bracket around shared record files.
+//
+// "Another node" is a second open file description of the same file: its
+// open-file-description lock conflicts with ours exactly as another process's does.
+#include "data/file_access.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "data/shared_record_file.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "support/fakes.h"
+
+namespace vorlan {
+namespace {
+
+using platform::RecordFile;
+using testing::TempDir;
+using testing::TestDoor;
+
+constexpr std::size_t kRecord = 10;
+constexpr char kFile[] = "shared.dat";
+
+// Counts the "Waiting to access file" lines in some output.
+std::vector<std::string> WaitingLines(const std::string& out) {
+  std::vector<std::string> lines;
+  const std::string prefix = "Waiting to access file ";
+  for (std::size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1)) {
+    lines.push_back(out.substr(at, out.find("\r\n", at) - at));
+  }
+  return lines;
+}
+
+struct Scripted {
+  const char* name;
+  std::vector<int> answers;  // the lock call's answers in turn
+  std::vector<std::string> lines;
+  bool ends;
+};
+void PrintTo(const Scripted& s, std::ostream* os) {
+  *os << s.name;
+}
+
+class WaitForFileAccessScript : public ::testing::TestWithParam<Scripted> {};
+
+TEST_P(WaitForFileAccessScript, ShowsOneLinePerRefusalRetriedAndEndsAfterTheTenth) {
+  const Scripted& s = GetParam();
+  TestDoor t;
+  std::size_t calls = 0;
+  LockCall lock = [&](int handle, int32_t start, int32_t length) {
+    EXPECT_EQ(handle, 7);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(length, 3580);
+    return s.answers.at(calls++);
+  };
+  bool ended = false;
+  try {
+    WaitForFileAccess(t.door, 7, 0, 3580, false, true, lock);
+  } catch (const platform::ProgramEnd& e) {
+    ended = true;
+    EXPECT_EQ(e.Code, 0);
+    EXPECT_EQ(e.Message, "");
+  }
+  EXPECT_EQ(ended, s.ends);
+  EXPECT_EQ(calls, s.answers.size());
+  EXPECT_EQ(WaitingLines(t.console.output), s.lines);
+  // Half a second after each line, the last one included.
+  EXPECT_EQ(t.clock.delays, std::vector<int>(s.lines.size(), 500));
+}
+
+std::vector<int> Refusals(std::size_t n, int code = 33) {
+  return std::vector<int>(n, code);
+}
+std::vector<std::string> Lines(std::size_t n, const std::string& code = "33") {
+  return std::vector<std::string>(n, "Waiting to access file " + code);
+}
+std::vector<int> Then(std::vector<int> v, int last) {
+  v.push_back(last);
+  return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, WaitForFileAccessScript,
+    ::testing::Values(Scripted{"granted at once", {0}, {}, false},
+                      Scripted{"refused once then granted", {33, 0}, Lines(1), false},
+                      // Each line names the refusal before the retry that follows it.
+                      Scripted{"each line names the refusal before it",
+                               {1, 33, 0},
+                               {"Waiting to access file 1", "Waiting to access file 33"},
+                               false},
+                      Scripted{"the tenth attempt granted", Then(Refusals(9), 0), Lines(9), false},
+                      Scripted{"ten refusals", Refusals(10), Lines(9), true},
+                      Scripted{"no locking on this file system", Refusals(10, 1), Lines(9, "1"),
+                               true}));
+
+TEST(WaitForFileAccessTest, InARemoteCallTheLineGoesToTheCallerThroughHisDriver) {
+  TestDoor t;
+  t.door.Info.LocalMode = false;
+  std::vector<int> answers = {33, 0};
+  std::size_t calls = 0;
+  WaitForFileAccess(t.door, 3, 0, 10, true, false,
+                    [&](int, int32_t, int32_t) { return answers.at(calls++); });
+  EXPECT_EQ(t.port.sent, "Waiting to access file 33\r\n");
+  EXPECT_EQ(t.port.fossil_flags, std::vector<bool>(t.port.fossil_flags.size(), true));
+  EXPECT_EQ(t.console.output, "Waiting to access file 33\r\n");
+}
+
+TEST(WaitForFileAccessTest, ALockHeldByAnotherNodeEndsTheCallAfterNineLines) {
+  TempDir dir;
+  dir.Write(kFile, std::string(3 * kRecord, 'x'));
+  RecordFile other = RecordFile::Open(kFile, kRecord);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 30), 0);
+
+  TestDoor t;
+  RecordFile mine = RecordFile::Open(kFile, kRecord);
+  EXPECT_THROW(WaitForFileAccess(t.door, mine.Handle(), 0, 30, false, true), platform::ProgramEnd);
+  EXPECT_EQ(WaitingLines(t.console.output), Lines(9));
+}
+
+class BracketTest : public ::testing::Test {
+ protected:
+  BracketTest() { dir.Write(kFile, std::string(3 * kRecord, 'x')); }
+  // Whether another node could lock the whole file right now.
+  bool OtherNodeCanLock() {
+    RecordFile other = RecordFile::Open(kFile, kRecord);
+    const bool granted = platform::LockRegion(other.Handle(), 0, 1000) == 0;
+    if (granted) platform::UnlockRegion(other.Handle(), 0, 1000);
+    return granted;
+  }
+  TempDir dir;
+  TestDoor t;
+};
+
+TEST_F(BracketTest, LocksTheWholeFileFromByteZeroUntilClosed) {
+  {
+    SharedRecordFile f(t.door, true, RecordFile::Open(kFile, kRecord));
+    EXPECT_TRUE(f.Locked());
+    EXPECT_EQ(f.LockLength(), 30);
+    EXPECT_FALSE(OtherNodeCanLock());
+    f.Close();
+    EXPECT_TRUE(OtherNodeCanLock());
+    f.Close();  // twice is harmless
+  }
+  {
+    SharedRecordFile f(t.door, true, RecordFile::Open(kFile, kRecord));
+    EXPECT_FALSE(OtherNodeCanLock());
+  }
+  EXPECT_TRUE(OtherNodeCanLock());  // the end of the scope released it
+  EXPECT_EQ(t.console.output, "");
+}
+
+TEST_F(BracketTest, WithoutLockingOnNoLockIsTakenNorWaitedFor) {
+  RecordFile other = RecordFile::Open(kFile, kRecord);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 30), 0);
+  SharedRecordFile f(t.door, false, RecordFile::Open(kFile, kRecord));
+  EXPECT_FALSE(f.Locked());
+  EXPECT_EQ(t.console.output, "");
+  EXPECT_TRUE(t.clock.delays.empty());
+  platform::UnlockRegion(other.Handle(), 0, 30);
+  EXPECT_TRUE(OtherNodeCanLock());  // the bracket holds nothing either
+}
+
+TEST_F(BracketTest, AnEmptyFileIsLockedOverItsFirstRecord) {
+  dir.Write(kFile, "");
+  {
+    SharedRecordFile f(t.door, true, RecordFile::Open(kFile, kRecord));
+    EXPECT_TRUE(f.Locked());
+    EXPECT_EQ(f.LockLength(), 0);
+    EXPECT_FALSE(OtherNodeCanLock());
+  }
+  // Another node adding the first record keeps this one out until it is done.
+  RecordFile other = RecordFile::Open(kFile, kRecord);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, kRecord), 0);
+  EXPECT_THROW(SharedRecordFile(t.door, true, RecordFile::Open(kFile, kRecord)),
+               platform::ProgramEnd);
+  EXPECT_EQ(dir.Read(kFile), "");
+}
+
+TEST_F(BracketTest, ACallThatEndsInsideTheBracketReleasesTheFile) {
+  try {
+    SharedRecordFile f(t.door, true, RecordFile::Open(kFile, kRecord));
+    platform::EndProgram(0);
+  } catch (const platform::ProgramEnd&) {
+  }
+  EXPECT_TRUE(OtherNodeCanLock());
+}
+
+TEST_F(BracketTest, ARefusedLockEndsTheCallAndLeavesTheFileAsItWas) {
+  RecordFile other = RecordFile::Open(kFile, kRecord);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), 0);  // any overlap from byte 0 refuses
+  EXPECT_THROW(SharedRecordFile(t.door, true, RecordFile::Open(kFile, kRecord)),
+               platform::ProgramEnd);
+  EXPECT_EQ(WaitingLines(t.console.output), Lines(9));
+  EXPECT_EQ(dir.Read(kFile), std::string(3 * kRecord, 'x'));
+}
+
+}  // namespace
+}  // namespace vorlan
