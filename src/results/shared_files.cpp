@@ -1,0 +1,27 @@
+// Finding and opening the shared data files for the bulletins.
+#include "results/shared_files.h"
+
+#include <string>
+
+#include "data/game_record.h"
+#include "data/user_record.h"
+#include "platform/program_end.h"
+
+namespace vorlan {
+
+platform::RecordFile OpenUserFile() {
+  std::string path = platform::FindFile(kUserFileName);
+  if (path.empty()) platform::RunTimeError(platform::kFileNotFound, kUserFileName);
+  return platform::RecordFile::Open(path, kUserRecordSize);
+}
+
+platform::RecordFile OpenGameFile() {
+  std::string path = platform::FindFile(kGameFileName);
+  if (path.empty()) {
+    path = platform::ResolvePath(kGameFileName);
+    platform::RecordFile::OpenOrCreate(path, kGameRecordSize).Close();
+  }
+  return platform::RecordFile::Open(path, kGameRecordSize);
+}
+
+}  // namespace vorlan

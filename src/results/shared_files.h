@@ -1,0 +1,22 @@
+// Where the bulletin writers find the shared data files: in the current
+// directory, then along PATH. Their passes over them run inside the locking
+// bracket of SharedRecordFile.
+#pragma once
+
+#include "platform/files.h"
+
+namespace vorlan {
+
+inline constexpr char kUserFileName[] = "vorluser.dat";
+inline constexpr char kGameFileName[] = "vorlstat.dat";
+
+// Opens vorluser.dat; a user file found nowhere ends the program with a
+// run-time error (file not found).
+platform::RecordFile OpenUserFile();
+
+// Opens vorlstat.dat. A game file found nowhere is created empty in the
+// current directory first: the main menu always creates it, so this only
+// guards against one removed during the call.
+platform::RecordFile OpenGameFile();
+
+}  // namespace vorlan

@@ -1,0 +1,117 @@
+// Building TOPTEN.BUL.
+#include "results/top_ten.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "data/shared_record_file.h"
+#include "platform/files.h"
+#include "results/bulletin_text.h"
+#include "results/shared_files.h"
+#include "results/update_results.h"
+
+namespace vorlan {
+
+namespace {
+
+using namespace bulletin;
+
+constexpr std::size_t kNameShown = 16;
+constexpr std::size_t kNameWidth = 17;
+constexpr std::size_t kPointsWidth = 7;
+constexpr std::size_t kWinsWidth = 4;
+constexpr std::size_t kGameListWidth = 30;
+const std::string kIndent(6, ' ');
+
+// The one selection sort both orders use: for each position in turn, the
+// smallest element from there on (the first of equals) is exchanged into it.
+// Which of several equal records ends where decides who is listed, so this is
+// kept exactly as it is rather than replaced by a library sort.
+template <typename T, typename Less>
+void SelectionSort(std::span<T> items, int16_t Count, Less less) {
+  const std::size_t n =
+      std::min(items.size(), static_cast<std::size_t>(std::max<int16_t>(Count, 0)));
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    std::size_t m = i;
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (less(items[j], items[m])) m = j;
+    }
+    if (m != i) std::swap(items[i], items[m]);
+  }
+}
+
+std::string Border(char left, char join, char right) {
+  return kIndent + bulletin::Border(left, join, right, {18, 8, 5, 31});
+}
+
+std::string Row(UserRecord slot) {
+  std::string row = kIndent + kVertical + ' ';
+  row += kRed;
+  row += NameField(slot.UserName, kNameShown, kNameWidth);
+  row += std::string(kCyan) + kVertical + ' ' + std::string(kGreen);
+  row += PadTo(std::to_string(slot.TotalPoints), kPointsWidth);
+  row += std::string(kCyan) + kVertical + ' ' + std::string(kMagenta);
+  row += PadTo(std::to_string(slot.Wins), kWinsWidth);
+  row += std::string(kCyan) + kVertical + ' ';
+
+  SortGameSlots(slot.GameSlots, static_cast<int16_t>(slot.GameSlots.size()));
+  std::size_t shown = 0;  // the list's width without its colour sequences
+  for (int32_t game : slot.GameSlots) {
+    if (game == -1) continue;
+    std::string entry = std::to_string(static_cast<int64_t>(game) + 1) + ", ";
+    row += kYellow;
+    row += entry;
+    shown += entry.size();
+  }
+  if (shown < kGameListWidth) row.append(kGameListWidth - shown, ' ');
+  row += std::string(kCyan) + kVertical;
+  return row;
+}
+
+}  // namespace
+
+void SortByPoints(std::span<UserRecord> Slots, int16_t Count) {
+  SelectionSort(Slots, Count, [](const UserRecord& a, const UserRecord& b) {
+    return a.TotalPoints < b.TotalPoints;
+  });
+}
+
+void SortGameSlots(std::span<int32_t> Slots, int16_t Count) {
+  SelectionSort(Slots, Count, [](int32_t a, int32_t b) { return a < b; });
+}
+
+void WriteTopTen(CallState& cs) {
+  // Slot 1 is Slots[0]; a default record is the blank one.
+  std::array<UserRecord, kTopTenSlots> Slots{};
+
+  // The user file stays locked until the bulletin is complete.
+  SharedRecordFile users(cs, OpenUserFile());
+  const int32_t count = users.RecordCount();
+  UserBytes bytes{};
+  for (int32_t i = 0; i < count; ++i) {
+    users.ReadRecord(i, bytes.data());
+    UserRecord user = DecodeUserRecord(bytes.data());
+    if (user.UserName == cs.CurrentUser.UserName) user = cs.CurrentUser;
+    if (user.TotalPoints >= Slots[0].TotalPoints) {
+      Slots[0] = std::move(user);
+      SortByPoints(Slots, kTopTenSlots);
+    }
+  }
+
+  platform::TextWriter out;
+  CreateWithRetry(cs, out, kTopTenFileName);
+  out.WriteLine(std::string(kBold) + std::string(kGreen) +
+                "                           Top Ten Players in " + std::string(kRed) + "VORLAN");
+  out.WriteLine(std::string(kBlue) +
+                "       Name              total pts  wins  Involved in game #'s");
+  out.WriteLine(std::string(kCyan) + Border(kTopLeft, kTopJoin, kTopRight));
+  for (auto slot = Slots.rbegin(); slot != Slots.rend(); ++slot) out.WriteLine(Row(*slot));
+  out.WriteLine(Border(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
+
+  users.Close();
+  out.Close();
+}
+
+}  // namespace vorlan

@@ -1,0 +1,159 @@
+#include "results/your_games.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "results/results_fixture.h"
+
+namespace vorlan::testing {
+namespace {
+
+std::string Head(const std::string& title) {
+  return "\x1b[1m\x1b[31m                           VORLAN\x1b[34m" + title + "\r\n" +
+         "\x1b[32m  player one        score  last played   player2           score  last "
+         "played\r\n" +
+         "\x1b[36m\xD5" + Bars(19) + "\xD1" + Bars(6) + "\xD1" + Bars(11) + "\xD1" + Bars(19) +
+         "\xD1" + Bars(6) + "\xD1" + Bars(11) + "\xB8\r\n";
+}
+const std::string kScoreBoardHead = Head(" Score Board                           ");
+const std::string kYourGamesHead = Head(" your games                           ");
+const std::string kFoot = "\xD4" + Bars(19) + "\xCF" + Bars(6) + "\xCF" + Bars(11) + "\xCF" +
+                          Bars(19) + "\xCF" + Bars(6) + "\xCF" + Bars(11) + "\xBE\x1b[0m\r\n";
+
+GameRecord Game(const std::string& one, const std::string& two, const std::string& word_for_two,
+                const std::string& word_for_one) {
+  GameRecord g;
+  g.PlayerOne = one;
+  g.PlayerTwo = two;
+  g.PlayerOneDate = "03/05/93";
+  if (!two.empty()) g.PlayerTwoDate = "03/06/93";
+  g.WordForTwo.Word = word_for_two;
+  g.WordForOne.Word = word_for_one;
+  return g;
+}
+
+// ---- file names ----
+
+TEST(YourGamesFileNameTest, KeepsLettersAndDigitsInEightCharacters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ABCDEFGH", "ABCDEFGH.SCO"},
+      {"ABCD  EF GH", "ABCDEFGH.SCO"},  // every space goes
+      {"ABCDEFGHIJ", "ABCDEFHI.sco"},   // first six, then the two before the last
+      {"JOHN SMITH", "JOHNSMIT.sco"},
+      {"Jo.R: x\\9", "JoRx9.SCO"},  // dots, colons, backslashes go; case stays
+      {"\x82T\xE9", "T.SCO"},       // CP437 letters are not ASCII letters
+      {"... !!", ".SCO"},
+      {"", ".SCO"},
+  };
+  for (const auto& [name, file] : cases) EXPECT_EQ(YourGamesFileName(name), file) << name;
+}
+
+// ---- the caller's own games ----
+
+class YourGamesTest : public ResultsTest {};
+
+struct TurnCase {
+  const char* what;
+  GameRecord game;
+  bool turn;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class TurnAnswer : public YourGamesTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TurnAnswer, IsTrueOnlyWhenTheUserMustPlay) {
+  WriteGames({Game("OTHER", "SOMEONE", "", ""), GetParam().game});
+  EXPECT_EQ(WriteYourGames(cs, User("ME", 0, 0, {1})), GetParam().turn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TurnAnswer,
+    ::testing::Values(TurnCase{"PlayerOneOwesAWord", Game("ME", "YOU", "", "APPLE"), true},
+                      TurnCase{"PlayerTwoOwesAWord", Game("YOU", "ME", "APPLE", ""), true},
+                      TurnCase{"PlayerOneWaits", Game("ME", "YOU", "APPLE", ""), false},
+                      TurnCase{"PlayerTwoWaits", Game("YOU", "ME", "", "APPLE"), false},
+                      TurnCase{"OwnOpenGame", Game("ME", "", "APPLE", ""), false},
+                      TurnCase{"OwnOpenGameWithoutWord", Game("ME", "", "", ""), false},
+                      TurnCase{"NamesCompareExactly", Game("me", "YOU", "", "APPLE"), false}),
+    [](const auto& p) { return p.param.what; });
+
+TEST_F(YourGamesTest, ListsTheUsersGamesInSlotOrder) {
+  WriteGames({Game("ME", "YOU", "APPLE", ""), Game("ANNE", "BOB", "", ""),
+              Game("YOU", "ME", "APPLE", "")});
+  EXPECT_TRUE(WriteYourGames(cs, User("ME", 0, 0, {2, 0})));
+  EXPECT_EQ(cs.YourGamesFileName, "ME.SCO");
+  auto lines = Lines(dir.Read("ME.SCO"));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(Visible(lines[3]).substr(1, 4), "YOU ");
+  EXPECT_EQ(Visible(lines[4]).substr(1, 4), "ME  ");
+  EXPECT_EQ(dir.Read("ME.SCO").substr(0, kYourGamesHead.size()), kYourGamesHead);
+  EXPECT_EQ(lines[5] + "\r\n", kFoot);
+}
+
+TEST_F(YourGamesTest, NoGamesGivesAnEmptyTableAndCreatesAMissingGameFile) {
+  EXPECT_FALSE(WriteYourGames(cs, User("JOHN SMITH", 0)));
+  EXPECT_EQ(dir.Read("JOHNSMIT.sco"), kYourGamesHead + kFoot);
+  EXPECT_TRUE(dir.Exists("vorlstat.dat"));
+  EXPECT_EQ(dir.Read("vorlstat.dat"), "");
+}
+
+TEST_F(YourGamesTest, SlotBeyondTheGameFileIsARunTimeError) {
+  WriteGames({Game("ME", "YOU", "", "")});
+  try {
+    WriteYourGames(cs, User("ME", 0, 0, {0, 1}));
+    FAIL() << "no end of program";
+  } catch (const platform::ProgramEnd& end) {
+    EXPECT_EQ(end.Code, platform::kDiskReadError);
+  }
+}
+
+// ---- the scoreboard ----
+
+class ScoreBoardTest : public ResultsTest {
+ protected:
+  std::string Write() {
+    platform::RecordFile games = platform::RecordFile::Open("vorlstat.dat", kGameRecordSize);
+    WriteScoreBoard(cs, games);
+    EXPECT_FALSE(games.IsOpen());
+    return dir.Read("vorlan.sco");
+  }
+};
+
+TEST_F(ScoreBoardTest, EmptyGameFileGivesFourLines) {
+  WriteGames({});
+  cs.LockingOn = true;
+  EXPECT_EQ(Write(), kScoreBoardHead + kFoot);
+}
+
+TEST_F(ScoreBoardTest, EveryGameHasARowOfSeventyNineColumns) {
+  GameRecord open = Game("ALICE", "", "APPLE", "");
+  open.PlayerOneScore = 12;
+  GameRecord extreme = Game("A NAME OF MORE THAN EIGHTEEN", "B", "", "");
+  extreme.PlayerOneScore = -32768;
+  extreme.PlayerTwoScore = 32767;
+  WriteGames({open, extreme});
+  std::string text = Write();
+  auto lines = Lines(text);
+  ASSERT_EQ(lines.size(), 6u);
+  for (const auto& line : lines) {
+    if (line.find('\xB3') != std::string::npos || line.find('\xCD') != std::string::npos) {
+      EXPECT_EQ(Visible(line).size(), 79u) << Visible(line);
+    }
+  }
+  // An open game: no player two, 0 points, no date.
+  EXPECT_EQ(lines[3], "\xB3\x1b[31mALICE" + std::string(14, ' ') +
+                          "\x1b[36m\xB3\x1b[35m12    \x1b[36m\xB3\x1b[33m03/05/93   \x1b[36m\xB3"
+                          "\x1b[31m" +
+                          std::string(19, ' ') + "\x1b[36m\xB3\x1b[35m0     \x1b[36m\xB3\x1b[33m" +
+                          std::string(11, ' ') + "\x1b[36m\xB3");
+  EXPECT_EQ(Visible(lines[4]).substr(0, 27),
+            "\xB3"
+            "A NAME OF MORE THA \xB3-32768");
+}
+
+}  // namespace
+}  // namespace vorlan::testing
