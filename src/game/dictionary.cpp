@@ -1,0 +1,107 @@
+// Dictionary search, the computer's pick and the proposed-words file.
+#include "game/dictionary.h"
+
+#include "data/shared_record_file.h"
+#include "platform/files.h"
+
+namespace vorlan {
+
+namespace {
+
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsLetter(char c) {
+  char u = Upper(c);
+  return u >= 'A' && u <= 'Z';
+}
+
+DictionaryEntry ReadEntry(platform::RecordFile& file, int32_t record) {
+  DictionaryBytes bytes{};
+  file.Seek(record);
+  file.Read(bytes.data());
+  return DecodeDictionaryEntry(bytes.data());
+}
+
+}  // namespace
+
+bool IsWordChar(char Ch) {
+  return IsLetter(Ch) || Ch == ' ' || Ch == '-';
+}
+
+bool IsValidWord(std::string_view Text) {
+  Text = Text.substr(0, kWordCapacity);
+  if (Text.empty()) return true;
+  if (Text.size() < 2) return false;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    char c = Text[i];
+    if (IsLetter(c)) continue;
+    bool inside = i > 0 && i + 1 < Text.size();
+    if ((c == ' ' || c == '-') && inside) continue;
+    return false;
+  }
+  return true;
+}
+
+bool FindWord(CallState& cs, const DictionaryEntry& Key, const std::string& DictionaryFile,
+              int32_t Low, int32_t High, int32_t& Found) {
+  // Each halving is a probe of its own: open, lock, read the middle record,
+  // unlock, close, so no node holds the dictionary between two reads.
+  while (Low <= High) {
+    int32_t Mid = (Low + High) / 2;
+    DictionaryEntry probe;
+    {
+      SharedRecordFile file(cs, platform::RecordFile::Open(DictionaryFile, kDictionaryEntrySize));
+      DictionaryBytes bytes{};
+      file.ReadRecord(Mid, bytes.data());
+      probe = DecodeDictionaryEntry(bytes.data());
+    }
+    // std::string compares as unsigned bytes, a prefix before the longer word.
+    int order = Key.Word.compare(probe.Word);
+    if (order == 0) {
+      Found = Mid;
+      return true;
+    }
+    if (order < 0) {
+      High = Mid - 1;
+    } else {
+      Low = Mid + 1;
+    }
+  }
+  return false;
+}
+
+std::mt19937& PickGenerator() {
+  static std::mt19937 generator;
+  return generator;
+}
+
+void ReseedPicks(platform::Clock& clock) {
+  platform::DateTime now = clock.Now();
+  // Milliseconds since midnight.
+  const auto seed = static_cast<std::mt19937::result_type>(now.Hour * 60 + now.Minute) * 60000U +
+                    static_cast<std::mt19937::result_type>(now.Second * 1000 + now.Millisecond);
+  PickGenerator().seed(seed);
+}
+
+bool PickRandomWord(DictionaryEntry& Slot) {
+  std::string path = platform::FindFile(kDictionaryFileName);
+  if (path.empty()) return false;
+  platform::RecordFile file = platform::RecordFile::Open(path, kDictionaryEntrySize);
+  int32_t count = file.RecordCount();
+  if (count <= 0) return false;
+  std::uniform_int_distribution<int32_t> pick(0, count - 1);
+  Slot = ReadEntry(file, pick(PickGenerator()));
+  return true;
+}
+
+void AppendNewWord(CallState& cs, const DictionaryEntry& Slot) {
+  DictionaryBytes bytes = EncodeDictionaryEntry(Slot);
+  std::string path = platform::FindFile(kNewWordFileName);
+  if (path.empty()) path = platform::ResolvePath(kNewWordFileName);
+  SharedRecordFile file(cs, platform::RecordFile::OpenOrCreate(path, kDictionaryEntrySize));
+  file.WriteRecord(file.RecordCount(), bytes.data());
+}
+
+}  // namespace vorlan

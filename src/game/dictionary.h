@@ -1,0 +1,57 @@
+// The dictionary vorlan.wrd and the proposed-words file newword.dat: the
+// search for a typed word, the computer's random pick, the rules a typed word
+// must keep, and the appending of words callers propose.
+//
+// The dictionary is never loaded into memory. Every probe of the search
+// opens the file, locks it whole when several nodes share it, reads one
+// record and closes it again, so a large dictionary costs at most fifteen
+// reads and no memory.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "data/call_state.h"
+#include "data/dictionary_entry.h"
+#include "platform/clock.h"
+
+namespace vorlan {
+
+inline constexpr const char* kDictionaryFileName = "vorlan.wrd";
+inline constexpr const char* kNewWordFileName = "newword.dat";
+
+// True when the upper case of Ch is a letter A-Z, or Ch is a space or a hyphen.
+bool IsWordChar(char Ch);
+
+// The rule for a typed word, judged on its first 25 characters: empty, or at
+// least two characters of letters, with spaces and hyphens only inside.
+bool IsValidWord(std::string_view Text);
+
+// Binary search of the records Low..High of the dictionary at DictionaryFile
+// for Key.Word (byte order, a prefix before the longer word). Answers whether
+// it was found and, when it was, sets Found to its record number.
+bool FindWord(CallState& cs, const DictionaryEntry& Key, const std::string& DictionaryFile,
+              int32_t Low, int32_t High, int32_t& Found);
+
+// The generator behind the computer's picks, reseeded from the time of day
+// only where the game says so.
+std::mt19937& PickGenerator();
+void ReseedPicks(platform::Clock& clock);
+
+// Reads a record chosen uniformly at random from the dictionary (found in the
+// current directory or along PATH) into Slot, without a lock. Answers false,
+// leaving Slot alone, when there is no dictionary or it holds no record.
+bool PickRandomWord(DictionaryEntry& Slot);
+
+// The message for a computer pick that found no word to pick.
+inline constexpr const char* kNoWordsMessage =
+    "The dictionary has no words yet. Please tell the sysop.";
+
+// Appends Slot to newword.dat (found in the current directory or along PATH;
+// created in the current directory when it is nowhere), under a lock of the
+// whole file when several nodes share it.
+void AppendNewWord(CallState& cs, const DictionaryEntry& Slot);
+
+}  // namespace vorlan

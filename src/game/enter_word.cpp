@@ -1,0 +1,268 @@
+// The word dialog: its questions, their colours and line ends, and the search.
+#include "game/enter_word.h"
+
+#include <string>
+#include <vector>
+
+#include "doorkit/highlight_key.h"
+#include "doorkit/keys.h"
+#include "doorkit/output.h"
+#include "doorkit/status_line.h"
+#include "game/dictionary.h"
+#include "game/prompt_area.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+
+namespace vorlan {
+
+namespace {
+
+constexpr uint8_t kPromptTop = 10;
+constexpr uint8_t kPromptEnd = 24;  // rows up to 23 belong to the prompt area
+constexpr uint8_t kDefinitionRow = 11;
+
+void ClearPromptArea(CallState& cs, const LayoutGeometry& g) {
+  cs.ClearLines(kPromptTop, g.Left, kPromptEnd);
+}
+
+// Moves a line right in the half layout: continuation lines always, the
+// first one too for the questions that follow the caller's own entry.
+void IndentLine(CallState& cs, const LayoutGeometry& g, std::size_t i, bool first_too) {
+  if (g.Indent != 0 && (i > 0 || first_too)) cs.Right(g.Indent);
+}
+
+void ReadLine(CallState& cs, const LayoutGeometry& g, uint8_t row, std::string& text) {
+  if (g.Indent != 0) cs.Right(g.Indent);
+  InputLine(cs.Door, cs.Port(), cs.Fossil(), cs.Local(), true, g.Left, row, text);
+}
+
+char AskEnterOrPick(CallState& cs, const LayoutGeometry& g) {
+  ClearPromptArea(cs, g);
+  cs.SendText(kBold);
+  std::vector<std::string> lines =
+      PromptLines("[E]nter a word for your opponent to guess,or [C]omputer pick ", g.Width);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    HighlightKey('E', lines[i]);
+    HighlightKey('C', lines[i]);
+    IndentLine(cs, g, i, false);
+    cs.SendLine(lines[i]);
+  }
+  return WaitForAnswer(cs, 'E', 'C');
+}
+
+char AskPickedWord(CallState& cs, const LayoutGeometry& g, const std::string& word) {
+  ClearPromptArea(cs, g);
+  cs.SendText(kBold);
+  std::vector<std::string> lines =
+      PromptLines("Computer picked " + word + " Is this ok(Y/N)", g.Width);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ColourWord(lines[i], word);
+    IndentLine(cs, g, i, false);
+    cs.SendLine(kCyan + lines[i] + kReset);
+  }
+  return WaitForAnswer(cs, 'Y', 'N');
+}
+
+// A red notice in a fresh prompt area, every line ended.
+void ShowNotice(CallState& cs, const LayoutGeometry& g, const std::string& text) {
+  ClearPromptArea(cs, g);
+  cs.SendText(kBold);
+  std::vector<std::string> lines = PromptLines(text, g.Width);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    IndentLine(cs, g, i, false);
+    cs.SendLine(kRed + lines[i] + kReset);
+  }
+}
+
+char AskWordCorrect(CallState& cs, const LayoutGeometry& g, const std::string& word) {
+  std::vector<std::string> lines =
+      PromptLines("You entered \"" + word + "\", is this correct(Y/N)?", g.Width);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    ColourWord(line, word);
+    bool last = i + 1 == lines.size();
+    if (i == 0) {
+      line.insert(0, std::string(kBold) + kCyan);
+    } else if (!last) {
+      line.insert(0, kCyan);
+    }
+    IndentLine(cs, g, i, true);
+    if (last) {
+      cs.SendText(line + kReset);
+    } else {
+      cs.SendLine(line);
+    }
+  }
+  return WaitForAnswer(cs, 'Y', 'N');
+}
+
+char AskAddWord(CallState& cs, const LayoutGeometry& g) {
+  std::vector<std::string> lines = PromptLines(
+      " Word not found in dictionairy. Would you like to add it to dictionairy?(Y/N)", g.Width);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = std::string(kBold) + kCyan + lines[i] + kReset;
+    IndentLine(cs, g, i, true);
+    if (i + 1 < lines.size()) {
+      cs.SendLine(line);
+    } else {
+      cs.SendText(line);
+    }
+  }
+  return WaitForAnswer(cs, 'Y', 'N');
+}
+
+char AskDefinitionCorrect(CallState& cs, const LayoutGeometry& g, const std::string& definition) {
+  std::vector<std::string> lines =
+      PromptLines("You entered \"" + definition + "\" is this correct(Y/N)?", g.Width);
+  const std::string opening = definition.substr(0, 2);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    std::size_t quote = line.find('"');
+    if (quote != std::string::npos) {
+      // Green starts where the definition does; a quote that closes it
+      // turns the rest of the question back to cyan.
+      if (line.compare(quote + 1, 2, opening) == 0) {
+        line.insert(quote + 1, kGreen);
+      } else {
+        line.insert(quote, kCyan);
+      }
+    }
+    if (i == 0) line.insert(0, std::string(kBold) + kCyan);
+    IndentLine(cs, g, i, true);
+    if (i + 1 < lines.size()) {
+      cs.SendLine(line);
+    } else {
+      cs.SendText(line + kReset);
+    }
+  }
+  return WaitForAnswer(cs, 'Y', 'N');
+}
+
+// The computer's pick, asked about until the caller accepts one. Answers
+// false when the dictionary has nothing to pick.
+bool ComputerPick(CallState& cs, const LayoutGeometry& g, DictionaryEntry& Slot) {
+  ReseedPicks(cs.Door.Clock);
+  char answer = 'N';
+  while (answer != 'Y') {
+    cs.SendLine("");
+    if (!PickRandomWord(Slot)) {
+      ShowNotice(cs, g, kNoWordsMessage);
+      if (g.Indent != 0) cs.Right(g.Indent);
+      cs.PausePrompt();
+      return false;
+    }
+    answer = AskPickedWord(cs, g, Slot.Word);
+  }
+  return true;
+}
+
+// The typed word: read until it keeps the rules and the caller confirms it;
+// it is left upper-cased in Slot.Word.
+void TypeWord(CallState& cs, const LayoutGeometry& g, DictionaryEntry& Slot) {
+  cs.SendLine("");
+  if (g.Indent != 0) cs.Right(g.Indent);
+  cs.SendLine(std::string(kBold) + kCyan + "Enter a word for oponent to guess" + kReset);
+  char answer = 'N';
+  while (answer != 'Y') {
+    std::string line;
+    ReadLine(cs, g, 0, line);
+    while (!IsValidWord(line)) {
+      cs.SendLine(" ");
+      ShowNotice(cs, g, " Improper input, enter word with no punctuation");
+      ReadLine(cs, g, 0, line);
+    }
+    cs.SendLine(" ");
+    Slot.Word = line.substr(0, kWordCapacity);
+    answer = AskWordCorrect(cs, g, Slot.Word);
+    if (answer == 'N') {
+      if (g.Indent != 0) cs.Right(g.Indent);
+      ClearPromptArea(cs, g);
+      cs.SendLine(std::string(kBold) + kCyan + "Try again: " + kReset);
+    }
+    UpperString(Slot.Word);
+  }
+}
+
+// The caller's proposal for the dictionary: a definition, confirmed, then
+// appended to newword.dat.
+void ProposeWord(CallState& cs, const LayoutGeometry& g, DictionaryEntry& Slot) {
+  cs.SendLine(" ");
+  ClearPromptArea(cs, g);
+  cs.SendLine(std::string(kBold) + kCyan + "Enter the definition of," + kGreen + Slot.Word +
+              kReset);
+  char answer = 'N';
+  while (answer != 'Y') {
+    std::string entry;
+    ReadLine(cs, g, kDefinitionRow, entry);
+    cs.SendLine(" ");
+    Slot.Definition = entry.substr(0, kDefinitionCapacity);
+    answer = AskDefinitionCorrect(cs, g, Slot.Definition);
+    if (answer == 'N') {
+      ClearPromptArea(cs, g);
+      cs.SendLine("Try again: ");
+    }
+  }
+  AppendNewWord(cs, Slot);
+}
+
+// Looks the typed word up; when found, Slot becomes the dictionary's record.
+bool LookUp(CallState& cs, DictionaryEntry& Slot) {
+  std::string path = platform::FindFile(kDictionaryFileName);
+  if (path.empty()) return false;
+  int32_t count = 0;
+  {
+    platform::RecordFile file = platform::RecordFile::Open(path, kDictionaryEntrySize);
+    count = file.RecordCount();
+  }
+  int32_t found = 0;
+  if (!FindWord(cs, Slot, path, 0, count - 1, found)) return false;
+  platform::RecordFile file = platform::RecordFile::Open(path, kDictionaryEntrySize);
+  DictionaryBytes bytes{};
+  file.Seek(found);
+  file.Read(bytes.data());
+  Slot = DecodeDictionaryEntry(bytes.data());
+  return true;
+}
+
+void ShowFoundDefinition(CallState& cs, const LayoutGeometry& g, const DictionaryEntry& Slot) {
+  ClearPromptArea(cs, g);
+  std::string text = "The Definition of " + Slot.Word + " is \"" + Slot.Definition + "\"";
+  SendDefinitionLines(cs, ColourDefinitionLines(text, Slot.Word, g.Width), g.Indent);
+  cs.Down(1);
+  cs.LineStart();
+  cs.Right(g.Left);
+  cs.PausePrompt();
+}
+
+}  // namespace
+
+LayoutGeometry GeometryOf(WordLayout Layout) {
+  if (Layout == WordLayout::Half) return {40, 39, 40};
+  return {1, 79, 0};
+}
+
+void EnterWord(CallState& cs, DictionaryEntry& Slot, WordLayout Layout) {
+  const LayoutGeometry g = GeometryOf(Layout);
+  for (;;) {
+    cs.SendLine("");
+    ClearPromptArea(cs, g);
+    if (MinutesLeft(cs.Door) < 1) platform::EndProgram(0);
+    cs.ShowStatus();
+
+    if (AskEnterOrPick(cs, g) == 'C') {
+      if (ComputerPick(cs, g, Slot)) return;
+      continue;
+    }
+
+    TypeWord(cs, g, Slot);
+    ClearPromptArea(cs, g);
+    cs.SendLine(" ");
+    if (LookUp(cs, Slot)) {
+      ShowFoundDefinition(cs, g, Slot);
+      return;
+    }
+    if (AskAddWord(cs, g) == 'Y') ProposeWord(cs, g, Slot);
+  }
+}
+
+}  // namespace vorlan

@@ -1,0 +1,315 @@
+// The guessing turn, its gallows pictures, scoring and penalty.
+#include "game/guess_turn.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/game_file.h"
+#include "data/user_file.h"
+#include "doorkit/keys.h"
+#include "doorkit/output.h"
+#include "doorkit/status_line.h"
+#include "game/dictionary.h"
+#include "game/enter_word.h"
+#include "game/prompt_area.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+
+namespace vorlan {
+
+namespace {
+
+constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr const char* kBodyParts[kLastBodyPart] = {
+    "head.ans",     "neck.ans",     "body.ans",     "leftleg.ans",  "rightleg.ans", "leftarm.ans",
+    "rightarm.ans", "lefthand.ans", "rghthand.ans", "leftfoot.ans", "rightfot.ans"};
+constexpr int kMinimumPoints = 5;
+constexpr uint8_t kDefinitionWidth = 39;
+constexpr int16_t kRightHalf = 40;
+
+// Screen places of the turn.
+constexpr int16_t kLettersRow = 8;
+constexpr int16_t kMessageRow = 9;
+constexpr int16_t kPatternRow = 10;
+constexpr int16_t kPromptRow = 11;
+constexpr int16_t kResultRow = 12;
+constexpr int16_t kPauseRow = 13;
+constexpr int16_t kLettersCol = 30;
+constexpr int16_t kPatternCol = 40;
+constexpr int16_t kResultCol = 37;
+
+struct Turn {
+  std::string Word;
+  std::string Definition;
+  std::string Pattern;
+  std::string Available = kAlphabet;
+  uint8_t Misses = 0;
+  int Penalty = 0;
+  int GuessNumber = 1;
+};
+
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Keeps the letters, spaces and hyphens of the word; a letter shows as "_"
+// until it is guessed, a space or hyphen as itself.
+void BuildPattern(Turn& t) {
+  std::string word;
+  for (char c : t.Word) {
+    if (!IsWordChar(c)) continue;
+    word += c;
+    t.Pattern += (c == ' ' || c == '-') ? c : '_';
+  }
+  t.Word = word;
+  if (t.Pattern.empty()) {
+    t.Pattern = "_____";
+    t.Word = "SORRY";
+    t.Definition = "Must of been a bad word in there?";
+  }
+}
+
+std::string AvailableLine(const Turn& t) {
+  return std::string(kBold) + kCyan + "Available letters are - " + kGreen + t.Available + kReset;
+}
+
+void ShowPrompts(CallState& cs, const Turn& t) {
+  cs.GotoXY(kPromptRow, kPatternCol + 1);
+  cs.SendText(std::string(kBold) + kCyan + " What is your #" + kRed +
+              std::to_string(t.GuessNumber) + kCyan + " guess?-" + kReset);
+  cs.GotoXY(kLettersRow, kLettersCol);
+  cs.SendText(AvailableLine(t));
+  cs.GotoXY(kPatternRow, kPatternCol);
+}
+
+// Shows a message on row 9 with the pause prompt below it, then clears both
+// again from the message's column.
+void ShowPausedMessage(CallState& cs, int16_t col, const std::string& message) {
+  cs.GotoXY(kMessageRow, col);
+  cs.SendText(message);
+  cs.GotoXY(kPromptRow, col);
+  cs.PausePrompt();
+  cs.GotoXY(kPromptRow, col);
+  cs.ClearEol();
+  cs.GotoXY(kMessageRow, col);
+  cs.ClearEol();
+  cs.GotoXY(kPatternRow, kPatternCol);
+}
+
+// Leaving a turn unfinished costs two points a letter tried, at least 5,
+// from the caller's total and, in a stored game, the caller's score there.
+// The word stays in its slot for the next call.
+[[noreturn]] void LeaveTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind,
+                            const Turn& t) {
+  const auto tried = static_cast<int>(26 - t.Available.size());
+  const auto P = static_cast<int8_t>(std::max(kMinimumPoints, 2 * tried));
+  cs.CurrentUser.TotalPoints = static_cast<int16_t>(std::max(0, cs.CurrentUser.TotalPoints - P));
+  WriteUserRecord(cs);
+  if (GameNumber >= 0) {
+    DeductPoints(Game, Kind, P);
+    WriteGameRecord(cs, GameNumber, Game);
+  }
+  platform::EndProgram(0);
+}
+
+// Waits for a word character. Other keys are answered with a message; "="
+// (also the local F3 key) then asks whether the caller concedes. Answers 0
+// when he does.
+char WaitForLetter(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind,
+                   const Turn& t) {
+  DoorContext& door = cs.Door;
+  StartWait(door);
+  for (;;) {
+    MinuteTick(door);
+    // Unlike the other waits, the turn also ends once the idle count has
+    // passed the limit, so a limit of 0 ends it at the first minute change.
+    if (door.IdleCount > 0 && door.IdleCount >= door.IdleMinutes) {
+      LeaveTurn(cs, Game, GameNumber, Kind, t);
+    }
+    bool LocalKey = false;
+    if (!KeyReady(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey)) {
+      IdleWait(door);
+      continue;
+    }
+    const auto key =
+        static_cast<char>(WaitKey(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey));
+    if (IsWordChar(key)) return key;
+    StartWait(door);
+    ShowPausedMessage(
+        cs, kPatternCol,
+        std::string(kBold) + kRed + "Incorrect input. Please enter a letter" + kReset);
+    if (key == '=') {
+      cs.GotoXY(kPatternRow, kPatternCol);
+      cs.SendText(std::string(kBold) + kCyan + "F3=concede");
+      cs.SendLine(std::string(kBold) + kCyan + "Concede(Y/N)");
+      if (WaitForAnswer(cs, 'Y', 'N') == 'Y') return 0;
+      StartWait(door);
+    }
+  }
+}
+
+// One letter: revealed where the word holds it (each occurrence after the
+// first costs a point), or a miss that draws the next body part.
+void TryLetter(CallState& cs, Turn& t, char L) {
+  bool held = false;
+  for (std::size_t i = 0; i < t.Word.size(); ++i) {
+    if (t.Word[i] != L) continue;
+    t.Pattern[i] = L;
+    if (held) ++t.Penalty;
+    held = true;
+  }
+  if (!held) {
+    ++t.Penalty;
+    ++t.Misses;
+    DrawBodyPart(cs, t.Misses);
+    cs.GotoXY(kPatternRow, kPatternCol);
+  }
+  t.Available.erase(t.Available.find(L), 1);
+  cs.GotoXY(kLettersRow, kLettersCol);
+  cs.ClearEol();
+  cs.SendText(AvailableLine(t));
+  cs.GotoXY(kPatternRow, kPatternCol);
+}
+
+void ShowOutcome(CallState& cs, const Turn& t, int8_t Points) {
+  if (t.Misses < kLastBodyPart) {
+    cs.GotoXY(kResultRow, kResultCol);
+    cs.ClearEol();
+    cs.GotoXY(kResultRow, kResultCol);
+    cs.SendText(std::string(kBold) + kCyan + "Congratulations! You just gained " + kGreen +
+                std::to_string(Points) + kCyan + " Points" + kReset);
+  } else {
+    cs.GotoXY(kPromptRow, kPatternCol + 1);
+    cs.ClearEol();
+    cs.GotoXY(kPromptRow, kPatternCol + 1);
+    cs.SendText(std::string(kBold) + kRed + "Better luck next time!" + kReset);
+    cs.GotoXY(kResultRow, kPatternCol);
+    cs.SendText(std::string(kBold) + kCyan + "The word was " + kGreen + t.Word + kReset);
+  }
+  cs.GotoXY(kPauseRow, kPatternCol + 1);
+  cs.PausePrompt();
+  cs.ClearLines(10, kResultCol, 24);
+
+  std::string text = "The definition of " + t.Word + " is \"" + t.Definition + ".\"";
+  SendDefinitionLines(cs, ColourDefinitionLines(text, t.Word, kDefinitionWidth), kRightHalf);
+  cs.Down(1);
+  cs.LineStart();
+  cs.Right(kRightHalf);
+  cs.PausePrompt();
+  cs.ClearLines(10, kResultCol, 24);
+}
+
+int16_t Add(int16_t score, int8_t points) {
+  return static_cast<int16_t>(score + points);
+}
+
+}  // namespace
+
+void SendPicture(CallState& cs, const char* name) {
+  platform::TextReader picture;
+  picture.Open(platform::ResolvePath(name));
+  while (!picture.Eof()) cs.SendText(picture.ReadLine());
+  picture.Close();
+}
+
+void DrawBodyPart(CallState& cs, uint8_t Miss) {
+  if (Miss < 1 || Miss > kLastBodyPart) return;
+  SendPicture(cs, kBodyParts[Miss - 1]);
+}
+
+void DeductPoints(GameRecord& Game, uint8_t Kind, int8_t Amount) {
+  int16_t& score = Kind == kPlayerTwoGuesses ? Game.PlayerTwoScore : Game.PlayerOneScore;
+  score = static_cast<int16_t>(std::max(0, score - Amount));
+}
+
+void ShowScorePanel(CallState& cs, const GameRecord& Game) {
+  const auto line = [&cs](int16_t row, const std::string& text) {
+    cs.GotoXY(row, kPatternCol);
+    cs.SendLine(text);
+  };
+  const std::string bold_cyan = std::string(kBold) + kCyan;
+  line(3, bold_cyan + "Player one:" + kGreen + Game.PlayerOne.substr(0, 17) + kCyan +
+              " score:" + kGreen + std::to_string(Game.PlayerOneScore));
+  line(4, bold_cyan + "words entered:" + kGreen + std::to_string(Game.PlayerOneWords));
+  line(5, bold_cyan + "Player two:" + kGreen + Game.PlayerTwo.substr(0, 17) + kCyan +
+              " score:" + kGreen + std::to_string(Game.PlayerTwoScore));
+  line(6, bold_cyan + "words entered:" + kGreen + std::to_string(Game.PlayerTwoWords));
+}
+
+void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind, int8_t& Points,
+               bool& GameOver) {
+  if (MinutesLeft(cs.Door) < 1) platform::EndProgram(0);
+  cs.ShowStatus();
+  Points = 0;
+
+  Turn t;
+  const DictionaryEntry& slot = Kind == kPlayerTwoGuesses ? Game.WordForTwo : Game.WordForOne;
+  t.Word = slot.Word;
+  t.Definition = slot.Definition;
+  BuildPattern(t);
+
+  SendPicture(cs, "noose.ans");
+  cs.GotoXY(kPatternRow, kPatternCol);
+  cs.SendText(kBold + t.Pattern);
+
+  while (t.Misses != kLastBodyPart && t.Pattern != t.Word) {
+    ShowPrompts(cs, t);
+    const char key = WaitForLetter(cs, Game, GameNumber, Kind, t);
+    if (key == 0) {
+      // Conceded: the word is lost as it stands.
+      GameOver = true;
+      t.Misses = kLastBodyPart;
+      break;
+    }
+    if (key == ' ' || key == '-') continue;
+    const char L = Upper(key);
+    const bool fresh = t.Available.find(L) != std::string::npos;
+    if (!fresh) {
+      cs.GotoXY(kMessageRow, kLettersCol);
+      cs.SendText(std::string(kBold) + kCyan + "Letter " + kRed + L + kCyan +
+                  " already used. Please enter another letter" + kReset);
+      cs.GotoXY(kPromptRow, kLettersCol);
+      cs.PausePrompt();
+      cs.GotoXY(kPromptRow, kLettersCol);
+      cs.ClearEol();
+      cs.GotoXY(kMessageRow, kLettersCol);
+      cs.ClearEol();
+      cs.GotoXY(kPatternRow, kPatternCol);
+    }
+    ++t.GuessNumber;
+    if (fresh) TryLetter(cs, t, L);
+    cs.SendText(std::string(kBold) + kCyan + t.Pattern + kReset);
+    cs.Down(1);
+    if (MinutesLeft(cs.Door) < 1) LeaveTurn(cs, Game, GameNumber, Kind, t);
+    cs.ShowStatus();
+  }
+
+  if (t.Misses < kLastBodyPart) {
+    const int worth = 2 * static_cast<int>(t.Word.size()) - t.Penalty;
+    Points = static_cast<int8_t>(std::max(kMinimumPoints, worth));
+  }
+  ShowOutcome(cs, t, Points);
+
+  if (Kind == kPlayerTwoGuesses) {
+    Game.PlayerTwoScore = Add(Game.PlayerTwoScore, Points);
+    SendLine(cs.Door, cs.Fossil(), true, true, "");  // the local screen only
+    Game.PlayerTwoDate = cs.Today.DateText;
+    Game.PlayerTwoDay = cs.Today.DayOfYear;
+    ++Game.PlayerTwoWords;
+    EnterWord(cs, Game.WordForOne, WordLayout::Half);
+    Game.WordForTwo = {};
+  } else {
+    Game.PlayerOneScore = Add(Game.PlayerOneScore, Points);
+    Game.PlayerOneDate = cs.Today.DateText;
+    Game.PlayerOneDay = cs.Today.DayOfYear;
+    ++Game.PlayerOneWords;
+    if (cs.Settings.TurnsPerGame > Game.PlayerTwoWords) {
+      EnterWord(cs, Game.WordForTwo, WordLayout::Half);
+    } else {
+      GameOver = true;
+    }
+    Game.WordForOne = {};
+  }
+}
+
+}  // namespace vorlan

@@ -1,0 +1,48 @@
+// The guessing turn: one player guesses the word of one slot of a game,
+// letter by letter, while the gallows picture grows a part for every miss.
+// Serves games between callers and games against the computer alike.
+#pragma once
+
+#include <cstdint>
+
+#include "data/call_state.h"
+#include "data/game_record.h"
+
+namespace vorlan {
+
+// Which word is guessed: player two guesses WordForTwo (the word player one
+// entered), player one guesses WordForOne. A game against the computer is
+// played as player one.
+enum GuessKind : uint8_t {
+  kPlayerTwoGuesses = 1,
+  kPlayerOneGuesses = 2,
+};
+
+// The game number of a game against the computer, which has no record.
+inline constexpr int32_t kNoGameRecord = -1;
+
+inline constexpr uint8_t kLastBodyPart = 11;
+
+// Plays one turn on Game (changed in memory only; the caller writes it back).
+// Points is 0 after a lost word and 5 or more after a guessed one; GameOver
+// (set false by the caller) becomes true when the caller conceded or the
+// turn was the last of the game. Leaving the turn unfinished (idle at the
+// letter prompt, no time left after a guess) costs a penalty, written to the
+// user file and, for a stored game, the game file, and ends the program.
+void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind, int8_t& Points,
+               bool& GameOver);
+
+// Sends the picture of body part Miss (1-11).
+void DrawBodyPart(CallState& cs, uint8_t Miss);
+
+// Sends an ANSI picture file of the current directory line by line, each
+// line without its line end; a missing file is a run-time error.
+void SendPicture(CallState& cs, const char* name);
+
+// Takes Amount from the guesser's score in the game, never below 0.
+void DeductPoints(GameRecord& Game, uint8_t Kind, int8_t Amount);
+
+// The two players' names, scores and words entered, rows 3 to 6 from column 40.
+void ShowScorePanel(CallState& cs, const GameRecord& Game);
+
+}  // namespace vorlan

@@ -1,0 +1,178 @@
+// The main menu's P: a word against the computer played on the sysop's screen, with the
+// installation's gallows pictures, the top-ten bulletin afterwards, the daily limit, and the
+// penalty for leaving the letter prompt idle.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "door_fixture.h"
+
+namespace vorlan::e2e {
+namespace {
+
+constexpr int kGreen = 2;
+constexpr int kCyan = 6;
+constexpr std::size_t kEntrySize = 282;
+constexpr std::size_t kUserRecordSize = 358;
+constexpr std::size_t kTotalPointsOffset = 356;
+
+const char* const kPictures[] = {"noose.ans",    "head.ans",     "neck.ans",     "body.ans",
+                                 "leftleg.ans",  "rightleg.ans", "leftarm.ans",  "rightarm.ans",
+                                 "lefthand.ans", "rghthand.ans", "leftfoot.ans", "rightfot.ans"};
+
+// One dictionary record: the word and the definition, each a length byte and a fixed field.
+std::string Entry(const std::string& word, const std::string& definition) {
+  std::string bytes(kEntrySize, '\0');
+  bytes[0] = static_cast<char>(word.size());
+  bytes.replace(1, word.size(), word);
+  bytes[26] = static_cast<char>(definition.size());
+  bytes.replace(27, definition.size(), definition);
+  return bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A bulletin line without its colour sequences.
+std::string Visible(const std::string& line) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\x1b') {
+      while (i < line.size() && line[i] != 'm') ++i;
+    } else {
+      out += line[i];
+    }
+  }
+  return out;
+}
+
+class ComputerGame : public DoorTest {
+ protected:
+  ComputerGame() {
+    for (const char* picture : kPictures) inst.CopyShare(picture);
+    inst.WriteFile("vorlan.wrd", Entry("ZEBRA", "A striped horse"));
+  }
+
+  // The caller's points as the user file holds them (the only caller's record).
+  int TotalPointsInUserFile() {
+    const std::string users = ReadFile(inst.Dir() / "vorluser.dat");
+    if (users.size() != kUserRecordSize) return -1000;
+    return static_cast<int16_t>(static_cast<uint8_t>(users[kTotalPointsOffset]) |
+                                (static_cast<uint8_t>(users[kTotalPointsOffset + 1]) << 8));
+  }
+
+  // P at the menu, then the word guessed without a miss and both pauses answered.
+  void PlayZebra(DoorProcess& d) {
+    d.Type("P");
+    ASSERT_TRUE(d.WaitForText("Available letters are - "));
+    d.Type("ZEBRAcc");
+    ASSERT_TRUE(d.WaitForText("[Q]uit"));
+  }
+};
+
+TEST_F(ComputerGame, WordGuessedWithAMissAndARepeatShowsEverythingInItsPlace) {
+  DoorProcess& d = Start(StillClock());
+  ASSERT_TRUE(d.WaitForText("[Q]uit"));
+  d.Type("P");
+  ASSERT_TRUE(d.WaitForText("Available letters are - ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+  EXPECT_EQ(d.Text(10, 40, 5), "_____");
+  EXPECT_EQ(d.Text(11, 41, 22), " What is your #1 guess");
+  EXPECT_EQ(d.Text(1, 4, 3), "\u2584\u2584\u2584") << "the gallows' beam";
+  EXPECT_EQ(d.Text(5, 18, 2), "  ") << "no head before the first miss";
+
+  d.Type("Q");
+  ASSERT_TRUE(d.WaitForText("Available letters are - ABCDEFGHIJKLMNOPRSTUVWXYZ"));
+  EXPECT_EQ(d.Text(5, 18, 5), "\u2584\u2588\u2588\u2588\u2584") << "the head";
+  EXPECT_EQ(d.Text(7, 18, 5), "\u2580\u2588\u2580\u2588\u2580");
+  EXPECT_EQ(d.Text(9, 20, 1), " ") << "no neck yet";
+
+  d.Type("ZE");
+  ASSERT_TRUE(d.WaitForText("ZE___"));
+  d.Type("E");
+  ASSERT_TRUE(d.WaitForText("Letter E already used. Please enter another letter"));
+  EXPECT_EQ(d.Text(9, 30, 8), "Letter E");
+  EXPECT_TRUE(d.WaitForText("Press (P)ause, (C)ontinue or (S)top?-"));
+  EXPECT_EQ(d.Text(11, 30, 5), "Press");
+  d.Type("c");
+  ASSERT_TRUE(d.WaitForText("#5 guess?-")) << "the repeat still counts as a guess";
+  EXPECT_EQ(d.Text(9, 30, 8), "        ") << "the message is cleared";
+
+  d.Type("BRA");
+  ASSERT_TRUE(d.WaitForText("Congratulations! You just gained 9 Points"));
+  EXPECT_EQ(d.Text(12, 37, 41), "Congratulations! You just gained 9 Points");
+  EXPECT_EQ(d.Text(10, 40, 5), "ZEBRA");
+  EXPECT_EQ(d.Text(8, 30, 44), "Available letters are - CDFGHIJKLMNOPSTUVWXY");
+  EXPECT_EQ(d.Cell(12, 70).fg.index, kGreen) << "the points";
+  EXPECT_EQ(d.Text(5, 18, 5), "\u2584\u2588\u2588\u2588\u2584") << "the head stays";
+  ASSERT_TRUE(d.WaitForText("Press (P)ause, (C)ontinue or (S)top?-"));
+  EXPECT_EQ(d.Text(13, 41, 5), "Press");
+
+  d.Type("c");
+  ASSERT_TRUE(d.WaitForText("The definition of ZEBRA is"));
+  ASSERT_TRUE(d.WaitForText("Press (P)ause, (C)ontinue or (S)top?-"));
+  EXPECT_EQ(d.Text(10, 37, 38), "The definition of ZEBRA is \"A striped ");
+  EXPECT_EQ(d.Text(11, 41, 7), "horse.\"");
+  EXPECT_EQ(d.Cell(10, 37).fg.index, kCyan);
+  EXPECT_EQ(d.Cell(10, 55).fg.index, kGreen) << "the word";
+  EXPECT_EQ(d.Cell(10, 61).fg.index, kCyan);
+  EXPECT_EQ(d.Cell(10, 65).fg.index, kGreen) << "the definition";
+  EXPECT_EQ(d.Cell(11, 47).fg.index, kCyan) << "the closing quote";
+  EXPECT_EQ(d.Text(12, 41, 5), "Press");
+
+  d.Type("c");
+  ASSERT_TRUE(d.WaitForText("[Q]uit"));
+  d.Type("Q");
+  EXPECT_EQ(d.WaitForExit(), 0);
+
+  std::istringstream bulletin(ReadFile(inst.Dir() / "TOPTEN.BUL"));
+  std::string line;
+  std::string caller;
+  while (std::getline(bulletin, line)) {
+    if (line.find("JANE DOE") != std::string::npos) caller = Visible(line);
+  }
+  EXPECT_NE(caller.find("JANE DOE"), std::string::npos) << "the caller is not listed";
+  EXPECT_NE(caller.find("\xB3 9      \xB3"), std::string::npos) << caller;
+  EXPECT_EQ(TotalPointsInUserFile(), 9);
+}
+
+TEST_F(ComputerGame, FourthGameOfTheDayIsRefused) {
+  config.Line(5) = "3";
+  DoorProcess& d = Start(StillClock());
+  ASSERT_TRUE(d.WaitForText("[Q]uit"));
+  for (int game = 1; game <= 3; ++game) {
+    SCOPED_TRACE(game);
+    PlayZebra(d);
+  }
+  d.Type("P");
+  ASSERT_TRUE(d.WaitForText(" Sorry, only allowed 3 computer challenges per day."));
+  EXPECT_TRUE(d.WaitForText("Press (P)ause, (C)ontinue or (S)top?-"));
+  EXPECT_EQ(d.Screen().find("Available letters"), std::string::npos) << "a game was started";
+  d.Type("c");
+  ASSERT_TRUE(d.WaitForText("[Q]uit"));
+  d.Type("Q");
+  EXPECT_EQ(d.WaitForExit(), 0);
+  EXPECT_EQ(TotalPointsInUserFile(), 30);
+}
+
+TEST_F(ComputerGame, IdleAtTheLetterPromptCostsThePenaltyAndEndsTheCall) {
+  config.Line(7) = "3";
+  DoorProcess& d = Start(FastClock());
+  ASSERT_TRUE(d.WaitForText("[Q]uit"));
+  PlayZebra(d);  // 10 points to lose some of
+
+  d.Type("P");
+  ASSERT_TRUE(d.WaitForText("Available letters are - "));
+  d.Type("ABCD");  // four letters tried: 8 points
+  ASSERT_TRUE(d.WaitForText("Available letters are - EFGHIJKLMNOPQRSTUVWXYZ"));
+  EXPECT_EQ(d.WaitForExit(10s), 0);
+  EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
+  EXPECT_EQ(TotalPointsInUserFile(), 2);
+}
+
+}  // namespace
+}  // namespace vorlan::e2e
