@@ -11,11 +11,13 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
+#include "support/record_bytes.h"
 
 namespace vorlan {
 namespace {
 
 using testing::TempDir;
+using testing::Bytes;
 using testing::TestDoor;
 
 constexpr char kGames[] = "vorlstat.dat";
@@ -30,15 +32,6 @@ GameRecord Game(const std::string& one, const std::string& two, const std::strin
   g.WordForTwo.Word = for_two;
   g.WordForOne.Word = for_one;
   return g;
-}
-
-std::string Bytes(const std::vector<GameRecord>& games) {
-  std::string s;
-  for (const auto& g : games) {
-    const GameBytes b = EncodeGameRecord(g);
-    s.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return s;
 }
 
 class GameFileTest : public ::testing::Test {

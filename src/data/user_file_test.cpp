@@ -13,11 +13,13 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
+#include "support/record_bytes.h"
 
 namespace vorlan {
 namespace {
 
 using testing::TempDir;
+using testing::Bytes;
 
 constexpr char kUsers[] = "vorluser.dat";
 
@@ -27,15 +29,6 @@ UserRecord User(const std::string& name, const std::string& date = "12/01/26") {
   u.LastCallDate = date;
   u.LastCallDay = 335;
   return u;
-}
-
-std::string Bytes(const std::vector<UserRecord>& users) {
-  std::string s;
-  for (const auto& u : users) {
-    const UserBytes b = EncodeUserRecord(u);
-    s.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return s;
 }
 
 // A clock whose next delay runs `then` once: what another node does while

@@ -9,11 +9,13 @@
 
 #include "data/game_record.h"
 #include "support/fakes.h"
+#include "support/record_bytes.h"
 
 namespace vorlan {
 namespace {
 
 using testing::TempDir;
+using testing::Bytes;
 using testing::TestDoor;
 
 const std::string kNote = "It is not your turn yet in game(s) you're involved in";
@@ -53,15 +55,6 @@ const GameRecord kAnnsTurnAsPlayerTwo = Game("BOB", "ANN LEE", "WORD");
 const GameRecord kAnnsTurnAsPlayerOne = Game("ANN LEE", "BOB", "", "WORD");
 const GameRecord kBobsTurnAsPlayerOne = Game("BOB", "ANN LEE", "", "WORD");
 const GameRecord kBobsTurnAsPlayerTwo = Game("ANN LEE", "BOB", "WORD");
-
-std::string Bytes(const std::vector<GameRecord>& games) {
-  std::string s;
-  for (const auto& g : games) {
-    const GameBytes b = EncodeGameRecord(g);
-    s.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return s;
-}
 
 // The output without its colour sequences.
 std::string Plain(const std::string& out) {

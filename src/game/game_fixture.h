@@ -13,29 +13,13 @@
 #include "data/dictionary_entry.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
+#include "support/record_bytes.h"
 
 namespace vorlan::testing {
 
 inline const std::vector<std::string> kPictureFiles = {
     "noose.ans",   "head.ans",     "neck.ans",     "body.ans",     "leftleg.ans",  "rightleg.ans",
     "leftarm.ans", "rightarm.ans", "lefthand.ans", "rghthand.ans", "leftfoot.ans", "rightfot.ans"};
-
-// The visible text of a run of output: ANSI sequences left out.
-inline std::string Visible(const std::string& bytes) {
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\x1b') {
-      ++i;
-      while (i < bytes.size() &&
-             !((bytes[i] >= 'A' && bytes[i] <= 'Z') || (bytes[i] >= 'a' && bytes[i] <= 'z'))) {
-        ++i;
-      }
-    } else {
-      out += bytes[i];
-    }
-  }
-  return out;
-}
 
 inline std::size_t Count(const std::string& haystack, const std::string& needle) {
   std::size_t n = 0;

@@ -11,28 +11,14 @@
 #include "data/game_record.h"
 #include "data/user_record.h"
 #include "support/fakes.h"
+#include "support/record_bytes.h"
 
 namespace vorlan::testing {
 
 class ResultsTest : public ::testing::Test {
  protected:
-  void WriteUsers(const std::vector<UserRecord>& users) const {
-    std::string bytes;
-    for (const auto& u : users) {
-      auto b = EncodeUserRecord(u);
-      bytes.append(b.begin(), b.end());
-    }
-    dir.Write("vorluser.dat", bytes);
-  }
-
-  void WriteGames(const std::vector<GameRecord>& games) const {
-    std::string bytes;
-    for (const auto& g : games) {
-      auto b = EncodeGameRecord(g);
-      bytes.append(b.begin(), b.end());
-    }
-    dir.Write("vorlstat.dat", bytes);
-  }
+  void WriteUsers(const std::vector<UserRecord>& users) const { dir.Write("vorluser.dat", Bytes(users)); }
+  void WriteGames(const std::vector<GameRecord>& games) const { dir.Write("vorlstat.dat", Bytes(games)); }
 
   TempDir dir;
   TestDoor t;
@@ -61,19 +47,6 @@ inline std::vector<std::string> Lines(const std::string& text) {
     start = end + 2;
   }
   return lines;
-}
-
-// A line as the reader sees it: its ANSI colour sequences left out.
-inline std::string Visible(const std::string& line) {
-  std::string out;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\x1b') {
-      while (i < line.size() && line[i] != 'm') ++i;
-    } else {
-      out += line[i];
-    }
-  }
-  return out;
 }
 
 inline std::string Bars(std::size_t n) {

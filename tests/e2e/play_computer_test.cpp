@@ -9,9 +9,12 @@
 #include <sstream>
 
 #include "door_fixture.h"
+#include "support/record_bytes.h"
 
 namespace vorlan::e2e {
 namespace {
+
+using vorlan::testing::Visible;
 
 constexpr int kGreen = 2;
 constexpr int kCyan = 6;
@@ -36,19 +39,6 @@ std::string Entry(const std::string& word, const std::string& definition) {
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A bulletin line without its colour sequences.
-std::string Visible(const std::string& line) {
-  std::string out;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\x1b') {
-      while (i < line.size() && line[i] != 'm') ++i;
-    } else {
-      out += line[i];
-    }
-  }
-  return out;
 }
 
 class ComputerGame : public DoorTest {

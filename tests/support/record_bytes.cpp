@@ -1,0 +1,39 @@
+// Record files and visible text for tests.
+#include "support/record_bytes.h"
+
+namespace vorlan::testing {
+
+namespace {
+
+template <typename Record, typename Encode>
+std::string Concatenate(const std::vector<Record>& records, Encode encode) {
+  std::string s;
+  for (const auto& r : records) {
+    const auto b = encode(r);
+    s.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  return s;
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+std::string Bytes(const std::vector<UserRecord>& users) { return Concatenate(users, EncodeUserRecord); }
+
+std::string Bytes(const std::vector<GameRecord>& games) { return Concatenate(games, EncodeGameRecord); }
+
+std::string Visible(const std::string& bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1b') {
+      ++i;
+      while (i < bytes.size() && !IsLetter(bytes[i])) ++i;
+    } else {
+      out += bytes[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace vorlan::testing

@@ -1,0 +1,19 @@
+// Data files as bytes, and output as the reader sees it, for tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/game_record.h"
+#include "data/user_record.h"
+
+namespace vorlan::testing {
+
+// The contents of a user file or a game file holding these records.
+std::string Bytes(const std::vector<UserRecord>& users);
+std::string Bytes(const std::vector<GameRecord>& games);
+
+// The visible text of output or of a bulletin line: ANSI sequences left out.
+std::string Visible(const std::string& bytes);
+
+}  // namespace vorlan::testing
