@@ -1,5 +1,6 @@
 // The first screen of a local call (title, menu, status line) and the keys at the main menu.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "door_fixture.h"
 
@@ -120,6 +121,28 @@ TEST_F(MenuKeys, F1ClosesTheDoorAtOnce) {
   d.Type("\x1bOP");  // F1 as xterm sends it
   EXPECT_EQ(d.WaitForExit(2s), 0);
   EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
+}
+
+// The board ends a door with SIGTERM, or the line hangs up with SIGHUP: both
+// are orderly ends that put the terminal back.
+TEST_F(MenuKeys, TerminationSignalsEndTheCallInOrder) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    DoorProcess& d = Start();
+    ASSERT_TRUE(d.WaitForText("F1=Close door"));
+    ASSERT_EQ(::kill(d.Pid(), sig), 0);
+    EXPECT_EQ(d.WaitForExit(2s), 0);
+    EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
+  }
+}
+
+TEST_F(MenuKeys, ARemoteCallIsRefusedUntilTheSerialDriversExist) {
+  drop.port = "COM1";
+  drop.speed = "2400 BAUD,N,8,1";
+  DoorProcess& d = Start();
+  EXPECT_EQ(d.WaitForExit(2s), 0);
+  EXPECT_TRUE(d.WaitForText("serial drivers"));
+  EXPECT_EQ(d.RawOutput().find("[Q]uit"), std::string::npos);
 }
 
 }  // namespace
