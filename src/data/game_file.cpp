@@ -41,7 +41,7 @@ void CountGames(CallState& cs) {
   cs.GameTableCount = static_cast<uint16_t>(count + 1);
 }
 
-void WriteGameRecord(CallState& cs, int32_t position, GameRecord record) {
+void WriteGameRecord(CallState& cs, int32_t position, const GameRecord& record) {
   SharedRecordFile games(cs, platform::RecordFile::Open(GameFilePath(), kGameRecordSize));
   games.WriteRecord(position, EncodeGameRecord(record).data());
 }

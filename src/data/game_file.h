@@ -27,7 +27,7 @@ void CountGames(CallState& cs);
 
 // Writes one game record at a 0-based position of the game file; the
 // position just past the last record appends.
-void WriteGameRecord(CallState& cs, int32_t position, GameRecord record);
+void WriteGameRecord(CallState& cs, int32_t position, const GameRecord& record);
 
 // It is `name`'s turn in the game: he is player one, no word waits for
 // player two and the game has a player two; or he is player two, no word

@@ -51,7 +51,7 @@ int16_t MinutesSince(DoorContext& door, int16_t Hour, int16_t Minute, int16_t /*
 
 int16_t MinutesLeft(DoorContext& door) { return MinutesLeftAt(door, door.Clock.Now()); }
 
-void ShowStatusLine(DoorContext& door, DoorInfo Info, int16_t TimeLeft) {
+void ShowStatusLine(DoorContext& door, const DoorInfo& Info, int16_t TimeLeft) {
   AnsiSaveCursor(door, false, true, true);
   std::string name = Info.CallerName.substr(0, 20);
   std::string time = std::to_string(TimeLeft);

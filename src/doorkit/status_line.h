@@ -15,7 +15,7 @@ int16_t MinutesSince(DoorContext& door, int16_t Hour, int16_t Minute, int16_t Se
 int16_t MinutesLeft(DoorContext& door);
 
 // Draws the status line on row 24 of the local screen only.
-void ShowStatusLine(DoorContext& door, DoorInfo Info, int16_t TimeLeft);
+void ShowStatusLine(DoorContext& door, const DoorInfo& Info, int16_t TimeLeft);
 
 // The start of a wait: no idle minute counted yet, the current minutes shown.
 void StartWait(DoorContext& door);

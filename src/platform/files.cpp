@@ -72,6 +72,8 @@ std::string ResolvePath(std::string_view path) {
     result = "/";
     i = 1;
   }
+  // Once a component matches nothing, the rest cannot exist either and is
+  // kept as written.
   bool matching = true;
   while (i <= p.size()) {
     std::size_t slash = p.find('/', i);
@@ -79,17 +81,18 @@ std::string ResolvePath(std::string_view path) {
     std::string comp = p.substr(i, slash - i);
     i = slash + 1;
     if (comp.empty()) continue;
-    std::string dir = result.empty() ? "" : result;
-    std::string candidate = (dir.empty() ? "" : (dir.back() == '/' ? dir : dir + "/")) + comp;
-    if (matching && !Exists(candidate) && comp != "." && comp != "..") {
-      std::string m = MatchInDirectory(dir.empty() ? "." : dir, comp);
-      if (!m.empty()) {
-        candidate = (dir.empty() ? "" : (dir.back() == '/' ? dir : dir + "/")) + m;
-      } else {
+    const std::string dir = result.empty() ? "." : result;
+    std::string prefix = result;
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    if (matching && comp != "." && comp != ".." && !Exists(prefix + comp)) {
+      std::string m = MatchInDirectory(dir, comp);
+      if (m.empty()) {
         matching = false;
+      } else {
+        comp = m;
       }
     }
-    result = candidate;
+    result = prefix + comp;
   }
   return result;
 }

@@ -74,11 +74,9 @@ void KeyDecoder::Feed(uint8_t byte, std::vector<uint8_t>& out) {
 void KeyDecoder::Finish(std::vector<uint8_t>& out) {
   uint8_t scan = 0;
   uint8_t last = pending_.back();
-  if (pending_[1] == 'O') {
-    scan = FinalToScan(last);
-  } else if (pending_.size() == 4 && pending_[2] == '[') {
+  if (pending_[1] != 'O' && pending_.size() == 4 && pending_[2] == '[') {
     if (last >= 'A' && last <= 'C') scan = static_cast<uint8_t>(kF1 + (last - 'A'));
-  } else if (last == '~') {
+  } else if (pending_[1] != 'O' && last == '~') {
     int number = 0;
     for (std::size_t i = 2; i + 1 < pending_.size() && pending_[i] != ';'; ++i) {
       if (pending_[i] < '0' || pending_[i] > '9') break;
