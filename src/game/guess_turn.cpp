@@ -120,10 +120,13 @@ char WaitForLetter(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t 
   DoorContext& door = cs.Door;
   StartWait(door);
   for (;;) {
+    // Unlike the other waits, the turn also ends when a minute change finds
+    // the idle count past the limit, so a limit of 0 ends it at the first
+    // change. It is judged only at a change: a pause prompt answered just
+    // now may have left the count above 0.
+    const uint16_t idle_before = door.IdleCount;
     MinuteTick(door);
-    // Unlike the other waits, the turn also ends once the idle count has
-    // passed the limit, so a limit of 0 ends it at the first minute change.
-    if (door.IdleCount > 0 && door.IdleCount >= door.IdleMinutes) {
+    if (door.IdleCount != idle_before && door.IdleCount >= door.IdleMinutes) {
       LeaveTurn(cs, Game, GameNumber, Kind, t);
     }
     bool LocalKey = false;
