@@ -67,6 +67,13 @@ UserRecord NewUser(const std::string& name, const CallDate& Today) {
 
 }  // namespace
 
+bool IsCounterFile(const std::string& path) {
+  if (!platform::FileExists(path)) return false;
+  platform::TextReader file;
+  file.Open(path);
+  return file.Size() <= kCounterFileMaxBytes;
+}
+
 void FindOrEnrolUser(CallState& cs) {
   const std::string name = cs.Door.Info.CallerName.substr(0, kNameCapacity);
   cs.UserRecordNumber = 0;
@@ -91,9 +98,8 @@ void FindOrEnrolUser(CallState& cs) {
   }
 
   cs.CallerFileName = CallerFileNameFor(cs.CurrentUser.UserName);
-  if (cs.PreviousCallDate != cs.Today.DateText) {
-    const std::string counter = platform::ResolvePath(cs.CallerFileName);
-    if (platform::FileExists(counter)) platform::EraseFile(counter);
+  if (cs.PreviousCallDate != cs.Today.DateText && IsCounterFile(cs.CallerFileName)) {
+    platform::EraseFile(cs.CallerFileName);
   }
 }
 

@@ -38,4 +38,11 @@ void WriteUserRecord(CallState& cs);
 // gets "_" for its first character instead.
 std::string CallerFileNameFor(const std::string& UserName);
 
+// The counter file is looked for by its exact name, and only a file small
+// enough to hold a count is taken for one: on Linux a program or a data file
+// without an extension may carry a caller's letters (a caller named "Vorlan"
+// beside the vorlan program), and the door must never delete or rewrite it.
+inline constexpr int32_t kCounterFileMaxBytes = 64;
+bool IsCounterFile(const std::string& path);
+
 }  // namespace vorlan

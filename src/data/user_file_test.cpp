@@ -159,7 +159,17 @@ INSTANTIATE_TEST_SUITE_P(
                       DailyReset{"first call today", "12/21/26", "ANNLEE", false},
                       DailyReset{"same day a year ago", "12/22/25", "ANNLEE", false},
                       DailyReset{"new caller", nullptr, "ANNLEE", false},
-                      DailyReset{"file named in lower case", "12/21/26", "annlee", false}));
+                      // Only the exact name is the counter file: on Linux a file
+                      // differing in case is someone else's.
+                      DailyReset{"file named in lower case", "12/21/26", "annlee", true}));
+
+TEST_F(UserFileTest, ALargerFileWithTheCountersNameIsNeverDeleted) {
+  WriteUsers({User("ANN LEE", "12/21/26")});
+  const std::string program(4096, 'x');
+  dir.Write("ANNLEE", program);
+  FindOrEnrolUser(cs);
+  EXPECT_EQ(dir.Read("ANNLEE"), program);
+}
 
 TEST_F(UserFileTest, ARecordAppendedByAnotherNodeWhileWeWaitIsNotOverwritten) {
   WriteUsers({User("BOB")});

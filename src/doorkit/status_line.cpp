@@ -87,7 +87,11 @@ bool MinuteTick(DoorContext& door) {
 }
 
 void MinuteTickOrEnd(DoorContext& door) {
-  if (MinuteTick(door)) platform::EndProgram(0);
+  // Once the time is overstayed every poll counts as a minute change; the
+  // idle count would then run up to the limit at full speed, or never meet
+  // a limit of 0, redrawing the status line on every poll. The call ends at
+  // once instead.
+  if (MinuteTick(door) || door.ShownMinutesLeft < 0) platform::EndProgram(0);
 }
 
 void IdleWait(DoorContext& door) {

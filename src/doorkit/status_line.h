@@ -25,7 +25,8 @@ void StartWait(DoorContext& door);
 // idle action is due (the idle count has just reached IdleMinutes).
 bool MinuteTick(DoorContext& door);
 
-// The minute tick of the waits whose idle action ends the program.
+// The minute tick of the waits whose idle action ends the program; an
+// overstayed time ends it too.
 void MinuteTickOrEnd(DoorContext& door);
 
 // Blocks until a key may be waiting on either side or the clock's minute

@@ -103,6 +103,9 @@ TEST(StatusLineTest, OverstayedTimeCountsEveryPollAsAChange) {
   MinuteTick(t.door);
   MinuteTick(t.door);
   EXPECT_EQ(t.door.IdleCount, 2);
+  // A wait that ends the call on idleness ends it at once, whatever the limit.
+  t.door.IdleMinutes = 0;
+  EXPECT_THROW(MinuteTickOrEnd(t.door), platform::ProgramEnd);
 }
 
 }  // namespace

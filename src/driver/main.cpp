@@ -2,6 +2,7 @@
 // the call, and turns every end into its exit code after the end-of-program
 // handlers have put the terminal back.
 #include <cstdio>
+#include <exception>
 #include <new>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 namespace {
 // The DOS run-time error for memory that could not be had.
 constexpr int kHeapOverflow = 203;
+// Anything else that was not foreseen still leaves the terminal as it was.
+constexpr int kUnhandledException = 217;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +42,9 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
       code = kHeapOverflow;
       message = "Runtime error 203: Heap overflow";
+    } catch (const std::exception& e) {
+      code = kUnhandledException;
+      message = std::string("Runtime error 217: ") + e.what();
     }
     platform::RunProgramEndHandlers();
   }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "data/user_file.h"
 #include "game/dictionary.h"
 #include "game/guess_turn.h"
 #include "game/prompt_area.h"
@@ -63,7 +64,10 @@ void EraseAndWrite(const std::string& path, int count) {
 // day's limit, in which case the count is left as it was.
 bool CountGame(CallState& cs) {
   const int limit = cs.Settings.ComputerGamesPerDay;
-  const std::string path = platform::ResolvePath(cs.CallerFileName);
+  const std::string& path = cs.CallerFileName;
+  // A file of that name that is no counter file is someone else's: it is
+  // left alone, and no game is granted against it.
+  if (platform::FileExists(path) && !IsCounterFile(path)) return false;
   int count = cs.ChallengeCountToday + 1;
   if (!platform::FileExists(path)) {
     WriteCount(path, count, false);

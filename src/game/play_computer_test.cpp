@@ -101,6 +101,14 @@ TEST_F(PlayComputerTest, CounterThatIsNotANumberMeansTheLimitIsReached) {
   }
 }
 
+TEST_F(PlayComputerTest, AFileWithTheCountersNameThatHoldsNoCountIsLeftAlone) {
+  const std::string program(4096, 'x');
+  dir.Write(kCounter, program);
+  LaterCallToday();
+  EXPECT_TRUE(Refused());
+  EXPECT_EQ(dir.Read(kCounter), program);
+}
+
 TEST_F(PlayComputerTest, NoGamesAllowedRefusesEveryOne) {
   cs.Settings.ComputerGamesPerDay = 0;
   Type("c");

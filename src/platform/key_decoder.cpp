@@ -15,6 +15,7 @@ namespace {
 constexpr uint8_t kEsc = 27;
 constexpr uint8_t kF1 = 59, kF2 = 60, kF3 = 61;
 constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
+constexpr uint8_t kCtrlAt = 3;
 
 uint8_t FinalToScan(uint8_t final) {
   switch (final) {
@@ -46,6 +47,11 @@ void KeyDecoder::Feed(uint8_t byte, std::vector<uint8_t>& out) {
       pending_.push_back(byte);
     } else if (byte == 127) {
       out.push_back(8);
+    } else if (byte == 0) {
+      // Ctrl-@ (or Ctrl-Space): the PC keyboard reports it as extended key 3,
+      // and a bare 0 would be taken for the start of an extended key.
+      out.push_back(0);
+      out.push_back(kCtrlAt);
     } else {
       out.push_back(byte);
     }

@@ -37,6 +37,7 @@ TEST(KeyDecoderTest, TerminalSequencesBecomePcKeyCodes) {
       {"DEL is backspace", "\x7f", {8}},
       {"plain letters", "ab", {'a', 'b'}},
       {"enter", "\r", {13}},
+      {"ctrl-@", std::string(1, '\0'), {0, 3}},
       {"unknown sequence dropped", "\x1b[5~x", {'x'}},
       {"modified arrow", "\x1b[1;5A", {0, 72}},
       {"lone ESC", "\x1b", {27}},

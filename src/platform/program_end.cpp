@@ -77,9 +77,11 @@ void InstallSignalHandlers() {
   sa.sa_handler = OnTerminationSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked wait returns and sees the request
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGHUP, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
+  // Every signal whose default would end the program without a word ends the
+  // call in order instead, so the terminal is always put back.
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    sigaction(sig, &sa, nullptr);
+  }
   std::signal(SIGPIPE, SIG_IGN);
 }
 

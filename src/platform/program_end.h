@@ -42,8 +42,11 @@ int DosErrorFromErrno(int err, int fallback);
 void AtProgramEnd(std::function<void()> handler);
 void RunProgramEndHandlers();
 
-// SIGTERM, SIGHUP and SIGINT end the call as an orderly end: the handler
-// only records the request; waits and writes notice it and end the program.
+// SIGTERM, SIGHUP, SIGINT (and the other signals that would end the program
+// silently: SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM) end the call as an orderly
+// end: the handler only records the request; waits and writes notice it and
+// end the program. A fault (SIGSEGV and its kin) puts the terminal back
+// before the program dies.
 void InstallSignalHandlers();
 bool EndRequested();
 // Ends the program (code 0) when a signal asked for it.

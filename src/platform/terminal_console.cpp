@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -31,6 +32,36 @@ namespace {
 constexpr int kEscapeGapMs = 40;
 
 constexpr char kClearScreen[] = "\x1b[2J";
+
+// The settings to put back when the program is killed by a fault: a signal
+// handler can only reach them through static storage.
+termios g_fault_restore{};
+volatile std::sig_atomic_t g_fault_restore_set = 0;
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_previous[sizeof kFaultSignals / sizeof kFaultSignals[0]];
+
+extern "C" void OnFault(int sig) {
+  if (g_fault_restore_set) tcsetattr(STDIN_FILENO, TCSANOW, &g_fault_restore);
+  // Hand the fault on to whoever handled it before (the default, or a
+  // sanitizer's report), which ends the program.
+  for (std::size_t i = 0; i < sizeof kFaultSignals / sizeof kFaultSignals[0]; ++i) {
+    if (kFaultSignals[i] == sig) sigaction(sig, &g_previous[i], nullptr);
+  }
+  raise(sig);
+}
+
+void RestoreTerminalOnFaults(const termios& settings) {
+  g_fault_restore = settings;
+  g_fault_restore_set = 1;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = OnFault;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = static_cast<int>(SA_RESETHAND);
+  for (std::size_t i = 0; i < sizeof kFaultSignals / sizeof kFaultSignals[0]; ++i) {
+    sigaction(kFaultSignals[i], &sa, &g_previous[i]);
+  }
+}
 
 // PC colour numbers 0-7 in ANSI colour order.
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -61,6 +92,7 @@ TerminalConsole::TerminalConsole() {
       raw.c_cflag |= CS8;
       raw.c_cc[VMIN] = 1;
       raw.c_cc[VTIME] = 0;
+      RestoreTerminalOnFaults(saved_state_->Settings);
       tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
     }
   }
@@ -76,6 +108,7 @@ void TerminalConsole::Restore() {
     // A terminal that has hung up answers with an error; nothing more to do then.
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_state_->Settings);
     saved_ = false;
+    g_fault_restore_set = 0;
   }
 }
 

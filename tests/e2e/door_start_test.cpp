@@ -136,6 +136,15 @@ TEST_F(MenuKeys, TerminationSignalsEndTheCallInOrder) {
   }
 }
 
+TEST_F(MenuKeys, EvenAFaultLeavesTheTerminalAsItWas) {
+  DoorProcess& d = Start();
+  ASSERT_TRUE(d.WaitForText("F1=Close door"));
+  ASSERT_EQ(::kill(d.Pid(), SIGSEGV), 0);
+  d.WaitForExit(5s);
+  EXPECT_FALSE(d.Running());
+  EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
+}
+
 TEST_F(MenuKeys, ARemoteCallIsRefusedUntilTheSerialDriversExist) {
   drop.port = "COM1";
   drop.speed = "2400 BAUD,N,8,1";
