@@ -149,23 +149,28 @@ class SharedFiles : public ::testing::Test {
  protected:
   SharedFiles() { inst.WriteConfig(); }
   fs::path Users() const { return inst.Dir() / "vorluser.dat"; }
+  // Ann calls on node 2 and Bob on node 3 at the same moment; both quit at
+  // the menu.
+  void AnnAndBobCallAtOnce() {
+    inst.WriteDropFile(Caller("Ann", "Lee"), "DORINFO2.DEF");
+    inst.WriteDropFile(Caller("Bob", "Smith"), "DORINFO3.DEF");
+    DoorProcess two(inst, Node("2NODE"));
+    DoorProcess three(inst, Node("3NODE"));
+    ASSERT_TRUE(two.WaitForText("[Q]uit", 10s));
+    ASSERT_TRUE(three.WaitForText("[Q]uit", 10s));
+    two.Type("Q");
+    three.Type("Q");
+    EXPECT_EQ(two.WaitForExit(), 0);
+    EXPECT_EQ(three.WaitForExit(), 0);
+  }
   Installation inst;
 };
 
 TEST_F(SharedFiles, TwoNodesStartedAtOnceBothEnrolAndEveryRecordStaysIntact) {
-  inst.WriteDropFile(Caller("Ann", "Lee"), "DORINFO2.DEF");
-  inst.WriteDropFile(Caller("Bob", "Smith"), "DORINFO3.DEF");
   const std::string carol = UserBytes("CAROL KING", "12/01/26", 335, {0});
   inst.WriteFile("vorluser.dat", carol);
 
-  DoorProcess two(inst, Node("2NODE"));
-  DoorProcess three(inst, Node("3NODE"));
-  ASSERT_TRUE(two.WaitForText("[Q]uit", 10s));
-  ASSERT_TRUE(three.WaitForText("[Q]uit", 10s));
-  two.Type("Q");
-  three.Type("Q");
-  EXPECT_EQ(two.WaitForExit(), 0);
-  EXPECT_EQ(three.WaitForExit(), 0);
+  AnnAndBobCallAtOnce();
 
   const std::string file = ReadAll(Users());
   ASSERT_EQ(file.size(), 3 * kUserRecord);
@@ -181,17 +186,8 @@ TEST_F(SharedFiles, TwoNodesStartedAtOnceBothEnrolAndEveryRecordStaysIntact) {
 // The first two callers of a new installation: neither may create the user
 // file over the other's record, nor write his own over it at position 0.
 TEST_F(SharedFiles, TwoNodesEnrollingIntoANewDataDirectoryKeepBothRecords) {
-  inst.WriteDropFile(Caller("Ann", "Lee"), "DORINFO2.DEF");
-  inst.WriteDropFile(Caller("Bob", "Smith"), "DORINFO3.DEF");
 
-  DoorProcess two(inst, Node("2NODE"));
-  DoorProcess three(inst, Node("3NODE"));
-  ASSERT_TRUE(two.WaitForText("[Q]uit", 10s));
-  ASSERT_TRUE(three.WaitForText("[Q]uit", 10s));
-  two.Type("Q");
-  three.Type("Q");
-  EXPECT_EQ(two.WaitForExit(), 0);
-  EXPECT_EQ(three.WaitForExit(), 0);
+  AnnAndBobCallAtOnce();
 
   const std::vector<StoredUser> users = ReadUsers(Users());
   ASSERT_EQ(users.size(), 2u);
