@@ -8,26 +8,10 @@
 
 namespace vorlan {
 
-namespace {
-
-constexpr char kGameFile[] = "vorlstat.dat";
-
-// The game file where the readers find it; else its name in the current directory.
-std::string GameFilePath() {
-  std::string path = platform::FindFile(kGameFile);
-  return path.empty() ? platform::ResolvePath(kGameFile) : path;
-}
-
-}  // namespace
-
 void CountGames(CallState& cs) {
   cs.OpenGameAvailable = false;
-  std::string path = platform::FindFile(kGameFile);
-  if (path.empty()) {
-    path = platform::ResolvePath(kGameFile);
-    platform::RecordFile::OpenOrCreate(path, kGameRecordSize).Close();
-  }
-  SharedRecordFile games(cs, platform::RecordFile::Open(path, kGameRecordSize));
+  SharedRecordFile games(
+      cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName), kGameRecordSize));
   const auto count = static_cast<std::size_t>(
       std::clamp<int32_t>(games.RecordCount(), 0, static_cast<int32_t>(kGameTableSize)));
   GameBytes bytes{};
@@ -42,7 +26,7 @@ void CountGames(CallState& cs) {
 }
 
 void WriteGameRecord(CallState& cs, int32_t position, const GameRecord& record) {
-  SharedRecordFile games(cs, platform::RecordFile::Open(GameFilePath(), kGameRecordSize));
+  SharedRecordFile games(cs, platform::RecordFile::Open(platform::FindOrNameHere(kGameFileName), kGameRecordSize));
   games.WriteRecord(position, EncodeGameRecord(record).data());
 }
 

@@ -26,6 +26,7 @@
 
 namespace vorlan {
 
+inline constexpr char kGameFileName[] = "vorlstat.dat";
 inline constexpr std::size_t kGameRecordSize = 676;
 inline constexpr std::size_t kGameTableSize = 75;
 

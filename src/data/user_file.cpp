@@ -11,7 +11,6 @@ namespace vorlan {
 
 namespace {
 
-constexpr char kUserFile[] = "vorluser.dat";
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
 
@@ -32,12 +31,6 @@ bool IsDoorFileName(const std::string& name) {
   if (upper == "VORLUSER.DAT" || upper == "VORLSTAT.DAT" || upper == "CURRUSER.BBS") return true;
   return upper.size() == 12 && upper.compare(0, 7, "DORINFO") == 0 &&
          upper.compare(8, 4, ".DEF") == 0;
-}
-
-// The user file where the readers find it; else its name in the current directory.
-std::string UserFilePath() {
-  std::string path = platform::FindFile(kUserFile);
-  return path.empty() ? platform::ResolvePath(kUserFile) : path;
 }
 
 // The position of the record named `name` in the file: `hint` when it still
@@ -80,7 +73,7 @@ void FindOrEnrolUser(CallState& cs) {
   cs.PreviousCallDate.clear();
 
   {
-    SharedRecordFile users(cs, platform::RecordFile::OpenOrCreate(UserFilePath(), kUserRecordSize));
+    SharedRecordFile users(cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kUserFileName), kUserRecordSize));
     const int32_t at = PositionOf(users, name, 0);
     if (at < users.RecordCount()) {
       UserBytes bytes{};
@@ -104,7 +97,7 @@ void FindOrEnrolUser(CallState& cs) {
 }
 
 void WriteUserRecord(CallState& cs) {
-  const std::string path = UserFilePath();
+  const std::string path = platform::FindOrNameHere(kUserFileName);
   // A user file that has gone since the start of the call is an error, as
   // for any file that must exist: opening it ends the call.
   SharedRecordFile users(cs, platform::RecordFile::Open(path, kUserRecordSize));

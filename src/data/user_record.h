@@ -17,6 +17,7 @@
 
 namespace vorlan {
 
+inline constexpr char kUserFileName[] = "vorluser.dat";
 inline constexpr std::size_t kUserRecordSize = 358;
 inline constexpr std::size_t kGameSlotCount = 75;
 inline constexpr std::size_t kDateCapacity = 8;

@@ -26,12 +26,8 @@ char Upper(uint8_t key) {
 
 // Makes sure a dictionary exists; an empty one is created when there is none.
 void CheckDictionary() {
-  std::string path = platform::FindFile("vorlan.wrd");
-  if (path.empty()) {
-    path = platform::ResolvePath("vorlan.wrd");
-    platform::RecordFile::OpenOrCreate(path, kDictionaryEntrySize).Close();
-  }
-  platform::RecordFile::Open(path, kDictionaryEntrySize).Close();
+  platform::RecordFile::OpenOrCreate(platform::FindOrNameHere("vorlan.wrd"), kDictionaryEntrySize)
+      .Close();
 }
 
 uint8_t ParityCodeFor(char parity) {

@@ -98,9 +98,8 @@ bool PickRandomWord(DictionaryEntry& Slot) {
 
 void AppendNewWord(CallState& cs, const DictionaryEntry& Slot) {
   DictionaryBytes bytes = EncodeDictionaryEntry(Slot);
-  std::string path = platform::FindFile(kNewWordFileName);
-  if (path.empty()) path = platform::ResolvePath(kNewWordFileName);
-  SharedRecordFile file(cs, platform::RecordFile::OpenOrCreate(path, kDictionaryEntrySize));
+  SharedRecordFile file(cs, platform::RecordFile::OpenOrCreate(
+                                platform::FindOrNameHere(kNewWordFileName), kDictionaryEntrySize));
   file.WriteRecord(file.RecordCount(), bytes.data());
 }
 

@@ -119,6 +119,11 @@ std::string FindFile(std::string_view name) {
   return {};
 }
 
+std::string FindOrNameHere(std::string_view name) {
+  std::string path = FindFile(name);
+  return path.empty() ? ResolvePath(name) : path;
+}
+
 bool FileExists(const std::string& path) { return IsRegularFile(path); }
 
 void EraseFile(const std::string& path) {

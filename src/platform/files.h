@@ -19,6 +19,10 @@ std::string ResolvePath(std::string_view path);
 // PATH; returns its path, or an empty text when it is nowhere.
 std::string FindFile(std::string_view name);
 
+// Where a data file is: the file FindFile finds, else the name as a new
+// file would take it in the current directory.
+std::string FindOrNameHere(std::string_view name);
+
 bool FileExists(const std::string& path);
 // Deletes a file; a failure ends the program with a run-time error.
 void EraseFile(const std::string& path);

@@ -16,12 +16,7 @@ platform::RecordFile OpenUserFile() {
 }
 
 platform::RecordFile OpenGameFile() {
-  std::string path = platform::FindFile(kGameFileName);
-  if (path.empty()) {
-    path = platform::ResolvePath(kGameFileName);
-    platform::RecordFile::OpenOrCreate(path, kGameRecordSize).Close();
-  }
-  return platform::RecordFile::Open(path, kGameRecordSize);
+  return platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName), kGameRecordSize);
 }
 
 }  // namespace vorlan

@@ -3,12 +3,11 @@
 // bracket of SharedRecordFile.
 #pragma once
 
+#include "data/game_record.h"
+#include "data/user_record.h"
 #include "platform/files.h"
 
 namespace vorlan {
-
-inline constexpr char kUserFileName[] = "vorluser.dat";
-inline constexpr char kGameFileName[] = "vorlstat.dat";
 
 // Opens vorluser.dat; a user file found nowhere ends the program with a
 // run-time error (file not found).
