@@ -5,6 +5,7 @@
 
 #include "data/shared_record_file.h"
 #include "data/user_record.h"
+#include "doorkit/output.h"
 #include "platform/files.h"
 
 namespace vorlan {
@@ -14,20 +15,12 @@ namespace {
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
 
-bool IsLetterOrDigit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // True for the names of the door's own files that a caller's letters could
 // spell in 8.3 form (a caller called "Vorl User Dat"): the counter file is
 // deleted every new day, so it must never be one of them.
 bool IsDoorFileName(const std::string& name) {
   std::string upper;
-  for (char c : name) upper += Upper(c);
+  for (char c : name) upper += UpperChar(c);
   if (upper == "VORLUSER.DAT" || upper == "VORLSTAT.DAT" || upper == "CURRUSER.BBS") return true;
   return upper.size() == 12 && upper.compare(0, 7, "DORINFO") == 0 &&
          upper.compare(8, 4, ".DEF") == 0;
@@ -106,10 +99,7 @@ void WriteUserRecord(CallState& cs) {
 }
 
 std::string CallerFileNameFor(const std::string& UserName) {
-  std::string kept;
-  for (char c : UserName) {
-    if (IsLetterOrDigit(c)) kept += c;
-  }
+  const std::string kept = LettersAndDigits(UserName);
   if (kept.empty()) return kNamelessCallerFileName;
   std::string name = kept.size() > kBaseLength ? kept.substr(0, kBaseLength) + "." +
                                                      kept.substr(kept.size() - kExtensionLength)

@@ -29,10 +29,19 @@ void SendChar(DoorContext& door, bool Fossil, bool Local, bool Echo, char Ch) {
   if (!Local) door.Port.SendChar(Fossil, Ch);
 }
 
+char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c & ~0x20) : c; }
+
 void UpperString(std::string& S) {
-  for (char& c : S) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c & ~0x20);
+  for (char& c : S) c = UpperChar(c);
+}
+
+std::string LettersAndDigits(std::string_view S) {
+  std::string kept;
+  for (char c : S) {
+    char u = UpperChar(c);
+    if ((u >= 'A' && u <= 'Z') || (c >= '0' && c <= '9')) kept += c;
   }
+  return kept;
 }
 
 void AnsiSaveCursor(DoorContext& door, bool Fossil, bool Local, bool Echo) {

@@ -20,6 +20,13 @@ void SendChar(DoorContext& door, bool Fossil, bool Local, bool Echo, char Ch);
 
 // Letters a to z become A to Z; every other byte is left alone.
 void UpperString(std::string& S);
+// The same rule for one character (a key, a letter of a word).
+char UpperChar(char c);
+inline char UpperChar(uint8_t c) { return UpperChar(static_cast<char>(c)); }
+
+// The ASCII letters and digits of a text, in order (the files named after a
+// caller are made of them).
+std::string LettersAndDigits(std::string_view S);
 
 void AnsiSaveCursor(DoorContext& door, bool Fossil, bool Local, bool Echo);
 void AnsiRestoreCursor(DoorContext& door, bool Fossil, bool Local, bool Echo);

@@ -9,16 +9,14 @@ namespace vorlan {
 
 namespace {
 
-char Upper(uint8_t k) { return (k >= 'a' && k <= 'z') ? static_cast<char>(k - 32) : static_cast<char>(k); }
-
 // Key rule: S stops; Enter counts as C; C continues without further pauses.
 uint8_t ApplyKey(uint8_t key, bool& Stop, bool& NonStop) {
-  if (Upper(key) == 'S') {
+  if (UpperChar(key) == 'S') {
     Stop = true;
   } else if (key == kKeyEnter) {
     key = 'C';
   }
-  if (Upper(key) == 'C') NonStop = true;
+  if (UpperChar(key) == 'C') NonStop = true;
   return key;
 }
 
@@ -31,8 +29,8 @@ void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Port, bool Fossil,
   if (KeyReady(door, Port, Fossil, Local, Echo, LocalKey)) {
     key = ApplyKey(ReadKeyFrom(door, Port, Fossil, LocalKey), Stop, NonStop);
   }
-  if (LineCount == kPageLines && Upper(key) != 'C' && !NonStop) key = 'P';
-  if (Upper(key) != 'P') return;
+  if (LineCount == kPageLines && UpperChar(key) != 'C' && !NonStop) key = 'P';
+  if (UpperChar(key) != 'P') return;
 
   const char* prompt = "Press (P)ause, (C)ontinue or (S)top?-";
   if (Ansi != 0) {
@@ -41,7 +39,7 @@ void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Port, bool Fossil,
     SendLine(door, Fossil, Local, Echo, prompt);
   }
   StartWait(door);
-  while (Upper(key) != 'C' && Upper(key) != 'S') {
+  while (UpperChar(key) != 'C' && UpperChar(key) != 'S') {
     MinuteTickOrEnd(door);
     if (KeyReady(door, Port, Fossil, Local, Echo, LocalKey)) {
       key = ApplyKey(ReadKeyFrom(door, Port, Fossil, LocalKey), Stop, NonStop);

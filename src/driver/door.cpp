@@ -20,10 +20,6 @@ namespace {
 constexpr int16_t kMinimumMinutes = 2;
 constexpr int16_t kMenuRowsDown = 5;
 
-char Upper(uint8_t key) {
-  return key >= 'a' && key <= 'z' ? static_cast<char>(key - 32) : static_cast<char>(key);
-}
-
 // Makes sure a dictionary exists; an empty one is created when there is none.
 void CheckDictionary() {
   platform::RecordFile::OpenOrCreate(platform::FindOrNameHere("vorlan.wrd"), kDictionaryEntrySize)
@@ -31,7 +27,7 @@ void CheckDictionary() {
 }
 
 uint8_t ParityCodeFor(char parity) {
-  switch (Upper(static_cast<uint8_t>(parity))) {
+  switch (UpperChar(parity)) {
     case 'E': return 1;
     case 'O': return 2;
     default: return 0;
@@ -73,7 +69,7 @@ void MainMenuPass(CallState& cs) {
       door.Info.TimeAllowed - MinutesSince(door, door.StartHour, door.StartMinute, 0));
   ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
   for (;;) {
-    if (cs.MenuKey != 0 && cs.MenuLetters.find(Upper(cs.MenuKey)) != std::string::npos) break;
+    if (cs.MenuKey != 0 && cs.MenuLetters.find(UpperChar(cs.MenuKey)) != std::string::npos) break;
     if (MinuteTick(door)) cs.MenuKey = 'Q';
     if (MinutesLeft(door) < 1) platform::EndProgram(0);
     bool LocalKey = false;
@@ -84,7 +80,7 @@ void MainMenuPass(CallState& cs) {
     }
   }
   cs.SendLine("");
-  CarryOut(cs, Upper(cs.MenuKey));
+  CarryOut(cs, UpperChar(cs.MenuKey));
   WriteUserRecord(cs);
 }
 

@@ -2,18 +2,15 @@
 #include "game/dictionary.h"
 
 #include "data/shared_record_file.h"
+#include "doorkit/output.h"
 #include "platform/files.h"
 
 namespace vorlan {
 
 namespace {
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool IsLetter(char c) {
-  char u = Upper(c);
+  char u = UpperChar(c);
   return u >= 'A' && u <= 'Z';
 }
 

@@ -48,10 +48,6 @@ struct Turn {
   int GuessNumber = 1;
 };
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Keeps the letters, spaces and hyphens of the word; a letter shows as "_"
 // until it is guessed, a space or hyphen as itself.
 void BuildPattern(Turn& t) {
@@ -265,7 +261,7 @@ void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind
       break;
     }
     if (key == ' ' || key == '-') continue;
-    const char L = Upper(key);
+    const char L = UpperChar(key);
     const bool fresh = t.Available.find(L) != std::string::npos;
     if (!fresh) {
       cs.GotoXY(kMessageRow, kLettersCol);

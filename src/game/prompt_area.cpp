@@ -2,18 +2,11 @@
 #include "game/prompt_area.h"
 
 #include "doorkit/keys.h"
+#include "doorkit/output.h"
 #include "doorkit/status_line.h"
 #include "doorkit/wrap_text.h"
 
 namespace vorlan {
-
-namespace {
-
-char Upper(uint8_t k) {
-  return (k >= 'a' && k <= 'z') ? static_cast<char>(k - 'a' + 'A') : static_cast<char>(k);
-}
-
-}  // namespace
 
 char WaitForAnswer(CallState& cs, char first, char second) {
   DoorContext& door = cs.Door;
@@ -21,7 +14,7 @@ char WaitForAnswer(CallState& cs, char first, char second) {
   uint8_t key = 0;
   for (;;) {
     MinuteTickOrEnd(door);
-    char up = Upper(key);
+    char up = UpperChar(key);
     if (up == first || up == second) return up;
     bool LocalKey = false;
     if (KeyReady(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey)) {

@@ -6,6 +6,7 @@
 
 #include "data/game_file.h"
 #include "data/shared_record_file.h"
+#include "doorkit/output.h"
 #include "platform/program_end.h"
 #include "results/bulletin_text.h"
 #include "results/shared_files.h"
@@ -65,10 +66,7 @@ GameRecord ReadGame(SharedRecordFile& file, int32_t number) {
 }  // namespace
 
 std::string YourGamesFileName(const std::string& UserName) {
-  std::string kept;
-  for (char c : UserName) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) kept += c;
-  }
+  const std::string kept = LettersAndDigits(UserName);
   if (kept.size() <= kShortNameLength) return kept + ".SCO";
   return kept.substr(0, kKeptFront) + kept.substr(kept.size() - 3, 2) + ".sco";
 }
