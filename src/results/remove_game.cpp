@@ -10,6 +10,30 @@
 
 namespace vorlan {
 
+namespace {
+
+// Moves the records after GameNumber down one place; answers whether
+// GameNumber named a record.
+bool MoveGamesDown(platform::RecordFile& GameFile, int32_t GameNumber) {
+  const int32_t count = GameFile.RecordCount();
+  if (GameNumber < 0 || GameNumber >= count) return false;
+  GameBytes bytes{};
+  for (int32_t i = GameNumber; i <= count - 2; ++i) {
+    GameFile.Seek(i + 1);
+    GameFile.Read(bytes.data());
+    GameFile.Seek(i);
+    GameFile.Write(bytes.data());
+  }
+  return true;
+}
+
+void CutLastRecord(platform::RecordFile& GameFile) {
+  GameFile.Seek(GameFile.RecordCount() - 1);
+  GameFile.Truncate();
+}
+
+}  // namespace
+
 void RemoveGameRecord(CallState& cs, platform::RecordFile& GameFile, int32_t GameNumber) {
   const int32_t Size = GameFile.RecordCount();
   const int32_t length = Size * static_cast<int32_t>(kGameRecordSize);
@@ -17,21 +41,16 @@ void RemoveGameRecord(CallState& cs, platform::RecordFile& GameFile, int32_t Gam
   if (lock) {
     WaitForFileAccess(cs.Door, GameFile.Handle(), 0, length, cs.Fossil(), cs.Local());
   }
-  // The count read before the lock may be stale; the move follows the file
-  // as it is now.
-  const int32_t now = GameFile.RecordCount();
-  const bool present = GameNumber >= 0 && GameNumber < now;
-  GameBytes bytes{};
-  for (int32_t i = GameNumber; present && i <= now - 2; ++i) {
-    GameFile.Seek(i + 1);
-    GameFile.Read(bytes.data());
-    GameFile.Seek(i);
-    GameFile.Write(bytes.data());
-  }
+  // The count read before the lock may be stale; the move and the cut
+  // follow the file as it is now.
+  // The file is cut before the lock is released: a node that appended a
+  // game in between would otherwise lose it to the cut.
+  CloseGameGap(GameFile, GameNumber);
   if (lock) platform::UnlockRegion(GameFile.Handle(), 0, length);
-  if (!present) return;
-  GameFile.Seek(now - 1);
-  GameFile.Truncate();
+}
+
+void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber) {
+  if (MoveGamesDown(GameFile, GameNumber)) CutLastRecord(GameFile);
 }
 
 bool RemoveGameFromSlots(UserRecord& user, int32_t GameNumber) {

@@ -14,10 +14,15 @@ namespace vorlan {
 
 // Removes record GameNumber from the game file, which the caller has open:
 // under a lock of the whole file (with LockingOn, when the file is not
-// empty) every later record moves down one place; the lock is released and
-// the file is cut by one record. A number that names no record changes
+// empty) every later record moves down one place and the file is cut by one
+// record. A number that names no record changes
 // nothing, so that a stale number can never cut off another caller's game.
 void RemoveGameRecord(CallState& cs, platform::RecordFile& GameFile, int32_t GameNumber);
+
+// Moves every record after GameNumber down one place and cuts the file by
+// one record, without locking: for a caller that holds the game file's lock
+// itself. A number that names no record changes nothing.
+void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber);
 
 // Removes GameNumber from every user's GameSlots in vorluser.dat (found in
 // the current directory or along PATH; opened, locked and closed here): the
