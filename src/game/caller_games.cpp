@@ -116,13 +116,9 @@ std::string Name(const CallState& cs) {
 }  // namespace
 
 uint8_t TurnKind(const GameRecord& Game, const std::string& name) {
-  if (Game.PlayerOne == name && Game.WordForTwo.Word.empty() && !Game.PlayerTwo.empty()) {
-    return kPlayerOneGuesses;
-  }
-  if (Game.PlayerTwo == name && Game.WordForOne.Word.empty() && !Game.PlayerOne.empty()) {
-    return kPlayerTwoGuesses;
-  }
-  return 0;
+  if (!IsTurnOf(Game, name)) return 0;
+  return Game.PlayerOne == name && Game.WordForTwo.Word.empty() ? kPlayerOneGuesses
+                                                                 : kPlayerTwoGuesses;
 }
 
 int GamesLimit(const CallState& cs) {
