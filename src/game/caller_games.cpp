@@ -60,7 +60,7 @@ GameRecord ReadGame(SharedRecordFile& games, int32_t n) {
 bool OverGamesLimit(CallState& cs) {
   if (cs.CurrentUser.GameCount < GamesLimit(cs)) return false;
   cs.SendLine(std::string(kBold) + kCyan + " Sorry, only allowed " + kGreen +
-              std::to_string(cs.Settings.GamesPerPlayer) + kCyan + " games." + kReset);
+              std::to_string(GamesLimit(cs)) + kCyan + " games." + kReset);
   cs.PausePrompt();
   return true;
 }

@@ -137,7 +137,7 @@ TEST_F(CallerGamesTest, RefusalsComeBeforeAnyQuestion) {
     const char* message;
   } cases[] = {
       {"games limit", {}, {0, 1}, 2, true, " Sorry, only allowed 2 games."},
-      {"above 75 counts as 75", {}, many, 200, true, " Sorry, only allowed 200 games."},
+      {"above 75 counts as 75", {}, many, 200, true, " Sorry, only allowed 75 games."},
       {"no words", {}, {}, 10, false, "The dictionary has no words yet. Please tell the sysop."},
   };
   for (const auto& c : cases) {
@@ -155,6 +155,16 @@ TEST_F(CallerGamesTest, RefusalsComeBeforeAnyQuestion) {
       WriteDictionary({{"ZEBRA", "A striped horse"}});
     }
   }
+  // Without words no turn could end, so the caller's own games wait too.
+  Setup({Game("MARY", "JOHN SMITH", "AB")}, {Member("JOHN SMITH", {0})});
+  dir.Write("vorlan.wrd", "");
+  Type("c");
+  EXPECT_EQ(Run([&] { PlayYourGames(cs); }), -1);
+  EXPECT_NE(Visible(Output()).find("The dictionary has no words yet."), std::string::npos);
+  EXPECT_EQ(Visible(Output()).find("Game #1"), std::string::npos);
+  WriteDictionary({{"ZEBRA", "A striped horse"}});
+
+  t.console.output.clear();
   Setup(full, {Member("JOHN SMITH", {})});
   Type("c");
   EXPECT_EQ(Run([&] { StartGame(cs); }), -1);

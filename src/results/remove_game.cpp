@@ -5,7 +5,6 @@
 
 #include "data/file_access.h"
 #include "data/game_record.h"
-#include "data/shared_record_file.h"
 #include "results/shared_files.h"
 
 namespace vorlan {
@@ -70,17 +69,12 @@ bool RemoveGameFromSlots(UserRecord& user, int32_t GameNumber) {
 }
 
 void RemoveGameFromUsers(CallState& cs, int32_t GameNumber) {
-  SharedRecordFile users(cs, OpenUserFile());
-  const int32_t count = users.RecordCount();
-  UserBytes bytes{};
-  for (int32_t n = 0; n < count; ++n) {
-    users.ReadRecord(n, bytes.data());
-    UserRecord user = DecodeUserRecord(bytes.data());
+  PassOverUsers(cs, [GameNumber](UserRecord& user) {
     const UserRecord before = user;
     RemoveGameFromSlots(user, GameNumber);
     // A record that did not change is left as it lies, byte for byte.
-    if (user != before) users.WriteRecord(n, EncodeUserRecord(user).data());
-  }
+    return user == before ? UserPass::Next : UserPass::WriteNext;
+  });
 }
 
 }  // namespace vorlan

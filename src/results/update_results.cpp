@@ -43,18 +43,12 @@ bool RemoveFinishedGame(CallState& cs, const platform::RecordFile& GameFile,
 // Adds a win to the first user record of that name.
 void CreditWin(CallState& cs, const std::string& Winner) {
   const std::string name = Winner.substr(0, kNameCapacity);
-  SharedRecordFile users(cs, OpenUserFile());
-  const int32_t count = users.RecordCount();
-  UserBytes bytes{};
-  for (int32_t n = 0; n < count; ++n) {
-    users.ReadRecord(n, bytes.data());
-    UserRecord user = DecodeUserRecord(bytes.data());
-    if (user.UserName != name) continue;
+  PassOverUsers(cs, [&](UserRecord& user) {
+    if (user.UserName != name) return UserPass::Next;
     if (user.Wins < std::numeric_limits<int16_t>::max()) ++user.Wins;
-    users.WriteRecord(n, EncodeUserRecord(user).data());
     if (cs.CurrentUser.UserName == name) cs.CurrentUser.Wins = user.Wins;
-    return;
-  }
+    return UserPass::WriteStop;
+  });
 }
 
 void AnnounceWinner(CallState& cs, const GameRecord& Game, bool PlayerOneWon) {

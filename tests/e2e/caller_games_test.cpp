@@ -146,6 +146,14 @@ class CallerGames : public ::testing::Test {
     d.Type(std::string("QXJ").substr(0, static_cast<std::size_t>(misses)) + "ZEBRAcc");
   }
 
+  // Answers a pause prompt, and quits at the menu that follows.
+  static void ContinueAndQuit(DoorProcess& d) {
+    d.Type("C");
+    ASSERT_TRUE(d.WaitForText(kMenuShown));
+    d.Type("Q");
+    EXPECT_EQ(d.WaitForExit(), 0);
+  }
+
   Installation inst;
   Config config;
 };
@@ -264,10 +272,7 @@ TEST_F(CallerGames, TwoNodesAcceptingTheSameOpenGameAtOnceLetExactlyOnePlayIt) {
   const std::string other = playing(two) ? "BOB SMITH" : "ANN LEE";
 
   EXPECT_TRUE(loser.WaitForText("Press (P)ause"));
-  loser.Type("C");
-  ASSERT_TRUE(loser.WaitForText(kMenuShown));
-  loser.Type("Q");
-  EXPECT_EQ(loser.WaitForExit(), 0);
+  ContinueAndQuit(loser);
 
   winner.Type("ZEBRAcc");
   ComputerPick(winner);
@@ -317,10 +322,7 @@ TEST_F(CallerGames, AGameEndingOnOneNodeMovesTheGameAnotherNodeIsPlaying) {
   ASSERT_TRUE(dave.WaitForText("[E]nter a word"));
   PlayTurn(ann, 'L', "Game #1 1:ANN LEE 2:BOB SMITH");
   ASSERT_TRUE(ann.WaitForText("you just beat"));
-  ann.Type("C");
-  ASSERT_TRUE(ann.WaitForText(kMenuShown));
-  ann.Type("Q");
-  EXPECT_EQ(ann.WaitForExit(), 0);
+  ContinueAndQuit(ann);
 
   dave.Type("C");
   ASSERT_TRUE(dave.WaitForText("Computer picked"));
