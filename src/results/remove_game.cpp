@@ -5,6 +5,7 @@
 
 #include "data/file_access.h"
 #include "data/game_record.h"
+#include "data/shared_record_file.h"
 #include "results/shared_files.h"
 
 namespace vorlan {
@@ -69,12 +70,17 @@ bool RemoveGameFromSlots(UserRecord& user, int32_t GameNumber) {
 }
 
 void RemoveGameFromUsers(CallState& cs, int32_t GameNumber) {
-  PassOverUsers(cs, [GameNumber](UserRecord& user) {
+  SharedRecordFile users(cs, OpenUserFile());
+  const int32_t count = users.RecordCount();
+  UserBytes bytes{};
+  for (int32_t n = 0; n < count; ++n) {
+    users.ReadRecord(n, bytes.data());
+    UserRecord user = DecodeUserRecord(bytes.data());
     const UserRecord before = user;
     RemoveGameFromSlots(user, GameNumber);
     // A record that did not change is left as it lies, byte for byte.
-    return user == before ? UserPass::Next : UserPass::WriteNext;
-  });
+    if (user != before) users.WriteRecord(n, EncodeUserRecord(user).data());
+  }
 }
 
 }  // namespace vorlan
