@@ -13,6 +13,12 @@ namespace vorlan::platform {
 int LockRegion(int handle, int32_t start, int32_t length);
 int UnlockRegion(int handle, int32_t start, int32_t length);
 
+// Waits at most `timeout_ms` for the lock, holding nothing meanwhile; a lock
+// freed during the wait is taken at once. Answers as LockRegion does, and a
+// refusal comes only once the whole time has passed, whatever the reason. A
+// termination signal ends the wait and the call (see CheckEndRequested).
+int LockRegionWithin(int handle, int32_t start, int32_t length, int timeout_ms);
+
 inline constexpr int kLockViolation = 33;
 inline constexpr int kLockingUnavailable = 1;
 
