@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <exception>
 
 #include "platform/io_errors.h"
 
@@ -91,14 +93,53 @@ void TextReader::Close() {
 }
 
 TextWriter::~TextWriter() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0 && temp_.empty()) return;
+  if (std::uncaught_exceptions() > exceptions_) {
+    Discard();
+  } else if (!Finish()) {
+    Discard();
+  }
 }
 
 bool TextWriter::TryCreate(const std::string& path) {
-  if (fd_ >= 0) ::close(fd_);
+  Discard();
   path_ = path;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  return fd_ >= 0;
+  error_ = 0;
+  exceptions_ = std::uncaught_exceptions();
+  target_ = path;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      target_ = real;
+      std::free(real);
+    }
+  }
+  // What would have kept the file from being opened for writing still does:
+  // renaming over a read-only file or a directory is no way to write it.
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (exists && ::access(target_.c_str(), W_OK) != 0) return false;
+
+  const std::size_t slash = target_.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  static unsigned serial = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string temp = dir + "." + base + "." + std::to_string(::getpid()) + "." +
+                       std::to_string(++serial) + ".tmp";
+    fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ >= 0) {
+      temp_ = std::move(temp);
+      // The new file keeps the old one's permissions.
+      if (exists) ::fchmod(fd_, st.st_mode & 07777);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 void TextWriter::Create(const std::string& path) {
@@ -106,20 +147,27 @@ void TextWriter::Create(const std::string& path) {
 }
 
 void TextWriter::Append(const std::string& path) {
-  if (fd_ >= 0) ::close(fd_);
+  Discard();
   path_ = path;
+  target_ = path;
+  error_ = 0;
+  exceptions_ = std::uncaught_exceptions();
   fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd_ < 0) FailFromErrno(kFileNotFound, path);
 }
 
 void TextWriter::Write(std::string_view text) {
   if (fd_ < 0) RunTimeError(kFileNotOpen, path_);
+  if (error_ != 0) return;
   const char* p = text.data();
   std::size_t left = text.size();
   while (left > 0) {
     ssize_t n = ::write(fd_, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) RunTimeError(kDiskWriteError, path_);
+    if (n <= 0) {
+      error_ = n < 0 ? errno : ENOSPC;
+      return;
+    }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
@@ -131,12 +179,37 @@ void TextWriter::WriteLine(std::string_view text) {
   Write(line);
 }
 
-void TextWriter::Close() {
+bool TextWriter::Finish() {
   if (fd_ >= 0) {
-    int r = ::close(fd_);
+    const int closed = ::close(fd_);
     fd_ = -1;
-    if (r != 0) RunTimeError(kDiskWriteError, path_);
+    if (error_ == 0 && closed != 0) error_ = errno;
+    if (error_ != 0) {
+      Discard();
+      errno = error_;
+      return false;
+    }
   }
+  if (temp_.empty()) return error_ == 0;
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+  temp_.clear();
+  return true;
+}
+
+void TextWriter::Close() {
+  if (fd_ < 0 && temp_.empty()) return;
+  if (Finish()) return;
+  const int err = errno;
+  const bool write_failed = error_ != 0;
+  Discard();
+  RunTimeError(write_failed ? kDiskWriteError : DosErrorFromErrno(err, kDiskWriteError), path_);
+}
+
+void TextWriter::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
 }
 
 }  // namespace vorlan::platform
