@@ -91,14 +91,22 @@ void RecordFile::Read(uint8_t* record) {
 
 void RecordFile::Write(const uint8_t* record) {
   if (fd_ < 0) RunTimeError(kFileNotOpen, path_);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) FailFromErrno(kDiskReadError, path_);
   std::size_t put = 0;
   while (put < record_size_) {
     ssize_t n = ::pwrite(fd_, record + put, record_size_ - put,
                          static_cast<off_t>(position_) + static_cast<off_t>(put));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      if (n < 0 && errno == EBADF) RunTimeError(kAccessDenied, path_);
-      RunTimeError(kDiskWriteError, path_);
+      const int err = n < 0 ? errno : ENOSPC;
+      // A record that did not fit (a full disk) is taken off again, so the
+      // file stays a whole number of records.
+      struct stat now {};
+      if (::fstat(fd_, &now) == 0 && now.st_size > st.st_size) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd_, st.st_size);
+      }
+      RunTimeError(err == EBADF ? kAccessDenied : kDiskWriteError, path_);
     }
     put += static_cast<std::size_t>(n);
   }

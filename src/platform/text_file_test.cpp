@@ -2,12 +2,10 @@
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -15,11 +13,13 @@
 
 #include "platform/program_end.h"
 #include "support/fakes.h"
+#include "support/file_size_limit.h"
 
 namespace vorlan::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using vorlan::testing::FileSizeLimit;
 using vorlan::testing::TempDir;
 
 // Every name in the directory, so that a temporary file left behind shows.
@@ -29,22 +29,6 @@ std::vector<std::string> Names(const std::string& dir = ".") {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-// Files may grow to `bytes` only; a longer write fails with EFBIG, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
-};
 
 TEST(TextWriterTest, TheOldFileStaysWholeUntilTheNewOneIsFinished) {
   TempDir dir;
