@@ -180,6 +180,10 @@ void TextWriter::WriteLine(std::string_view text) {
 }
 
 bool TextWriter::Finish() {
+  if (error_ != 0 && fd_ < 0 && temp_.empty()) {  // the text is gone already
+    errno = error_;
+    return false;
+  }
   if (fd_ >= 0) {
     const int closed = ::close(fd_);
     fd_ = -1;
