@@ -2,12 +2,14 @@
 // bulletin files.
 #include "results/update_results.h"
 
+#include <cerrno>
 #include <limits>
 
 #include "data/game_identity.h"
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
 #include "platform/program_end.h"
+#include "results/bulletin_file.h"
 #include "results/bulletin_text.h"
 #include "results/remove_game.h"
 #include "results/shared_files.h"
@@ -99,15 +101,10 @@ void UpdateResults(CallState& cs, const GameRecord& Game, int32_t GameNumber, bo
 
 void CreateWithRetry(CallState& cs, platform::TextWriter& file, const std::string& path) {
   const std::string resolved = platform::ResolvePath(path);
-  int attempts = 0;
-  bool created = false;
-  do {
-    created = file.TryCreate(resolved);
-    ++attempts;
-    // The wait follows the attempt, even a successful one.
-    if (attempts > 1) cs.Door.Clock.Delay(kCreateRetryMs);
-    if (attempts >= kCreateAttempts) platform::EndProgram(0);
-  } while (!created);
+  int err = 0;
+  const int n = AttemptWithRetry(cs, [&] { return file.TryCreate(resolved) ? 0 : errno; }, false, err);
+  // The tenth attempt ends the call whatever its outcome.
+  if (n == 0 || n == kCreateAttempts) platform::EndProgram(0);
 }
 
 }  // namespace vorlan

@@ -262,5 +262,18 @@ TEST_F(GameEndTest, WinnerWithoutAUserRecordChangesNoRecord) {
   EXPECT_NE(Lines(dir.Read("winners.bul"))[3].find("ZED"), std::string::npos);
 }
 
+TEST_F(GameEndTest, WinnersBulletinThatCannotBeWrittenCostsNothingElse) {
+  const GameRecord game = Finished("ANNE", 30, "BOB", 12);
+  Store(game);
+  std::filesystem::create_directory("winners.bul");
+  t.console.Type("C");
+  UpdateResults(cs, game, 1, true);
+  EXPECT_NE(t.console.output.find("Could not write"), std::string::npos);
+  EXPECT_EQ(dir.Read("vorlstat.dat"), Bytes({Open("CY"), Open("DEE")}));
+  EXPECT_EQ(cs.CurrentUser.Wins, 1);
+  EXPECT_TRUE(t.console.keys.empty()) << "the pause prompt was answered";
+  EXPECT_TRUE(dir.Exists("TOPTEN.BUL"));
+}
+
 }  // namespace
 }  // namespace vorlan::testing
