@@ -274,22 +274,25 @@ void PlayYourGames(CallState& cs) {
   const Listed& chosen = list[static_cast<std::size_t>(*choice - 1)];
 
   int32_t number = -1;
+  GameRecord read;
   {
     SharedRecordFile games = OpenGames(cs);
     number = FindGame(games, chosen.Number, chosen.Game);
     cs.ClearScreen();
+    // Gone (purged), or played meanwhile by the same caller on another node.
     if (number < 0) {
       games.Close();
       Refuse(cs, "That game is no longer waiting for your turn.");
       return;
     }
-    ShowScorePanel(cs, chosen.Game);
+    read = ReadGame(games, number);
+    ShowScorePanel(cs, read);
   }
-  GameRecord game = chosen.Game;
+  GameRecord game = read;
   int8_t Points = 0;
   bool GameOver = false;
   GuessTurn(cs, game, number, chosen.Kind, Points, GameOver);
-  number = RewriteGameRecord(cs, number, chosen.Game, game);
+  number = RewriteGameRecord(cs, number, read, game);
   AddPoints(cs, Points);
   if (Points != 0 || GameOver) UpdateResults(cs, game, number, GameOver && number >= 0);
 }
