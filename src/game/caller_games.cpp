@@ -72,6 +72,11 @@ bool NoWords(CallState& cs) {
   return true;
 }
 
+int32_t GameCountNow(CallState& cs) {
+  return OpenGames(cs).RecordCount();
+}
+
+// Never called under the game file's lock: the pause prompt waits for the caller.
 bool GameFileFull(CallState& cs, int32_t records) {
   if (records < kMostGames) return false;
   Refuse(cs, "The game file is full. Please try again when a game has ended.");
@@ -143,10 +148,7 @@ std::optional<int32_t> ReadNumber(const std::string& text) {
 
 void StartGame(CallState& cs) {
   if (OverGamesLimit(cs) || NoWords(cs)) return;
-  {
-    SharedRecordFile games = OpenGames(cs);
-    if (GameFileFull(cs, games.RecordCount())) return;
-  }
+  if (GameFileFull(cs, GameCountNow(cs))) return;
   cs.ClearLines(5, 1, 24);
   cs.SendText(std::string(kBold) + kCyan + "Are you sure you want to start a game" + kGreen +
               "?" + kRed + "- " + kReset);
@@ -169,7 +171,11 @@ void StartGame(CallState& cs) {
     SharedRecordFile games = OpenGames(cs);
     number = games.RecordCount();
     // Another node may have filled the file while the word was chosen.
-    if (GameFileFull(cs, number)) return;
+    if (number >= kMostGames) {
+      games.Close();
+      GameFileFull(cs, number);
+      return;
+    }
     games.WriteRecord(number, EncodeGameRecord(game).data());
     // Still under the game file's lock: no game can end elsewhere between the
     // append and the caller's list naming it.
