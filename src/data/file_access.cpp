@@ -24,7 +24,7 @@ void WaitForFileAccess(DoorContext& door, int handle, int32_t start, int32_t len
     SendLine(door, FossilInUse, LocalMode, true, "Waiting to access file " + text);
     door.Clock.Delay(kLockRetryMs);
   }
-  if (result != 0) platform::EndProgram(0);
+  if (result != 0) platform::EndProgram(platform::EndReason::LockGaveUp);
 }
 
 }  // namespace vorlan

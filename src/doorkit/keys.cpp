@@ -114,7 +114,7 @@ uint8_t ReadKeyFrom(DoorContext& door, uint8_t /*Port*/, bool Fossil, bool Local
   if (key != 0) return key;
   uint8_t scan = door.Console.ReadKey();
   if (Extended != nullptr) *Extended = true;
-  if (scan == kKeyF1) platform::EndProgram(0);
+  if (scan == kKeyF1) platform::EndProgram(platform::EndReason::SysopClosed);
   if (scan == kKeyF2) door.Port.DropCarrier(Fossil);
   return scan;
 }

@@ -19,7 +19,7 @@ void LocalMessage(CallState& cs, const std::string& text) { SendLine(cs.Door, fa
 
 [[noreturn]] void BadLine(CallState& cs, int line) {
   LocalMessage(cs, "Check line " + std::to_string(line) + " of vorlan.CFG file. Incorrect format!");
-  platform::EndProgram(0);
+  platform::EndProgram(platform::EndReason::ConfigurationError);
 }
 
 // Opens a text file and, with locking on, locks its whole length.
@@ -114,7 +114,7 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
   if (cfg.empty()) {
     LocalMessage(cs, ".CFG File not found!");
     cs.Door.Clock.Delay(1000);
-    platform::EndProgram(0);
+    platform::EndProgram(platform::EndReason::ConfigurationError);
   }
 
   platform::TextReader config;
@@ -140,7 +140,7 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
     // Also a file that exists but is no drop file the door knows.
     LocalMessage(cs, "Door file not found. Check your vorlan.CFG file");
     config.Close();
-    platform::EndProgram(0);
+    platform::EndProgram(platform::EndReason::ConfigurationError);
   }
 
   std::string line = ReadSettingLine(config);

@@ -23,7 +23,7 @@ void CreateWithRetry(CallState& cs, platform::TextWriter& file, const std::strin
     ++attempts;
     // The wait follows the attempt, even a successful one.
     if (attempts > 1) cs.Door.Clock.Delay(kCreateRetryMs);
-    if (attempts >= kCreateAttempts) platform::EndProgram(0);
+    if (attempts >= kCreateAttempts) platform::EndProgram(platform::EndReason::LockGaveUp, resolved);
   } while (!created);
 }
 
