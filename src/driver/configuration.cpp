@@ -1,6 +1,8 @@
 // Reading the command line, vorlan.cfg and the drop file it names.
 #include "driver/configuration.h"
 
+#include <filesystem>
+
 #include "data/file_access.h"
 #include "doorkit/drop_files.h"
 #include "doorkit/output.h"
@@ -53,6 +55,14 @@ std::string DoorFilePath(const std::string& line, const std::string& suffix) {
     return path;
   }
   return line + suffix;
+}
+
+// A configured path as the sysop should read it: whole, from the root.
+std::string TriedPath(const std::string& path) {
+  std::string resolved = platform::ResolvePath(path);
+  std::error_code error;
+  const auto whole = std::filesystem::absolute(resolved, error);
+  return error ? resolved : whole.lexically_normal().string();
 }
 
 }  // namespace
@@ -137,8 +147,10 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
     drop_length = OpenLocked(cs, drop, door_path);
     ReadDorInfo(cs.Door.Info, drop);
   } else {
-    // Also a file that exists but is no drop file the door knows.
+    // Also a file that exists but is no drop file the door knows. The path
+    // tried, made whole, tells the sysop where the door looked.
     LocalMessage(cs, "Door file not found. Check your vorlan.CFG file");
+    LocalMessage(cs, "Looked for " + TriedPath(upper_path));
     config.Close();
     platform::EndProgram(platform::EndReason::ConfigurationError);
   }
