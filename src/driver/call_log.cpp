@@ -13,11 +13,14 @@ namespace vorlan {
 namespace {
 
 std::string NodeNumber(const CallState& cs) {
-  // The node word's digit gives the node's own suffix (".2"); a board with
-  // one line, or the NODE word alone, is node 1.
+  // The node word's number gives the node's own suffix (".2", ".12"); a
+  // board with one line, or the NODE word alone, is node 1.
   const std::string& s = cs.NodeSuffix;
-  if (s.size() == 2 && s[0] == '.' && s[1] >= '0' && s[1] <= '9') return s.substr(1);
-  return "1";
+  if (s.size() < 2 || s[0] != '.') return "1";
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return "1";
+  }
+  return s.substr(1);
 }
 
 }  // namespace

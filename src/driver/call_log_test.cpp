@@ -25,7 +25,7 @@ struct CallLogTest : ::testing::Test {
 TEST_F(CallLogTest, OneLinePerCallIsAppended) {
   cs.Door.Info.CallerName = "JOHN SMITH";
   AppendCallLog(cs, started, {0, {}, platform::EndReason::Quit, {}});
-  cs.NodeSuffix = ".3";
+  cs.NodeSuffix = ".13";
   cs.LockingOn = true;
   cs.Door.Info.CallerName.clear();  // ended before the drop file was read
   AppendCallLog(cs, started, {2, "Runtime error 2: File not found (x)",
@@ -33,8 +33,8 @@ TEST_F(CallLogTest, OneLinePerCallIsAppended) {
   AppendCallLog(cs, started, {0, {}, platform::EndReason::Idle, "3"});
   EXPECT_EQ(dir.Read("vorlan.log"),
             "2026-12-22 09:58 | node 1 | JOHN SMITH | quit | 2 min\r\n"
-            "2026-12-22 09:58 | node 3 | - | run-time error 2 vorluser.dat | 2 min\r\n"
-            "2026-12-22 09:58 | node 3 | - | idle | 2 min\r\n");
+            "2026-12-22 09:58 | node 13 | - | run-time error 2 vorluser.dat | 2 min\r\n"
+            "2026-12-22 09:58 | node 13 | - | idle | 2 min\r\n");
 }
 
 TEST_F(CallLogTest, ALogLockedByAnotherNodeIsWaitedForThenLeftOut) {

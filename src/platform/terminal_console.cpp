@@ -10,9 +10,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -199,9 +199,15 @@ void TerminalConsole::Leave(std::string_view line) {
   // No end request, signal or dead terminal may stop this: the call is over.
   const char* p = text.data();
   std::size_t left = text.size();
+  int full_waits = 0;
   while (left > 0) {
     ssize_t n = ::write(STDOUT_FILENO, p, left);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN && ++full_waits <= 10) {
+      pollfd pfd{STDOUT_FILENO, POLLOUT, 0};
+      poll(&pfd, 1, 100);
+      continue;
+    }
     if (n <= 0) return;
     p += n;
     left -= static_cast<std::size_t>(n);
