@@ -20,6 +20,22 @@ namespace {
 
 constexpr int16_t kMinimumMinutes = 2;
 constexpr int16_t kMenuRowsDown = 5;
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+// Long enough to read the warning before the title clears the screen.
+constexpr int kSmallScreenNoticeMs = 3000;
+
+// The game's screens need 80 x 25; on a smaller local terminal they break up,
+// so the sysop is told once why, and the call goes on.
+void WarnOfSmallScreen(DoorContext& door) {
+  const auto size = door.Console.LocalScreenSize();
+  if (!size || (size->Columns >= kScreenColumns && size->Rows >= kScreenRows)) return;
+  SendLine(door, false, true, true,
+           "This terminal is " + std::to_string(size->Columns) + " x " +
+               std::to_string(size->Rows) + "; VORLAN needs " + std::to_string(kScreenColumns) +
+               " x " + std::to_string(kScreenRows) + " (columns x rows) to show the game whole.");
+  door.Clock.Delay(kSmallScreenNoticeMs);
+}
 
 // Makes sure a dictionary exists; an empty one is created when there is none.
 void CheckDictionary() {
@@ -78,13 +94,18 @@ void MainMenuPass(CallState& cs) {
   door.ShownMinutesLeft = static_cast<int16_t>(
       door.Info.TimeAllowed - MinutesSince(door, door.StartHour, door.StartMinute, 0));
   ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
+  bool idle = false;  // the Q was the idle limit's, not the caller's
   for (;;) {
     if (cs.MenuKey != 0 && cs.MenuLetters.find(UpperChar(cs.MenuKey)) != std::string::npos) break;
-    if (MinuteTick(door)) cs.MenuKey = 'Q';
-    if (MinutesLeft(door) < 1) platform::EndProgram(0);
+    if (MinuteTick(door)) {
+      cs.MenuKey = 'Q';
+      idle = true;
+    }
+    if (MinutesLeft(door) < 1) platform::EndProgram(platform::EndReason::TimeUsedUp);
     bool LocalKey = false;
     if (KeyReady(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey)) {
       cs.MenuKey = WaitKey(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey);
+      idle = false;
     } else {
       IdleWait(door);
     }
@@ -92,6 +113,7 @@ void MainMenuPass(CallState& cs) {
   cs.SendLine("");
   CarryOut(cs, UpperChar(cs.MenuKey));
   WriteUserRecord(cs);
+  if (idle) platform::EndProgram(platform::EndReason::Idle, std::to_string(door.IdleMinutes));
 }
 
 void RunDoor(CallState& cs, const std::vector<std::string>& words) {
@@ -108,6 +130,7 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
   cs.ChallengeCountToday = 0;
   door.Info.LocalMode = true;
 
+  WarnOfSmallScreen(door);
   ReadConfiguration(cs, words);
   if (!door.Info.LocalMode) {
     SendLine(door, false, true, true,
@@ -120,7 +143,7 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
   if (door.Info.TimeAllowed < kMinimumMinutes) {
     SendLine(door, cs.Fossil(), true, true,
              "\x1b[36mNot enough time left to play. Sending you back to BBS.\x1b[0m");
-    platform::EndProgram(0);
+    platform::EndProgram(platform::EndReason::NotEnoughTime);
   }
   CheckDictionary();
   FindOrEnrolUser(cs);

@@ -174,8 +174,8 @@ DoorProcess::DoorProcess(const Installation& installation, DoorOptions options) 
   const std::string dir = installation.Dir().string();
 
   winsize size{};
-  size.ws_row = kRows;
-  size.ws_col = kCols;
+  size.ws_row = static_cast<unsigned short>(options.told_rows > 0 ? options.told_rows : kRows);
+  size.ws_col = static_cast<unsigned short>(options.told_columns > 0 ? options.told_columns : kCols);
   int slave = -1;
   if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) Fail("openpty");
   fcntl(master_, F_SETFD, FD_CLOEXEC);

@@ -88,6 +88,10 @@ struct DoorOptions {
   std::string fake_start = "2026-12-22 10:00:30";
   std::string fake_speed = "x60";
   std::filesystem::path binary;  // empty: the door program of this build
+  // The size the pseudo-terminal reports to the door (0: 80 x 25). The screen read back stays
+  // 80 x 25 whatever the door is told.
+  int told_columns = 0;
+  int told_rows = 0;
 };
 
 // Palette index reported for a cell drawn in the terminal's default colour.
