@@ -125,8 +125,10 @@ void Uart8250::Write(int reg, uint8_t value) {
       } else {
         char ch = static_cast<char>(value);
         line_->Write(std::string_view(&ch, 1));
-        // Sent at once: the holding register is empty again.
+        // Sent at once: the holding register is empty again, and the modem
+        // lines may have moved while the byte went out.
         thre_pending_ = true;
+        RefreshModemStatus();
       }
       break;
     case kIer:
