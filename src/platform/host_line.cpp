@@ -1,8 +1,9 @@
 // Which host line a COM port is connected to.
 #include "platform/host_line.h"
 
-#include <cstdlib>
 #include <strings.h>
+
+#include <cstdlib>
 
 #include "platform/descriptor_line.h"
 

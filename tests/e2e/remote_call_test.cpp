@@ -121,7 +121,8 @@ class AnsiAnswer : public RemoteCall, public ::testing::WithParamInterface<char>
 TEST_P(AnsiAnswer, CallerWithoutAnsiIsAskedFirst) {
   drop.graphics = "0";
   DoorProcess& d = StartRemote();
-  ASSERT_TRUE(caller.WaitForText("VORLAN uses ANSI and you're not in ANSI mode, do you want ANSI?"));
+  ASSERT_TRUE(
+      caller.WaitForText("VORLAN uses ANSI and you're not in ANSI mode, do you want ANSI?"));
   caller.Type("x");
   caller.Settle(200ms);
   EXPECT_EQ(caller.RawOutput().find("[2J"), std::string::npos) << "other keys are ignored";
@@ -150,6 +151,18 @@ TEST_F(RemoteCall, SysopTypesForTheCallerAndF2HangsUp) {
   d.Type("\x1bOQ");  // F2 as xterm sends it
   EXPECT_EQ(d.WaitForExit(3s), 0);
   EXPECT_NE(d.RawOutput().find("Carrier Dropped!\a"), std::string::npos);
+}
+
+TEST_F(DoorTest, ALineThatCannotBeOpenedIsNamedAndTheCallEnds) {
+  drop.port = "COM2";
+  drop.speed = "2400 BAUD,N,8,1";
+  DoorOptions options = StillClock();
+  options.env.emplace_back("VORLAN_COM2", "/nonexistent/ttyUSB7");
+  DoorProcess& d = Start(options);
+  EXPECT_EQ(d.WaitForExit(), 0);
+  EXPECT_TRUE(d.WaitForText("COM2: /nonexistent/ttyUSB7: No such file or directory"));
+  EXPECT_NE(d.RawOutput().find("Carrier Dropped!\a"), std::string::npos);
+  EXPECT_EQ(d.RawOutput().find("[Q]uit"), std::string::npos);
 }
 
 // A Linux board starts the door with the caller on its standard input and output; there is no

@@ -14,10 +14,17 @@ TEST(FossilParamByteTest, SpeedParityAndEightDataBits) {
   struct Case {
     uint16_t speed;
     uint8_t parity, byte;
-  } cases[] = {{2400, 0, 0xA3}, {9600, 0, 0xE3}, {19200, 1, 0x1B}, {300, 2, 0x4B},
-               {38400, 1, 0x3B}, {600, 0, 0x63}, {1200, 0, 0x83}, {4800, 2, 0xCB},
+  } cases[] = {{2400, 0, 0xA3},
+               {9600, 0, 0xE3},
+               {19200, 1, 0x1B},
+               {300, 2, 0x4B},
+               {38400, 1, 0x3B},
+               {600, 0, 0x63},
+               {1200, 0, 0x83},
+               {4800, 2, 0xCB},
                // a speed without a code leaves the speed bits 0, read as 19200
-               {14400, 0, 0x03}, {57600, 1, 0x1B}};
+               {14400, 0, 0x03},
+               {57600, 1, 0x1B}};
   for (const Case& c : cases) {
     EXPECT_EQ(FossilParamByte(c.speed, c.parity), c.byte) << c.speed << "/" << int{c.parity};
   }

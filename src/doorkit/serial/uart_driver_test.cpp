@@ -15,7 +15,9 @@ constexpr uint16_t kCom1 = 0x3F8;
 constexpr uint8_t kCom1Vector = 0x0C;
 constexpr uint8_t kIrq4 = 0x10;
 
-uint8_t Reg(int offset) { return platform::PortIn(static_cast<uint16_t>(kCom1 + offset)); }
+uint8_t Reg(int offset) {
+  return platform::PortIn(static_cast<uint16_t>(kCom1 + offset));
+}
 
 uint16_t Divisor() {
   uint8_t lcr = Reg(3);
