@@ -166,8 +166,14 @@ bool TerminalDeviceLine::Open(std::string& error) {
 
 void TerminalDeviceLine::Close() {
   if (fd_ < 0) return;
-  // A device that has gone away answers with an error; nothing more to do then.
-  tcsetattr(fd_, TCSANOW, &saved_->Settings);
+  if (tcsetattr(fd_, TCSANOW, &saved_->Settings) != 0 && !pseudo_) {
+    // A device hung up by a lost carrier takes its settings through a fresh open.
+    int again = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (again >= 0) {
+      tcsetattr(again, TCSANOW, &saved_->Settings);
+      ::close(again);
+    }
+  }
   ::close(fd_);
   fd_ = in_fd_ = out_fd_ = -1;
   HangUp();
@@ -177,7 +183,10 @@ void TerminalDeviceLine::Program() {
   termios t = saved_->Settings;
   MakeRaw(t);
   if (!pseudo_) {
-    t.c_cflag |= CLOCAL | CREAD;  // carrier is read through the modem lines
+    // Without CLOCAL the kernel hangs the device up when carrier drops,
+    // which wakes a door that is waiting for a key.
+    t.c_cflag |= CREAD;
+    t.c_cflag &= ~static_cast<tcflag_t>(CLOCAL);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CMSPAR);
     switch (params_.DataBits) {
       case 5:
