@@ -115,6 +115,7 @@ void TerminalConsole::Restore() {
 
 void TerminalConsole::WriteRaw(std::string_view bytes) {
   CheckEndRequested();
+  if (StdioIsCallerLine()) return;  // standard output is the caller's line
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -137,7 +138,6 @@ void TerminalConsole::WriteRaw(std::string_view bytes) {
 }
 
 void TerminalConsole::Write(std::string_view bytes) {
-  if (StdioIsCallerLine()) return;  // standard output is the caller's line
   // The PC console homes the cursor when it clears the screen; today's
   // terminals do not, so the home is added here for the local screen.
   std::string text(bytes);
