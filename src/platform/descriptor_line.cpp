@@ -130,9 +130,7 @@ struct TerminalDeviceLine::Saved {
 
 TerminalDeviceLine::TerminalDeviceLine(std::string path) : path_(std::move(path)) {}
 
-TerminalDeviceLine::~TerminalDeviceLine() {
-  Close();
-}
+TerminalDeviceLine::~TerminalDeviceLine() { TerminalDeviceLine::Close(); }
 
 bool TerminalDeviceLine::Open(std::string& error) {
   if (fd_ >= 0) return true;

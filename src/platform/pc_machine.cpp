@@ -141,7 +141,7 @@ void PcMachine::Dispatch() {
     if (pic_in_service_ & ((2 << irq) - 1)) return;
     pic_requests_ &= static_cast<uint8_t>(~(1 << irq));
     pic_in_service_ |= static_cast<uint8_t>(1 << irq);
-    InterruptHandler handler = vectors_[static_cast<std::size_t>(kFirstIrqVector + irq)];
+    InterruptHandler handler = vectors_[kFirstIrqVector + static_cast<std::size_t>(irq)];
     // The handler runs as after an interrupt acknowledge: interrupts off,
     // and on again when it returns.
     in_handler_ = true;
@@ -160,14 +160,13 @@ void PcMachine::Dispatch() {
 void PcMachine::Service(int timeout_ms) {
   if (timeout_ms != 0) {
     std::vector<pollfd> fds;
-    bool device = false;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-      if (lines_[i] == nullptr) continue;
-      int fd = lines_[i]->WaitHandle();
-      if (fd >= 0) fds.push_back({fd, POLLIN, 0});
-      device = true;
+    bool any_line = false;
+    for (const auto& line : lines_) {
+      if (line == nullptr) continue;
+      any_line = true;
+      if (line->WaitHandle() >= 0) fds.push_back({line->WaitHandle(), POLLIN, 0});
     }
-    if (device) {
+    if (any_line) {
       int wait = timeout_ms < 0 || timeout_ms > kModemLookMs ? kModemLookMs : timeout_ms;
       poll(fds.data(), fds.size(), wait);
     }

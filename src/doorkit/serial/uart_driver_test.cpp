@@ -180,7 +180,7 @@ TEST_F(UartDriver, ClearToSendOffStopsAfterTheByteInProgressAndOnResumes) {
   EXPECT_EQ(pc.line->sent, "abcdefgh");
 }
 
-TEST_F(UartDriver, FullTransmitRingWaitsUntilClearToSendReturns) {
+TEST_F(UartDriver, FullTransmitRingWaitsAndALostCarrierEndsTheWait) {
   pc.line->modem.ClearToSend = false;
   Open();
   UartSendString(std::string(16, '.'));
