@@ -8,10 +8,13 @@
 
 #include "data/call_state.h"
 #include "doorkit/serial/caller_port.h"
+#include "doorkit/serial/uart_driver.h"
 #include "driver/call_log.h"
 #include "driver/door.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/host_line.h"
+#include "platform/pc.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -30,7 +33,10 @@ int main(int argc, char** argv) {
   {
     platform::TerminalConsole console;
     platform::AtProgramEnd([&console] { console.Restore(); });
-    NoCallerPort port;
+    // Run newest first: the UART is given back, then its host line.
+    platform::AtProgramEnd(platform::CloseHostLines);
+    UartInstallEndHandler();
+    SerialCallerPort port;
     platform::SystemClock clock;
     CallState cs(console, port, clock);
     const platform::DateTime started = clock.Now();
@@ -47,7 +53,20 @@ int main(int argc, char** argv) {
     platform::RunProgramEndHandlers();
     // The terminal is back: a clean screen for the shell, the reason, and
     // last of all the log, which nothing may stop.
-    console.Leave(platform::EndLine(end));
+    // Why a port could not be opened, when that is what ended the call.
+    const std::string trouble = platform::HostLineTrouble();
+    if (platform::StdioIsCallerLine()) {
+      // Standard output is the caller's line: nothing more goes there. Only a
+      // fault the sysop must hear of goes to standard error.
+      if (!trouble.empty()) std::fputs((trouble + "\r\n").c_str(), stderr);
+      if (end.Reason == platform::EndReason::RunTimeError) {
+        std::fputs((end.Message + "\r\n").c_str(), stderr);
+      }
+      std::fflush(stderr);
+    } else {
+      const std::string line = platform::EndLine(end);
+      console.Leave(trouble.empty() ? line : trouble + "\r\n" + line);
+    }
     AppendCallLog(cs, started, end);
   }
   return end.Code;

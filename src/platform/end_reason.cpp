@@ -14,7 +14,9 @@ std::string EndLine(const ProgramEnd& end) {
     case EndReason::TimeUsedUp: return "Time used up: call ended.";
     case EndReason::NotEnoughTime: return "Not enough time left to play: call ended.";
     case EndReason::SysopClosed: return "Closed by the sysop (F1).";
-    case EndReason::CarrierLost: return "Carrier lost: call ended.";
+    case EndReason::CarrierLost:
+      // The driver's own words, bell included, when it noticed the loss.
+      return end.Message.empty() ? "Carrier lost: call ended." : end.Message;
     case EndReason::LockGaveUp:
       return "Gave up waiting for a shared file" +
              (end.Detail.empty() ? std::string() : " (" + end.Detail + ")") + ": call ended.";
