@@ -41,6 +41,7 @@ TEST_F(DoorScreen, ControlCodesInTheNameAndAnOverlongBoardNameAreHarmless) {
   drop.last_name = "D\x7fo\x1b" "e";
   DoorProcess& d = Start(StillClock());
   ASSERT_TRUE(d.WaitForText("[Q]uit"));
+  ASSERT_TRUE(d.WaitForText("F2=Drop carrier"));
   EXPECT_EQ(d.Row(1), std::string(50, 'A') + std::string(30, 'B'));
   EXPECT_EQ(d.RawOutput().find("\x1b[-"), std::string::npos) << "a cursor move to the left";
   EXPECT_EQ(d.RawOutput().find('\x07'), std::string::npos);
