@@ -9,6 +9,7 @@
 
 #include "data/call_state.h"
 #include "doorkit/serial/caller_port.h"
+#include "driver/command_line.h"
 #include "driver/door.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -23,8 +24,23 @@ constexpr int kUnhandledException = 217;
 
 int main(int argc, char** argv) {
   using namespace vorlan;
+  // The options are settled before the terminal is touched: --help and a
+  // refused option only print and leave.
+  CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (cl.What) {
+    case CommandLine::Action::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Error:
+      std::fputs(("vorlan: " + cl.Error + "\n\n" + UsageText()).c_str(), stderr);
+      return kUsageExitCode;
+    case CommandLine::Action::Run:
+      break;
+  }
   platform::InstallSignalHandlers();
-  std::vector<std::string> words(argv + 1, argv + argc);
 
   int code = 0;
   std::string message;
@@ -34,8 +50,12 @@ int main(int argc, char** argv) {
     NoCallerPort port;
     platform::SystemClock clock;
     CallState cs(console, port, clock);
+    cs.DropFileOption = cl.DropFile;
+    cs.NodeOption = cl.Node;
+    cs.StdioOption = cl.Stdio;
+    cs.ConnectOption = cl.Connect;
     try {
-      RunDoor(cs, words);
+      RunDoor(cs, cl.Words);
     } catch (const platform::ProgramEnd& end) {
       code = end.Code;
       message = end.Message;
