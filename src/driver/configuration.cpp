@@ -151,7 +151,7 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
     }
   }
   if (cs.NodeOption > 0) {
-    cs.NodeSuffix = "." + std::to_string(cs.NodeOption);
+    cs.NodeSuffix = std::string(".").append(std::to_string(cs.NodeOption));
     cs.LockingOn = true;
   }
 
