@@ -5,6 +5,7 @@
 #include "data/user_file.h"
 #include "doorkit/keys.h"
 #include "doorkit/output.h"
+#include "doorkit/serial/fossil_driver.h"
 #include "doorkit/status_line.h"
 #include "driver/configuration.h"
 #include "driver/main_menu.h"
@@ -31,6 +32,21 @@ uint8_t ParityCodeFor(char parity) {
     case 'E': return 1;
     case 'O': return 2;
     default: return 0;
+  }
+}
+
+// A caller whose terminal was not reported as ANSI is asked once; N ends
+// the call before the first menu.
+void AskForAnsi(CallState& cs) {
+  cs.SendLine("VORLAN uses ANSI and you're not in ANSI mode, do you want ANSI?");
+  for (;;) {
+    bool LocalKey = false;
+    char key = UpperChar(WaitKey(cs.Door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey));
+    if (key == 'N') {
+      cs.QuitRequested = true;
+      return;
+    }
+    if (key == 'Y') return;
   }
 }
 
@@ -99,12 +115,6 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
   door.Info.LocalMode = true;
 
   ReadConfiguration(cs, words);
-  if (!door.Info.LocalMode) {
-    SendLine(door, false, true, true,
-             "This door serves local calls only: the serial drivers for remote calls are not "
-             "built in yet.");
-    platform::EndProgram(0);
-  }
   cs.UserRecordNumber = 0;
 
   if (door.Info.TimeAllowed < kMinimumMinutes) {
@@ -116,7 +126,18 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
   FindOrEnrolUser(cs);
   cs.ParityCode = ParityCodeFor(door.Info.Parity);
 
+  bool remote = !door.Info.LocalMode;
+  if (remote) {
+    door.FossilInUse = !cs.FossilWord.empty();
+    cs.FossilRelease = door.FossilInUse && UpperChar(cs.FossilWord.back()) == 'U';
+    uint16_t status = 0;
+    OpenPort(door.FossilInUse, door.Info.ComPort, door.Info.PortSpeed, cs.ParityCode, status);
+    if (!door.Info.AnsiCaller) AskForAnsi(cs);
+  }
+
   while (!cs.QuitRequested) MainMenuPass(cs);
+
+  if (remote && (!door.FossilInUse || cs.FossilRelease)) ClosePort(door.FossilInUse);
 }
 
 }  // namespace vorlan

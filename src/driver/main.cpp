@@ -9,10 +9,13 @@
 
 #include "data/call_state.h"
 #include "doorkit/serial/caller_port.h"
+#include "doorkit/serial/uart_driver.h"
 #include "driver/command_line.h"
 #include "driver/door.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/host_line.h"
+#include "platform/pc.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -47,7 +50,10 @@ int main(int argc, char** argv) {
   {
     platform::TerminalConsole console;
     platform::AtProgramEnd([&console] { console.Restore(); });
-    NoCallerPort port;
+    // Run newest first: the UART is given back, then its host line.
+    platform::AtProgramEnd(platform::CloseHostLines);
+    UartInstallEndHandler();
+    SerialCallerPort port;
     platform::SystemClock clock;
     CallState cs(console, port, clock);
     cs.DropFileOption = cl.DropFile;
@@ -69,8 +75,10 @@ int main(int argc, char** argv) {
     platform::RunProgramEndHandlers();
   }
   if (!message.empty()) {
-    std::fputs((message + "\r\n").c_str(), stdout);
-    std::fflush(stdout);
+    // When standard output is the caller's line, the sysop reads standard error.
+    std::FILE* screen = platform::StdioIsCallerLine() ? stderr : stdout;
+    std::fputs((message + "\r\n").c_str(), screen);
+    std::fflush(screen);
   }
   return code;
 }

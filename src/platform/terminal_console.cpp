@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/host_line.h"
 #include "platform/program_end.h"
 
 namespace vorlan::platform {
@@ -136,6 +137,7 @@ void TerminalConsole::WriteRaw(std::string_view bytes) {
 }
 
 void TerminalConsole::Write(std::string_view bytes) {
+  if (StdioIsCallerLine()) return;  // standard output is the caller's line
   // The PC console homes the cursor when it clears the screen; today's
   // terminals do not, so the home is added here for the local screen.
   std::string text(bytes);
@@ -170,7 +172,7 @@ void TerminalConsole::DrawStatusLine(int row, const std::vector<StatusCell>& cel
 }
 
 void TerminalConsole::Pump(int timeout_ms) {
-  if (input_ended_) return;
+  if (input_ended_ || StdioIsCallerLine()) return;
   pollfd pfd{STDIN_FILENO, POLLIN, 0};
   int r = poll(&pfd, 1, timeout_ms);
   if (r <= 0) {
@@ -209,6 +211,7 @@ void TerminalConsole::Pump(int timeout_ms) {
 
 bool TerminalConsole::KeyWaiting() {
   CheckEndRequested();
+  if (StdioIsCallerLine()) return false;
   if (next_key_ < keys_.size()) return true;
   Pump(0);
   return next_key_ < keys_.size();
@@ -217,7 +220,7 @@ bool TerminalConsole::KeyWaiting() {
 uint8_t TerminalConsole::ReadKey() {
   while (next_key_ >= keys_.size()) {
     CheckEndRequested();
-    if (input_ended_) {
+    if (input_ended_ || StdioIsCallerLine()) {
       WaitForInput(60000, -1);
       continue;
     }
@@ -231,11 +234,12 @@ void TerminalConsole::WaitForInput(int timeout_ms, int other_fd) {
   if (next_key_ < keys_.size()) return;
   pollfd fds[2];
   nfds_t n = 0;
-  if (!input_ended_) fds[n++] = {STDIN_FILENO, POLLIN, 0};
+  bool keyboard = !input_ended_ && !StdioIsCallerLine();
+  if (keyboard) fds[n++] = {STDIN_FILENO, POLLIN, 0};
   if (other_fd >= 0) fds[n++] = {other_fd, POLLIN, 0};
   int r = poll(fds, n, timeout_ms);
   if (r < 0 && errno == EINTR) CheckEndRequested();
-  if (r > 0 && !input_ended_ && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) Pump(0);
+  if (r > 0 && keyboard && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) Pump(0);
   CheckEndRequested();
 }
 
