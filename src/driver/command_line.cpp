@@ -19,8 +19,13 @@ std::optional<long> PlainNumber(const std::string& text, long highest) {
   return value;
 }
 
-// HOST:PORT with a host and a port number; the last colon splits them.
-bool IsHostAndPort(const std::string& text) {
+// HOST:PORT with a host and a port number, the last colon splitting them;
+// ",telnet" may follow for a board that speaks telnet on that port.
+bool IsHostAndPort(std::string text) {
+  const std::string telnet = ",telnet";
+  if (text.size() > telnet.size() && text.compare(text.size() - telnet.size(), telnet.size(), telnet) == 0) {
+    text.resize(text.size() - telnet.size());
+  }
   std::size_t colon = text.rfind(':');
   return colon != std::string::npos && colon > 0 && PlainNumber(text.substr(colon + 1), 65535);
 }
@@ -100,6 +105,7 @@ std::string UsageText() {
          "  --node N             node N: shared files locked, the node's own drop file\n"
          "  --stdio              the caller's line is standard input and output\n"
          "  --connect HOST:PORT  the caller's line is a TCP connection to HOST:PORT\n"
+         "                       (HOST:PORT,telnet when the board speaks telnet there)\n"
          "  --help, --version    this text; the version\n"
          "\n"
          "Words, in any order and case: 2NODE (node 2; NODE alone only locks),\n"
