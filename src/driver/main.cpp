@@ -74,11 +74,11 @@ int main(int argc, char** argv) {
     }
     platform::RunProgramEndHandlers();
   }
-  if (!message.empty()) {
-    // When standard output is the caller's line, the sysop reads standard error.
-    std::FILE* screen = platform::StdioIsCallerLine() ? stderr : stdout;
-    std::fputs((message + "\r\n").c_str(), screen);
-    std::fflush(screen);
-  }
+  // When standard output is the caller's line, the sysop reads standard error.
+  std::FILE* screen = platform::StdioIsCallerLine() ? stderr : stdout;
+  std::string trouble = platform::HostLineTrouble();
+  if (!trouble.empty()) std::fputs((trouble + "\r\n").c_str(), screen);
+  if (!message.empty()) std::fputs((message + "\r\n").c_str(), screen);
+  std::fflush(screen);
   return code;
 }

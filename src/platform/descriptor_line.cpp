@@ -31,9 +31,9 @@ struct SpeedCode {
 };
 
 constexpr SpeedCode kSpeeds[] = {
-    {50, B50},       {75, B75},       {110, B110},     {134, B134},     {150, B150},
-    {200, B200},     {300, B300},     {600, B600},     {1200, B1200},   {1800, B1800},
-    {2400, B2400},   {4800, B4800},   {9600, B9600},   {19200, B19200}, {38400, B38400},
+    {50, B50},       {75, B75},         {110, B110},   {134, B134},     {150, B150},
+    {200, B200},     {300, B300},       {600, B600},   {1200, B1200},   {1800, B1800},
+    {2400, B2400},   {4800, B4800},     {9600, B9600}, {19200, B19200}, {38400, B38400},
     {57600, B57600}, {115200, B115200},
 };
 
@@ -54,7 +54,9 @@ void MakeRaw(termios& t) {
 
 }  // namespace
 
-bool StdioIsCallerLine() { return g_stdio_is_caller_line; }
+bool StdioIsCallerLine() {
+  return g_stdio_is_caller_line;
+}
 
 std::size_t DescriptorLine::Read(uint8_t* buf, std::size_t max, int timeout_ms) {
   if (hung_up_ || in_fd_ < 0) return 0;
@@ -128,7 +130,9 @@ struct TerminalDeviceLine::Saved {
 
 TerminalDeviceLine::TerminalDeviceLine(std::string path) : path_(std::move(path)) {}
 
-TerminalDeviceLine::~TerminalDeviceLine() { Close(); }
+TerminalDeviceLine::~TerminalDeviceLine() {
+  Close();
+}
 
 bool TerminalDeviceLine::Open(std::string& error) {
   if (fd_ >= 0) return true;
@@ -176,17 +180,34 @@ void TerminalDeviceLine::Program() {
     t.c_cflag |= CLOCAL | CREAD;  // carrier is read through the modem lines
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CMSPAR);
     switch (params_.DataBits) {
-      case 5: t.c_cflag |= CS5; break;
-      case 6: t.c_cflag |= CS6; break;
-      case 7: t.c_cflag |= CS7; break;
-      default: t.c_cflag |= CS8; break;
+      case 5:
+        t.c_cflag |= CS5;
+        break;
+      case 6:
+        t.c_cflag |= CS6;
+        break;
+      case 7:
+        t.c_cflag |= CS7;
+        break;
+      default:
+        t.c_cflag |= CS8;
+        break;
     }
     switch (params_.Parity) {
-      case 'E': t.c_cflag |= PARENB; break;
-      case 'O': t.c_cflag |= PARENB | PARODD; break;
-      case 'M': t.c_cflag |= PARENB | PARODD | CMSPAR; break;
-      case 'S': t.c_cflag |= PARENB | CMSPAR; break;
-      default: break;
+      case 'E':
+        t.c_cflag |= PARENB;
+        break;
+      case 'O':
+        t.c_cflag |= PARENB | PARODD;
+        break;
+      case 'M':
+        t.c_cflag |= PARENB | PARODD | CMSPAR;
+        break;
+      case 'S':
+        t.c_cflag |= PARENB | CMSPAR;
+        break;
+      default:
+        break;
     }
     if (params_.StopBits == 2) t.c_cflag |= CSTOPB;
     if (params_.CtsFlow) t.c_cflag |= CRTSCTS;

@@ -1,9 +1,10 @@
 // Which host line a COM port is connected to.
 #include "platform/host_line.h"
 
+#include <strings.h>
+
 #include <array>
 #include <cstdlib>
-#include <strings.h>
 
 #include "platform/descriptor_line.h"
 #include "platform/socket_line.h"

@@ -39,7 +39,7 @@ struct LineParameters {
 
 // The modem's status lines as the far end shows them.
 struct ModemStatus {
-  bool Carrier = false;      // data carrier detect
+  bool Carrier = false;  // data carrier detect
   bool ClearToSend = false;
   bool DataSetReady = false;
   bool Ring = false;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vorlan::platform {
 
@@ -62,6 +63,11 @@ struct Registers {
 // opened, and leaves AX as it was otherwise, as when no driver is loaded.
 void Int14(Registers& regs);
 inline constexpr uint16_t kFossilSignature = 0x1954;
+
+// Why a COM port's host line could not be opened ("COM1: /dev/ttyS0:
+// Permission denied"), for the sysop at the end of the call; empty when
+// every line asked for was opened.
+std::string HostLineTrouble();
 
 // Gives every host line back as it was found; run at the end of the program.
 void CloseHostLines();

@@ -3,7 +3,6 @@
 
 #include <poll.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,9 @@ std::unique_ptr<PcMachine>& Current() {
 }
 
 // What an IRQ's vector holds before a driver takes it: acknowledge and return.
-void DefaultIrqHandler() { PortOut(kPicCommandPort, kEndOfInterrupt); }
+void DefaultIrqHandler() {
+  PortOut(kPicCommandPort, kEndOfInterrupt);
+}
 
 }  // namespace
 
@@ -44,7 +45,9 @@ PcMachine::PcMachine(HostLineFactory factory) : factory_(std::move(factory)) {
   for (std::size_t irq = 0; irq < 8; ++irq) vectors_[kFirstIrqVector + irq] = DefaultIrqHandler;
 }
 
-PcMachine::~PcMachine() { CloseLines(); }
+PcMachine::~PcMachine() {
+  CloseLines();
+}
 
 HostLine* PcMachine::Line(int com) {
   if (com < 1 || com > kComPorts) return nullptr;
@@ -55,8 +58,8 @@ HostLine* PcMachine::Line(int com) {
     std::string error;
     if (line != nullptr && line->Open(error)) {
       lines_[i] = std::move(line);
-    } else if (!error.empty()) {
-      std::fprintf(stderr, "COM%d: %s\r\n", com, error.c_str());
+    } else {
+      trouble_ = "COM" + std::to_string(com) + ": " + (error.empty() ? "no line" : error);
     }
   }
   return lines_[i].get();
@@ -193,7 +196,8 @@ void PcMachine::FossilStatus(int com, Registers& regs) {
   auto& received = fossil_[static_cast<std::size_t>(com - 1)].Received;
   if (received.empty()) FossilTakeIn(com, 0);
   ModemStatus m = line->Modem();
-  uint8_t lsr = static_cast<uint8_t>(kLineTransmitterEmpty | (received.empty() ? 0 : kLineDataReady));
+  uint8_t lsr =
+      static_cast<uint8_t>(kLineTransmitterEmpty | (received.empty() ? 0 : kLineDataReady));
   uint8_t msr = static_cast<uint8_t>(kModemAlwaysSet | (m.ClearToSend ? 0x10 : 0) |
                                      (m.DataSetReady ? 0x20 : 0) | (m.Ring ? 0x40 : 0) |
                                      (m.Carrier ? 0x80 : 0));
@@ -243,10 +247,17 @@ void PcMachine::Int14(Registers& regs) {
         f.Received.pop_front();
       }
       break;
-    case 0x03: FossilStatus(com, regs); break;
-    case 0x05: f.Active = false; break;
-    case 0x06: line->SetModemControl(regs.AL() != 0, true); break;
-    default: break;
+    case 0x03:
+      FossilStatus(com, regs);
+      break;
+    case 0x05:
+      f.Active = false;
+      break;
+    case 0x06:
+      line->SetModemControl(regs.AL() != 0, true);
+      break;
+    default:
+      break;
   }
 }
 
@@ -256,24 +267,48 @@ PcMachine& Machine() {
   return *m;
 }
 
-void InstallMachine(std::unique_ptr<PcMachine> machine) { Current() = std::move(machine); }
+void InstallMachine(std::unique_ptr<PcMachine> machine) {
+  Current() = std::move(machine);
+}
 
-uint8_t PortIn(uint16_t port) { return Machine().In(port); }
-void PortOut(uint16_t port, uint8_t value) { Machine().Out(port, value); }
+uint8_t PortIn(uint16_t port) {
+  return Machine().In(port);
+}
+void PortOut(uint16_t port, uint8_t value) {
+  Machine().Out(port, value);
+}
 void PortOutWord(uint16_t port, uint16_t value) {
   PortOut(port, static_cast<uint8_t>(value & 0xFF));
   PortOut(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
 }
-void DisableInterrupts() { Machine().DisableInterrupts(); }
-void EnableInterrupts() { Machine().EnableInterrupts(); }
-InterruptHandler GetInterruptVector(uint8_t number) { return Machine().Vector(number); }
+void DisableInterrupts() {
+  Machine().DisableInterrupts();
+}
+void EnableInterrupts() {
+  Machine().EnableInterrupts();
+}
+InterruptHandler GetInterruptVector(uint8_t number) {
+  return Machine().Vector(number);
+}
 void SetInterruptVector(uint8_t number, InterruptHandler handler) {
   Machine().SetVector(number, handler);
 }
-void LetHardwareRun() { Machine().Service(0); }
-void WaitForHardware(int timeout_ms) { Machine().Service(timeout_ms); }
-int SerialWaitHandle() { return Machine().WaitHandle(); }
-void Int14(Registers& regs) { Machine().Int14(regs); }
+void LetHardwareRun() {
+  Machine().Service(0);
+}
+void WaitForHardware(int timeout_ms) {
+  Machine().Service(timeout_ms);
+}
+int SerialWaitHandle() {
+  return Machine().WaitHandle();
+}
+void Int14(Registers& regs) {
+  Machine().Int14(regs);
+}
+std::string HostLineTrouble() {
+  return Current() != nullptr ? Current()->Trouble() : "";
+}
+
 void CloseHostLines() {
   if (Current() != nullptr) Current()->CloseLines();
 }

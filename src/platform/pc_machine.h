@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "platform/host_line.h"
 #include "platform/pc.h"
@@ -38,8 +39,9 @@ class PcMachine {
   void Int14(Registers& regs);
 
   // The host line of COM `com` (1-4), opened at the first need; null when it
-  // cannot be opened (the reason is told once on standard error).
+  // cannot be opened.
   HostLine* Line(int com);
+  const std::string& Trouble() const { return trouble_; }
   void CloseLines();
 
   // Re-reads the UARTs' interrupt outputs into the 8259 and runs what is due.
@@ -56,6 +58,7 @@ class PcMachine {
   void FossilTakeIn(int com, int timeout_ms);
 
   HostLineFactory factory_;
+  std::string trouble_;
   std::array<std::unique_ptr<HostLine>, kComPorts> lines_;
   std::array<bool, kComPorts> tried_{};
   std::array<std::unique_ptr<Uart8250>, kComPorts> uarts_;

@@ -96,8 +96,12 @@ uint8_t Uart8250::Read(int reg) {
       // Reading IIR answers a transmit interrupt.
       if ((value & 0x0F) == 0x02) thre_pending_ = false;
       break;
-    case kLcr: value = lcr_; break;
-    case kMcr: value = mcr_; break;
+    case kLcr:
+      value = lcr_;
+      break;
+    case kMcr:
+      value = mcr_;
+      break;
     case kLsr:
       value = lsr_;
       lsr_ &= static_cast<uint8_t>(~kLsrErrors);
@@ -108,8 +112,11 @@ uint8_t Uart8250::Read(int reg) {
       value = msr_;
       msr_ &= static_cast<uint8_t>(~kMsrDeltas);
       break;
-    case kScratch: value = scratch_; break;
-    default: break;
+    case kScratch:
+      value = scratch_;
+      break;
+    default:
+      break;
   }
   machine_.UpdateInterrupts();
   return value;
@@ -125,8 +132,10 @@ void Uart8250::Write(int reg, uint8_t value) {
       } else {
         char ch = static_cast<char>(value);
         line_->Write(std::string_view(&ch, 1));
-        // Sent at once: the holding register is empty again.
+        // Sent at once: the holding register is empty again, and the modem
+        // lines may have moved while the byte went out.
         thre_pending_ = true;
+        RefreshModemStatus();
       }
       break;
     case kIer:
@@ -155,8 +164,11 @@ void Uart8250::Write(int reg, uint8_t value) {
       }
       break;
     }
-    case kScratch: scratch_ = value; break;
-    default: break;  // LSR and MSR are read-only
+    case kScratch:
+      scratch_ = value;
+      break;
+    default:
+      break;  // LSR and MSR are read-only
   }
   machine_.UpdateInterrupts();
 }
@@ -186,11 +198,21 @@ void Uart8250::ProgramLine() {
   p.DataBits = 5 + (lcr_ & 0x03);
   p.StopBits = (lcr_ & 0x04) ? 2 : 1;
   switch ((lcr_ >> 3) & 0x07) {
-    case 1: p.Parity = 'O'; break;
-    case 3: p.Parity = 'E'; break;
-    case 5: p.Parity = 'M'; break;
-    case 7: p.Parity = 'S'; break;
-    default: p.Parity = 'N'; break;
+    case 1:
+      p.Parity = 'O';
+      break;
+    case 3:
+      p.Parity = 'E';
+      break;
+    case 5:
+      p.Parity = 'M';
+      break;
+    case 7:
+      p.Parity = 'S';
+      break;
+    default:
+      p.Parity = 'N';
+      break;
   }
   p.CtsFlow = true;  // the door's driver sends only while clear-to-send is on
   line_->SetLineParameters(p);

@@ -47,8 +47,12 @@ uint8_t SerialCallerPort::ReadChar(bool Fossil) {
   return UartReadChar();
 }
 
-void SerialCallerPort::DropCarrier(bool Fossil) { vorlan::DropCarrier(Fossil); }
+void SerialCallerPort::DropCarrier(bool Fossil) {
+  vorlan::DropCarrier(Fossil);
+}
 
-int SerialCallerPort::WaitHandle() const { return platform::SerialWaitHandle(); }
+int SerialCallerPort::WaitHandle() const {
+  return platform::SerialWaitHandle();
+}
 
 }  // namespace vorlan

@@ -28,8 +28,8 @@ struct SpeedBits {
   uint16_t Speed;
   uint8_t Bits;
 };
-constexpr SpeedBits kSpeedBits[] = {{300, 0x40},  {600, 0x60},   {1200, 0x80},  {2400, 0xA0},
-                                    {4800, 0xC0}, {9600, 0xE0},  {19200, 0x00}, {38400, 0x20}};
+constexpr SpeedBits kSpeedBits[] = {{300, 0x40},  {600, 0x60},  {1200, 0x80},  {2400, 0xA0},
+                                    {4800, 0xC0}, {9600, 0xE0}, {19200, 0x00}, {38400, 0x20}};
 
 }  // namespace
 
@@ -69,7 +69,9 @@ bool FossilInit() {
   return true;
 }
 
-void FossilDeinit() { Call(kDeinit); }
+void FossilDeinit() {
+  Call(kDeinit);
+}
 
 void FossilLowerDtr() {
   Fossil().Regs.SetAL(0);

@@ -56,11 +56,15 @@ struct UartState {
 
 UartState g;
 
-uint16_t Next(uint16_t pos, uint16_t size) { return pos == size ? 1 : static_cast<uint16_t>(pos + 1); }
+uint16_t Next(uint16_t pos, uint16_t size) {
+  return pos == size ? 1 : static_cast<uint16_t>(pos + 1);
+}
 
 }  // namespace
 
-bool UartActive() { return g.Active; }
+bool UartActive() {
+  return g.Active;
+}
 
 void UartOpen(uint16_t Port, uint16_t& Status) {
   if (g.Active) {
@@ -196,18 +200,29 @@ void UartInterrupt() {
         }
         break;
       }
-      case 3: platform::PortIn(g.Lsr); break;
-      default: break;
+      case 3:
+        platform::PortIn(g.Lsr);
+        break;
+      default:
+        break;
     }
   }
   platform::PortOut(platform::kPicCommandPort, platform::kEndOfInterrupt);
 }
 
-bool UartRxEmpty() { return !g.Active || g.RxCount == 0; }
-bool UartTxReady() { return !g.Active || g.TxCount < kTxRingSize; }
-bool UartCarrier() { return g.Active && (platform::PortIn(g.Msr) & kMsrCarrier) != 0; }
+bool UartRxEmpty() {
+  return !g.Active || g.RxCount == 0;
+}
+bool UartTxReady() {
+  return !g.Active || g.TxCount < kTxRingSize;
+}
+bool UartCarrier() {
+  return g.Active && (platform::PortIn(g.Msr) & kMsrCarrier) != 0;
+}
 
-void CarrierDropped() { throw platform::ProgramEnd{0, "Carrier Dropped!\a"}; }
+void CarrierDropped() {
+  throw platform::ProgramEnd{0, "Carrier Dropped!\a"};
+}
 
 void UartSendChar(char Ch) {
   if (!UartCarrier()) CarrierDropped();
@@ -254,6 +269,8 @@ void UartLowerDtr() {
   platform::EnableInterrupts();
 }
 
-void UartInstallEndHandler() { platform::AtProgramEnd(UartClose); }
+void UartInstallEndHandler() {
+  platform::AtProgramEnd(UartClose);
+}
 
 }  // namespace vorlan
