@@ -52,7 +52,14 @@ std::optional<long> Number(const std::vector<std::string>& lines, std::size_t n)
   return (*text)[0] == '-' ? -value : value;
 }
 
-std::string Name(const std::string& name) {
+// The caller's name, upper case, without control codes (below 32, and 127):
+// a name is shown on both screens and written into the bulletins, where such
+// a code would be a terminal command.
+std::string Name(std::string name) {
+  std::erase_if(name, [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 32 || b == 127;
+  });
   std::string upper = name.substr(0, kDoorTextCapacity);
   UpperString(upper);
   return upper;

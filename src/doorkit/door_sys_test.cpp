@@ -194,6 +194,9 @@ TEST(ReadDoor32SysTest, NameTimeEmulationSpeedAndNode) {
   EXPECT_EQ(i.NodeNumber, 12);
   EXPECT_EQ(i.SecurityLevel, 100);
 
+  // A name's control codes would be terminal commands on both screens and in the bulletins.
+  EXPECT_EQ(Read(ReadDoor32Sys, Door32("0", "0", "Evil\x1b[2J\x07 One")).CallerName, "EVIL[2J ONE");
+
   DoorInfo plain = Read(ReadDoor32Sys, Door32("0", "0", "", "0"));
   EXPECT_EQ(plain.CallerName, "JANE DOE");  // no alias: the real name
   EXPECT_FALSE(plain.AnsiCaller);
