@@ -6,7 +6,7 @@ TEST_BUILD ?= build-test
 DEMO       ?= demo
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build play test bench format tidy clean
+.PHONY: all deps build door play test package bench format tidy clean
 
 all: build
 
@@ -17,7 +17,13 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_TESTS=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only what the door needs: the compiler and CMake, the door and its dictionary.
+door:
+	@scripts/install-deps door
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_TESTS=OFF >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target vorlan vorlan_dictionary
+
+play: door
 	@scripts/make-demo $(BUILD) $(DEMO)
 	@cd $(DEMO) && ../$(BUILD)/src/driver/vorlan
 
@@ -25,6 +31,12 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON -DVORLAN_WERROR=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, in $(BUILD): vorlan_<version>_<arch>.deb.
+package:
+	@scripts/install-deps package
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_TESTS=OFF >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target package
 
 bench: build
 	@bench/run $(BUILD)

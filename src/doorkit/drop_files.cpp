@@ -95,6 +95,7 @@ void ReadCurrUser(DoorInfo& Info, platform::TextReader& f) {
   Info.ComPort = static_cast<uint8_t>(ReadNumber(f));
   long speed = ReadNumber(f);
   Info.PortSpeed = static_cast<uint16_t>(speed);
+  Info.BoardSpeed = speed > 0 ? static_cast<uint32_t>(speed) : 0;
   const std::string rate = std::to_string(static_cast<uint16_t>(speed));
   std::string parity = ReadText(f, 255);
   Info.Parity = parity.empty() ? ' ' : parity[0];
@@ -145,6 +146,7 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
         long value = 0;
         if (digits != std::string::npos && end > digits) ParseInteger(speed.substr(digits, end - digits), value);
         Info.ConnectSpeed = static_cast<int16_t>(value);
+        Info.BoardSpeed = value > 0 ? static_cast<uint32_t>(value) : 0;
         std::size_t comma = speed.find(',');
         // A speed line without a comma names no parity, data or stop bits:
         // no parity, and the bits stay as they were.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/file_access.h"
+#include "doorkit/door_sys.h"
 #include "doorkit/drop_files.h"
 #include "doorkit/output.h"
 #include "platform/program_end.h"
@@ -85,6 +86,45 @@ std::string TriedPath(const std::string& path) {
   return error ? resolved : whole.lexically_normal().string();
 }
 
+// The drop-file kinds the door reads, told by the file's name.
+enum class DropKind { None, CurrUser, DorInfo, DoorSys, Door32Sys };
+
+// Line 1 of vorlan.cfg (upper-cased) names its kind anywhere in the path.
+DropKind KindOfLine(const std::string& path) {
+  if (Contains(path, "CURRUSER")) return DropKind::CurrUser;
+  if (Contains(path, "DORINFO1.DEF")) return DropKind::DorInfo;
+  if (Contains(path, "DOOR32.SYS")) return DropKind::Door32Sys;
+  if (Contains(path, "DOOR.SYS")) return DropKind::DoorSys;
+  return DropKind::None;
+}
+
+// A path given with --drop-file is told by its own name only, so a directory
+// such as /bbs/node1/ or /bbs/curruser/ never decides.
+DropKind KindOfName(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  UpperString(name);
+  auto ends_with = [&name](const char* tail) {
+    std::string t = tail;
+    return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+  };
+  if (name.rfind("CURRUSER", 0) == 0) return DropKind::CurrUser;
+  if (name.rfind("DORINFO", 0) == 0 && ends_with(".DEF")) return DropKind::DorInfo;
+  if (name == "DOOR32.SYS") return DropKind::Door32Sys;
+  if (name == "DOOR.SYS") return DropKind::DoorSys;
+  return DropKind::None;
+}
+
+void ReadDropFile(DropKind kind, DoorInfo& info, platform::TextReader& file) {
+  switch (kind) {
+    case DropKind::CurrUser: ReadCurrUser(info, file); break;
+    case DropKind::DorInfo: ReadDorInfo(info, file); break;
+    case DropKind::DoorSys: ReadDoorSys(info, file); break;
+    case DropKind::Door32Sys: ReadDoor32Sys(info, file); break;
+    case DropKind::None: break;
+  }
+}
+
 }  // namespace
 
 int32_t TextFileSize(platform::TextReader& file) { return file.Size(); }
@@ -140,6 +180,10 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
       cs.LockingOn = true;
     }
   }
+  if (cs.NodeOption > 0) {
+    cs.NodeSuffix = std::string(".").append(std::to_string(cs.NodeOption));
+    cs.LockingOn = true;
+  }
 
   if (cfg.empty()) {
     LocalMessage(cs, ".CFG File not found!");
@@ -152,25 +196,37 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
   std::string line1 = ReadSettingLine(config);
   UpperString(line1);
   cs.Settings.DoorFileLine = line1;
-  if (!Contains(line1, "DORINFO1.DEF") && cs.NodeSuffix.empty()) cs.NodeSuffix = ".BBS";
+  // The ".BBS" of RyBBS belongs to CURRUSER and names with no kind; DORINFO1.DEF,
+  // DOOR.SYS and DOOR32.SYS are full names.
+  DropKind line_kind = KindOfLine(line1);
+  if (line_kind != DropKind::DorInfo && line_kind != DropKind::DoorSys &&
+      line_kind != DropKind::Door32Sys && cs.NodeSuffix.empty()) {
+    cs.NodeSuffix = ".BBS";
+  }
 
-  std::string door_path = platform::ResolvePath(DoorFilePath(line1, cs.NodeSuffix));
+  // A drop file given on the command line is this node's own: no suffix.
+  const bool given = !cs.DropFileOption.empty();
+  std::string named = given ? cs.DropFileOption : DoorFilePath(line1, cs.NodeSuffix);
+  DropKind kind = given ? KindOfName(cs.DropFileOption) : line_kind;
+  std::string door_path = platform::ResolvePath(named);
   if (door_path.empty() || !platform::FileExists(door_path)) door_path.clear();
 
   platform::TextReader drop;
   int32_t drop_length = 0;
-  std::string upper_path = DoorFilePath(line1, cs.NodeSuffix);
-  if (!door_path.empty() && Contains(upper_path, "CURRUSER")) {
+  if (!door_path.empty() && kind != DropKind::None) {
     drop_length = OpenLocked(cs, drop, door_path);
-    ReadCurrUser(cs.Door.Info, drop);
-  } else if (!door_path.empty() && Contains(line1, "DORINFO1.DEF")) {
-    drop_length = OpenLocked(cs, drop, door_path);
-    ReadDorInfo(cs.Door.Info, drop);
+    ReadDropFile(kind, cs.Door.Info, drop);
+  } else if (given) {
+    LocalMessage(cs, door_path.empty() ? "Door file not found: " + cs.DropFileOption
+                                       : "Not a drop file the door reads: " + cs.DropFileOption +
+                                             " (DORINFO*.DEF, DOOR.SYS, DOOR32.SYS or CURRUSER*)");
+    config.Close();
+    platform::EndProgram(platform::EndReason::ConfigurationError);
   } else {
     // Also a file that exists but is no drop file the door knows. The path
     // tried, made whole, tells the sysop where the door looked.
     LocalMessage(cs, "Door file not found. Check your vorlan.CFG file");
-    if (!upper_path.empty()) LocalMessage(cs, "Looked for " + TriedPath(upper_path));
+    if (!named.empty()) LocalMessage(cs, "Looked for " + TriedPath(named));
     config.Close();
     platform::EndProgram(platform::EndReason::ConfigurationError);
   }

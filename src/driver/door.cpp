@@ -7,6 +7,7 @@
 #include "doorkit/output.h"
 #include "doorkit/serial/fossil_driver.h"
 #include "doorkit/status_line.h"
+#include "driver/caller_line.h"
 #include "driver/configuration.h"
 #include "driver/main_menu.h"
 #include "driver/today.h"
@@ -162,6 +163,7 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
 
   WarnOfSmallScreen(door);
   ReadConfiguration(cs, words);
+  ChooseCallerLine(cs);
   cs.UserRecordNumber = 0;
 
   if (door.Info.TimeAllowed < kMinimumMinutes) {

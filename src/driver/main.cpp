@@ -10,6 +10,7 @@
 #include "doorkit/serial/caller_port.h"
 #include "doorkit/serial/uart_driver.h"
 #include "driver/call_log.h"
+#include "driver/command_line.h"
 #include "driver/door.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -26,8 +27,23 @@ constexpr int kUnhandledException = 217;
 
 int main(int argc, char** argv) {
   using namespace vorlan;
+  // The options are settled before the terminal is touched: --help and a
+  // refused option only print and leave.
+  CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (cl.What) {
+    case CommandLine::Action::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Error:
+      std::fputs(("vorlan: " + cl.Error + "\n\n" + UsageText()).c_str(), stderr);
+      return kUsageExitCode;
+    case CommandLine::Action::Run:
+      break;
+  }
   platform::InstallSignalHandlers();
-  std::vector<std::string> words(argv + 1, argv + argc);
 
   platform::ProgramEnd end{0, {}, platform::EndReason::Quit, {}};
   {
@@ -39,9 +55,13 @@ int main(int argc, char** argv) {
     SerialCallerPort port;
     platform::SystemClock clock;
     CallState cs(console, port, clock);
+    cs.DropFileOption = cl.DropFile;
+    cs.NodeOption = cl.Node;
+    cs.StdioOption = cl.Stdio;
+    cs.ConnectOption = cl.Connect;
     const platform::DateTime started = clock.Now();
     try {
-      RunDoor(cs, words);
+      RunDoor(cs, cl.Words);
     } catch (const platform::ProgramEnd& e) {
       end = e;
     } catch (const std::bad_alloc&) {

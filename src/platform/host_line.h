@@ -79,11 +79,17 @@ class HostLine {
   virtual bool IsStdio() const { return false; }
 };
 
-// The host line's name for COM `com` (1-4): VORLAN_COM<com> or /dev/ttyS<com-1>.
+// The host line's name for COM `com` (1-4): the name the door set for this
+// call (SetHostLineName), else VORLAN_COM<com>, else /dev/ttyS<com-1>.
 std::string HostLineName(int com);
 
-// A line of the kind its name says: "stdio", a pseudo-terminal or a serial
-// device. Not opened yet.
+// Connects COM `com` to the named line for this call, whatever VORLAN_COM<com>
+// says: how the door follows --stdio, --connect and a DOOR32.SYS socket.
+void SetHostLineName(int com, std::string name);
+
+// A line of the kind its name says: "stdio", "tcp:HOST:PORT[,telnet]",
+// "socket:FD" (socket_line.h), a pseudo-terminal or a serial device. Not
+// opened yet.
 std::unique_ptr<HostLine> MakeHostLine(int com);
 
 // How the emulated PC finds the line of a COM port; tests put in-memory

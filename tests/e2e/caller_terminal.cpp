@@ -26,6 +26,11 @@ CallerTerminal::CallerTerminal() {
   term_ = std::make_unique<TerminalScreen>(master_);
 }
 
+CallerTerminal::CallerTerminal(int socket_fd) : master_(socket_fd) {
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  term_ = std::make_unique<TerminalScreen>(master_);
+}
+
 CallerTerminal::~CallerTerminal() {
   term_.reset();
   HangUp();

@@ -15,6 +15,9 @@ namespace vorlan::e2e {
 class CallerTerminal {
  public:
   CallerTerminal();
+  // The caller at the far end of a socket the test holds (its end of a socket pair, or a
+  // connection the door made to the test's listener); the terminal owns it from now on.
+  explicit CallerTerminal(int socket_fd);
   ~CallerTerminal();
   CallerTerminal(const CallerTerminal&) = delete;
   CallerTerminal& operator=(const CallerTerminal&) = delete;
