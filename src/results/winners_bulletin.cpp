@@ -1,0 +1,84 @@
+// Building the rows of the winners' circle and adding one to the bulletin.
+#include "results/winners_bulletin.h"
+
+#include "platform/files.h"
+#include "results/bulletin_text.h"
+#include "results/update_results.h"
+
+namespace vorlan {
+
+namespace {
+
+using namespace bulletin;
+
+constexpr std::size_t kNameKept = 16;
+constexpr std::size_t kNameWidth = 17;
+constexpr std::size_t kScoreWidth = 4;
+constexpr std::size_t kNameColumn = 19;
+constexpr std::size_t kScoreColumn = 6;
+const std::string kIndent(11, ' ');
+
+std::string ScoreField(int16_t score) {
+  return PadTo(std::to_string(score), kScoreWidth);
+}
+
+// The directory part of a path, with its separator; empty for a bare name.
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> WinnersHead() {
+  return {
+      std::string(kBold) + std::string(kGreen) + std::string(31, ' ') + "WINNERS CIRCLE" +
+          std::string(11, ' '),
+      std::string(kBlue) + "             WINNER            score    Loser             score",
+      std::string(kCyan) + kIndent +
+          Border(kTopLeft, kTopJoin, kTopRight,
+                 {kNameColumn, kScoreColumn, kNameColumn, kScoreColumn}),
+  };
+}
+
+std::string WinnersRow(const std::string& Winner, int16_t WinnerScore, const std::string& Loser,
+                       int16_t LoserScore) {
+  const std::string bar = std::string(kCyan) + " " + kVertical + " ";
+  return kIndent + kVertical + " " + std::string(kRed) + NameField(Winner, kNameKept, kNameWidth) +
+         bar + std::string(kMagenta) + ScoreField(WinnerScore) + bar + std::string(kGreen) +
+         NameField(Loser, kNameKept, kNameWidth) + bar + std::string(kYellow) +
+         ScoreField(LoserScore) + std::string(kCyan) + " " + kVertical;
+}
+
+std::string WinnersBottom() {
+  return kIndent +
+         Border(kBottomLeft, kBottomJoin, kBottomRight,
+                {kNameColumn, kScoreColumn, kNameColumn, kScoreColumn}) +
+         std::string(kReset);
+}
+
+void AddWinnersRow(CallState& cs, const std::string& row) {
+  const std::string found = platform::FindFile(kWinnersFileName);
+  const std::string target = found.empty() ? std::string(kWinnersFileName) : found;
+  const std::string temp = DirectoryOf(target) + kWinnersTempName;
+
+  platform::TextWriter out;
+  CreateWithRetry(cs, out, temp);
+  if (found.empty()) {
+    for (const std::string& line : WinnersHead()) out.WriteLine(line);
+  } else {
+    platform::TextReader old;
+    old.Open(found);
+    while (!old.Eof()) {
+      const std::string line = old.ReadLine();
+      if (line.find(kBottomRight) == std::string::npos) out.WriteLine(line);
+    }
+    old.Close();
+  }
+  out.WriteLine(row);
+  out.WriteLine(WinnersBottom());
+  out.Close();
+  platform::RenameFile(platform::ResolvePath(temp), target);
+}
+
+}  // namespace vorlan
