@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/file_bytes.h"
 #include "platform/files.h"
 
 namespace vorlan {
@@ -33,6 +34,9 @@ class RecordChunkReader {
   int32_t First() const { return first_; }
   int32_t Count() const { return count_; }
   const uint8_t* Record(int32_t k) const {
+    return buffer_.data() + static_cast<std::size_t>(k) * file_.RecordSize();
+  }
+  uint8_t* Record(int32_t k) {
     return buffer_.data() + static_cast<std::size_t>(k) * file_.RecordSize();
   }
 
@@ -78,6 +82,30 @@ bool ForEachRecord(const platform::RecordFile& file, int32_t count, Visit visit)
     }
   }
   return true;
+}
+
+// Walks records [0, count) letting edit(number, bytes) change each in place;
+// an edit answers whether it changed the record. Only the changed records
+// are written back (one write per chunk, from its first changed record to
+// its last).
+template <typename Edit>
+void EditRecords(platform::RecordFile& file, int32_t count, Edit edit) {
+  RecordChunkReader chunks(file, 0, count);
+  const std::size_t size = file.RecordSize();
+  while (chunks.Next()) {
+    int32_t from = -1;
+    int32_t to = -1;
+    for (int32_t k = 0; k < chunks.Count(); ++k) {
+      if (!edit(chunks.First() + k, chunks.Record(k))) continue;
+      if (from < 0) from = k;
+      to = k;
+    }
+    if (from < 0) continue;
+    platform::WriteBytesAt(file.Handle(),
+                           static_cast<int64_t>(chunks.First() + from) * static_cast<int64_t>(size),
+                           chunks.Record(from), static_cast<std::size_t>(to - from + 1) * size,
+                           file.Path());
+  }
 }
 
 // Rewrites records [first, end) keeping, in order, those for which
