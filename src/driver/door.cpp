@@ -13,6 +13,7 @@
 #include "game/play_computer.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "results/purge.h"
 
 namespace vorlan {
 
@@ -123,6 +124,7 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
     platform::EndProgram(0);
   }
   CheckDictionary();
+  PurgeInactive(cs);
   FindOrEnrolUser(cs);
   cs.ParityCode = ParityCodeFor(door.Info.Parity);
 
