@@ -13,6 +13,7 @@
 #include "game/play_computer.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "results/examine_scores.h"
 #include "results/purge.h"
 
 namespace vorlan {
@@ -49,6 +50,12 @@ void CarryOut(CallState& cs, char choice) {
       break;
     case 'P':
       PlayComputer(cs);
+      break;
+    case 'E':
+      ExamineScores(cs);
+      break;
+    case 'H':
+      ShowHelp(cs);
       break;
     case 'Q':
       cs.QuitRequested = true;
