@@ -63,14 +63,19 @@ bool IsCounterFile(const std::string& path) {
   return file.Size() <= kCounterFileMaxBytes;
 }
 
+std::string CallerUserName(const CallState& cs) {
+  return cs.Door.Info.CallerName.substr(0, kNameCapacity);
+}
+
 void FindOrEnrolUser(CallState& cs) {
-  const std::string name = cs.Door.Info.CallerName.substr(0, kNameCapacity);
+  const std::string name = CallerUserName(cs);
+  const int32_t expected_at = cs.UserRecordNumber;
   cs.UserRecordNumber = 0;
   cs.PreviousCallDate.clear();
 
   {
     SharedRecordFile users(cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kUserFileName), kUserRecordSize));
-    const int32_t at = PositionOf(users, name, 0);
+    const int32_t at = PositionOf(users, name, expected_at);
     if (at < users.RecordCount()) {
       UserBytes bytes{};
       users.ReadRecord(at, bytes.data());

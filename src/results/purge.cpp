@@ -9,6 +9,7 @@
 #include "data/record_chunks.h"
 #include "data/record_codec.h"
 #include "data/shared_record_file.h"
+#include "data/user_file.h"
 #include "data/user_record.h"
 #include "platform/file_bytes.h"
 #include "results/game_removals.h"
@@ -58,6 +59,15 @@ struct PendingSlot {
 bool UpdateKeptUser(const GameRemovals& removals, uint8_t* bytes, int32_t at,
                     std::vector<PendingSlot>& pending) {
   if (removals.Removed() == 0) return false;
+  // Numbers below the first game removed name games that neither go nor
+  // move: a list of only those (and free slots) stays as it is.
+  const auto listed = static_cast<std::size_t>(
+      std::clamp<int32_t>(StoredGameCount(bytes), 0, static_cast<int32_t>(kGameSlotCount)));
+  bool touched = false;
+  for (std::size_t i = 0; i < listed && !touched; ++i) {
+    touched = StoredGameSlot(bytes, i) >= removals.FirstRemoved();
+  }
+  if (!touched) return false;
   const UserRecord before = DecodeUserRecord(bytes);
   UserRecord user = before;
   removals.ApplyTo(user);
@@ -109,10 +119,17 @@ void PurgeInactive(CallState& cs) {
   // What goes, taken from both files as they are now that they are locked.
   const int32_t user_count = users.RecordCount();
   GameRemovals removals(games.RecordCount());
-  bool users_go = false;
-  ForEachRecord(users.File(), user_count, [&](int32_t, const uint8_t* bytes) {
-    if (!StoredUserIsInactive(bytes, cs)) return true;
-    users_go = true;
+  // The caller's record is noted on the way (where it will stand once the
+  // users before it have gone), so that his look-up need not read the file
+  // again.
+  const std::string caller = CallerUserName(cs);
+  std::optional<int32_t> caller_at;
+  int32_t users_gone = 0;
+  ForEachRecord(users.File(), user_count, [&](int32_t n, const uint8_t* bytes) {
+    const bool inactive = StoredUserIsInactive(bytes, cs);
+    if (!inactive && !caller_at && HasUserName(bytes, caller)) caller_at = n - users_gone;
+    if (!inactive) return true;
+    ++users_gone;
     UserRecord user = DecodeUserRecord(bytes);
     removals.ApplyTo(user);  // his list as the removals before him left it
     RemoveListedGames(removals, user);
@@ -124,11 +141,12 @@ void PurgeInactive(CallState& cs) {
     }
     return true;
   });
-  if (!users_go && removals.Removed() == 0) return;
+  if (caller_at) cs.UserRecordNumber = *caller_at;
+  if (users_gone == 0 && removals.Removed() == 0) return;
 
   // 1. The user file.
   std::vector<PendingSlot> pending;
-  if (users_go) {
+  if (users_gone > 0) {
     int32_t kept = 0;
     CompactRecords(users.File(), 0, user_count, [&](int32_t, uint8_t* bytes) {
       if (StoredUserIsInactive(bytes, cs)) return false;

@@ -49,7 +49,8 @@ bool GameIsInactive(const GameDates& dates, const CallState& cs);
 
 // Makes sure a game file exists (an empty vorlstat.dat in the current
 // directory when there is none anywhere), then purges. Without a user file
-// there is nothing to purge.
+// there is nothing to purge. Sets UserRecordNumber to where the caller's
+// record stands after the purge, when the file holds it, for his look-up.
 void PurgeInactive(CallState& cs);
 
 // Takes record Index out of the open user file, compacting it in place,

@@ -122,7 +122,9 @@ TEST_F(PurgeTest, ADepartingUserTakesExactlyHisGamesAndTheOthersAreRenumbered) {
   WriteGames(RecentGames(7));
   WriteUsers({Caller("OLD", "10/01/26", 274, {5, 2}), Caller("OLDER", "01/01/25", 1, {}),
               Caller("ANN", "12/20/26", 354, {1, 2, 6}), Caller("BOB", "12/20/26", 354, {5, 3})});
+  cs.Door.Info.CallerName = "BOB";
   PurgeInactive(cs);
+  EXPECT_EQ(cs.UserRecordNumber, 1);  // where the caller's look-up will find him
   // Two departing users in a row both go; games 2 and 5 go with the first.
   EXPECT_EQ(dir.Read("vorlstat.dat"),
             Bytes({Recent(0), Recent(1), Recent(3), Recent(4), Recent(6)}));
