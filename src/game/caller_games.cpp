@@ -60,7 +60,7 @@ GameRecord ReadGame(SharedRecordFile& games, int32_t n) {
 bool OverGamesLimit(CallState& cs) {
   if (cs.CurrentUser.GameCount < GamesLimit(cs)) return false;
   cs.SendLine(std::string(kBold) + kCyan + " Sorry, only allowed " + kGreen +
-              std::to_string(cs.Settings.GamesPerPlayer) + kCyan + " games." + kReset);
+              std::to_string(GamesLimit(cs)) + kCyan + " games." + kReset);
   cs.PausePrompt();
   return true;
 }
@@ -72,6 +72,11 @@ bool NoWords(CallState& cs) {
   return true;
 }
 
+int32_t GameCountNow(CallState& cs) {
+  return OpenGames(cs).RecordCount();
+}
+
+// Never called under the game file's lock: the pause prompt waits for the caller.
 bool GameFileFull(CallState& cs, int32_t records) {
   if (records < kMostGames) return false;
   Refuse(cs, "The game file is full. Please try again when a game has ended.");
@@ -116,13 +121,9 @@ std::string Name(const CallState& cs) {
 }  // namespace
 
 uint8_t TurnKind(const GameRecord& Game, const std::string& name) {
-  if (Game.PlayerOne == name && Game.WordForTwo.Word.empty() && !Game.PlayerTwo.empty()) {
-    return kPlayerOneGuesses;
-  }
-  if (Game.PlayerTwo == name && Game.WordForOne.Word.empty() && !Game.PlayerOne.empty()) {
-    return kPlayerTwoGuesses;
-  }
-  return 0;
+  if (!IsTurnOf(Game, name)) return 0;
+  return Game.PlayerOne == name && Game.WordForTwo.Word.empty() ? kPlayerOneGuesses
+                                                                 : kPlayerTwoGuesses;
 }
 
 int GamesLimit(const CallState& cs) {
@@ -147,10 +148,7 @@ std::optional<int32_t> ReadNumber(const std::string& text) {
 
 void StartGame(CallState& cs) {
   if (OverGamesLimit(cs) || NoWords(cs)) return;
-  {
-    SharedRecordFile games = OpenGames(cs);
-    if (GameFileFull(cs, games.RecordCount())) return;
-  }
+  if (GameFileFull(cs, GameCountNow(cs))) return;
   cs.ClearLines(5, 1, 24);
   cs.SendText(std::string(kBold) + kCyan + "Are you sure you want to start a game" + kGreen +
               "?" + kRed + "- " + kReset);
@@ -173,7 +171,11 @@ void StartGame(CallState& cs) {
     SharedRecordFile games = OpenGames(cs);
     number = games.RecordCount();
     // Another node may have filled the file while the word was chosen.
-    if (GameFileFull(cs, number)) return;
+    if (number >= kMostGames) {
+      games.Close();
+      GameFileFull(cs, number);
+      return;
+    }
     games.WriteRecord(number, EncodeGameRecord(game).data());
     // Still under the game file's lock: no game can end elsewhere between the
     // append and the caller's list naming it.
@@ -278,22 +280,25 @@ void PlayYourGames(CallState& cs) {
   const Listed& chosen = list[static_cast<std::size_t>(*choice - 1)];
 
   int32_t number = -1;
+  GameRecord read;
   {
     SharedRecordFile games = OpenGames(cs);
     number = FindGame(games, chosen.Number, chosen.Game);
     cs.ClearScreen();
+    // Gone (purged), or played meanwhile by the same caller on another node.
     if (number < 0) {
       games.Close();
       Refuse(cs, "That game is no longer waiting for your turn.");
       return;
     }
-    ShowScorePanel(cs, chosen.Game);
+    read = ReadGame(games, number);
+    ShowScorePanel(cs, read);
   }
-  GameRecord game = chosen.Game;
+  GameRecord game = read;
   int8_t Points = 0;
   bool GameOver = false;
   GuessTurn(cs, game, number, chosen.Kind, Points, GameOver);
-  number = RewriteGameRecord(cs, number, chosen.Game, game);
+  number = RewriteGameRecord(cs, number, read, game);
   AddPoints(cs, Points);
   if (Points != 0 || GameOver) UpdateResults(cs, game, number, GameOver && number >= 0);
 }

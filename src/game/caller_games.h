@@ -29,7 +29,7 @@ namespace vorlan {
 uint8_t TurnKind(const GameRecord& Game, const std::string& name);
 
 // The games a caller may be in at once: GamesPerPlayer, but never more than
-// the 75 slots of a user record.
+// the 75 slots of a user record. The sorry line names this limit.
 int GamesLimit(const CallState& cs);
 
 // A whole decimal number, blanks around it allowed; nothing otherwise.

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "results/bulletin_text.h"
 #include "results/shared_files.h"
-#include "results/update_results.h"
+#include "results/bulletin_file.h"
 
 namespace vorlan {
 
@@ -110,12 +110,8 @@ void WriteTopTen(CallState& cs) {
   for (auto slot = Slots.rbegin(); slot != Slots.rend(); ++slot) line(Row(*slot));
   line(Border(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
 
-  platform::TextWriter out;
-  CreateWithRetry(cs, out, kTopTenFileName);
-  out.Write(text);
-
+  WriteBulletin(cs, kTopTenFileName, [&](platform::TextWriter& out) { out.Write(text); });
   users.Close();
-  out.Close();
 }
 
 }  // namespace vorlan

@@ -2,12 +2,14 @@
 // bulletin files.
 #include "results/update_results.h"
 
+#include <cerrno>
 #include <limits>
 
 #include "data/game_identity.h"
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
 #include "platform/program_end.h"
+#include "results/bulletin_file.h"
 #include "results/bulletin_text.h"
 #include "results/remove_game.h"
 #include "results/shared_files.h"
@@ -43,18 +45,12 @@ bool RemoveFinishedGame(CallState& cs, const platform::RecordFile& GameFile,
 // Adds a win to the first user record of that name.
 void CreditWin(CallState& cs, const std::string& Winner) {
   const std::string name = Winner.substr(0, kNameCapacity);
-  SharedRecordFile users(cs, OpenUserFile());
-  const int32_t count = users.RecordCount();
-  UserBytes bytes{};
-  for (int32_t n = 0; n < count; ++n) {
-    users.ReadRecord(n, bytes.data());
-    UserRecord user = DecodeUserRecord(bytes.data());
-    if (user.UserName != name) continue;
+  PassOverUsers(cs, [&](UserRecord& user) {
+    if (user.UserName != name) return UserPass::Next;
     if (user.Wins < std::numeric_limits<int16_t>::max()) ++user.Wins;
-    users.WriteRecord(n, EncodeUserRecord(user).data());
     if (cs.CurrentUser.UserName == name) cs.CurrentUser.Wins = user.Wins;
-    return;
-  }
+    return UserPass::WriteStop;
+  });
 }
 
 void AnnounceWinner(CallState& cs, const GameRecord& Game, bool PlayerOneWon) {
@@ -105,15 +101,10 @@ void UpdateResults(CallState& cs, const GameRecord& Game, int32_t GameNumber, bo
 
 void CreateWithRetry(CallState& cs, platform::TextWriter& file, const std::string& path) {
   const std::string resolved = platform::ResolvePath(path);
-  int attempts = 0;
-  bool created = false;
-  do {
-    created = file.TryCreate(resolved);
-    ++attempts;
-    // The wait follows the attempt, even a successful one.
-    if (attempts > 1) cs.Door.Clock.Delay(kCreateRetryMs);
-    if (attempts >= kCreateAttempts) platform::EndProgram(0);
-  } while (!created);
+  int err = 0;
+  const int n = AttemptWithRetry(cs, [&] { return file.TryCreate(resolved) ? 0 : errno; }, false, err);
+  // The tenth attempt ends the call whatever its outcome.
+  if (n == 0 || n == kCreateAttempts) platform::EndProgram(0);
 }
 
 }  // namespace vorlan

@@ -3,7 +3,7 @@
 
 #include "platform/files.h"
 #include "results/bulletin_text.h"
-#include "results/update_results.h"
+#include "results/bulletin_file.h"
 
 namespace vorlan {
 
@@ -20,12 +20,6 @@ const std::string kIndent(11, ' ');
 
 std::string ScoreField(int16_t score) {
   return PadTo(std::to_string(score), kScoreWidth);
-}
-
-// The directory part of a path, with its separator; empty for a bare name.
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -57,28 +51,26 @@ std::string WinnersBottom() {
          std::string(kReset);
 }
 
-void AddWinnersRow(CallState& cs, const std::string& row) {
+bool AddWinnersRow(CallState& cs, const std::string& row) {
   const std::string found = platform::FindFile(kWinnersFileName);
-  const std::string target = found.empty() ? std::string(kWinnersFileName) : found;
-  const std::string temp = DirectoryOf(target) + kWinnersTempName;
-
-  platform::TextWriter out;
-  CreateWithRetry(cs, out, temp);
+  std::vector<std::string> kept;
   if (found.empty()) {
-    for (const std::string& line : WinnersHead()) out.WriteLine(line);
+    kept = WinnersHead();
   } else {
     platform::TextReader old;
     old.Open(found);
     while (!old.Eof()) {
-      const std::string line = old.ReadLine();
-      if (line.find(kBottomRight) == std::string::npos) out.WriteLine(line);
+      std::string line = old.ReadLine();
+      if (line.find(kBottomRight) == std::string::npos) kept.push_back(std::move(line));
     }
     old.Close();
   }
-  out.WriteLine(row);
-  out.WriteLine(WinnersBottom());
-  out.Close();
-  platform::RenameFile(platform::ResolvePath(temp), target);
+  return WriteBulletin(cs, found.empty() ? std::string(kWinnersFileName) : found,
+                       [&](platform::TextWriter& out) {
+                         for (const std::string& line : kept) out.WriteLine(line);
+                         out.WriteLine(row);
+                         out.WriteLine(WinnersBottom());
+                       });
 }
 
 }  // namespace vorlan

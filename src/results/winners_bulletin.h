@@ -15,7 +15,6 @@
 namespace vorlan {
 
 inline constexpr const char* kWinnersFileName = "winners.bul";
-inline constexpr const char* kWinnersTempName = "tempwin";
 
 // The three lines a new bulletin starts with.
 std::vector<std::string> WinnersHead();
@@ -25,10 +24,11 @@ std::string WinnersRow(const std::string& Winner, int16_t WinnerScore, const std
 std::string WinnersBottom();
 
 // Adds a row to winners.bul, found in the current directory or along PATH,
-// or created in the current directory with its head. The rebuilt bulletin is
-// written to tempwin in the found file's own directory and renamed over it,
-// so the bulletin is replaced whole or not at all, on whatever file system
-// it lies.
-void AddWinnersRow(CallState& cs, const std::string& row);
+// or created in the current directory with its head. The rebuilt bulletin
+// is written beside the file it replaces and renamed over it, so the
+// bulletin is replaced whole or not at all, on whatever file system it lies.
+// A bulletin that cannot be written is reported on the local screen and the
+// call goes on; answers whether it was written.
+bool AddWinnersRow(CallState& cs, const std::string& row);
 
 }  // namespace vorlan

@@ -11,7 +11,7 @@
 #include "doorkit/output.h"
 #include "results/bulletin_text.h"
 #include "results/shared_files.h"
-#include "results/update_results.h"
+#include "results/bulletin_file.h"
 
 namespace vorlan {
 
@@ -77,8 +77,6 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
   const int32_t count = games.RecordCount();
 
   cs.YourGamesFileName = YourGamesFileName(User.UserName);
-  platform::TextWriter out;
-  CreateWithRetry(cs, out, cs.YourGamesFileName);
 
   // A slot that names no record of the file (left by a purge that was cut
   // short) has no row; the records named are read in one walk of the file.
@@ -107,17 +105,13 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
     if (IsTurnOf(game, User.UserName)) turn = true;
   }
   AddFoot(text);
-  out.Write(text);
+  WriteBulletin(cs, cs.YourGamesFileName, [&](platform::TextWriter& out) { out.Write(text); });
 
   games.Close();
-  out.Close();
   return turn;
 }
 
 void WriteScoreBoard(CallState& cs, platform::RecordFile& GameFile) {
-  platform::TextWriter out;
-  CreateWithRetry(cs, out, kScoreBoardFileName);
-
   // The game file is opened again from its start, and locked, for the rows.
   const std::string path = GameFile.Path();
   GameFile.Close();
@@ -129,10 +123,8 @@ void WriteScoreBoard(CallState& cs, platform::RecordFile& GameFile) {
     return true;
   });
   AddFoot(text);
-  out.Write(text);
-
+  WriteBulletin(cs, kScoreBoardFileName, [&](platform::TextWriter& out) { out.Write(text); });
   games.Close();
-  out.Close();
 }
 
 }  // namespace vorlan
