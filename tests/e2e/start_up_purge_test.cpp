@@ -10,6 +10,7 @@
 #include "data/game_record.h"
 #include "data/user_record.h"
 #include "door_fixture.h"
+#include "results/results_fixture.h"
 #include "support/record_bytes.h"
 
 namespace vorlan::e2e {
@@ -24,12 +25,9 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 UserRecord Stored(const std::string& name, const std::string& date, int16_t day,
                   const std::vector<int32_t>& games) {
-  UserRecord u;
-  u.UserName = name;
+  UserRecord u = vorlan::testing::User(name, 0, 0, games);
   u.LastCallDate = date;
   u.LastCallDay = day;
-  for (std::size_t i = 0; i < games.size(); ++i) u.GameSlots[i] = games[i];
-  u.GameCount = static_cast<int16_t>(games.size());
   return u;
 }
 
