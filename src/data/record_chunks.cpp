@@ -26,9 +26,9 @@ bool RecordChunkReader::Next() {
   const std::size_t size = file_.RecordSize();
   const int32_t want = std::min(RecordsPerChunk(size), end_ - next_);
   buffer_.resize(static_cast<std::size_t>(want) * size);
-  const std::size_t got =
-      platform::ReadBytesAt(file_.Handle(), static_cast<int64_t>(next_) * static_cast<int64_t>(size),
-                            buffer_.data(), buffer_.size(), file_.Path());
+  const std::size_t got = platform::ReadBytesAt(
+      file_.Handle(), static_cast<int64_t>(next_) * static_cast<int64_t>(size), buffer_.data(),
+      buffer_.size(), file_.Path());
   count_ = static_cast<int32_t>(got / size);
   // A file cut shorter meanwhile ends the walk at its last whole record.
   next_ = count_ == want ? next_ + count_ : end_;

@@ -101,10 +101,9 @@ void EditRecords(platform::RecordFile& file, int32_t count, Edit edit) {
       to = k;
     }
     if (from < 0) continue;
-    platform::WriteBytesAt(file.Handle(),
-                           static_cast<int64_t>(chunks.First() + from) * static_cast<int64_t>(size),
-                           chunks.Record(from), static_cast<std::size_t>(to - from + 1) * size,
-                           file.Path());
+    platform::WriteBytesAt(
+        file.Handle(), static_cast<int64_t>(chunks.First() + from) * static_cast<int64_t>(size),
+        chunks.Record(from), static_cast<std::size_t>(to - from + 1) * size, file.Path());
   }
 }
 

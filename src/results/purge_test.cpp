@@ -55,7 +55,7 @@ TEST_F(InactivityTest, AUserGoesOnlyWhenOlderThanTheDaysKept) {
     bool inactive;
   };
   const Case cases[] = {
-      {0, "12/22/26", 356, false}, {0, "12/21/26", 355, true},  {14, "12/08/26", 342, false},
+      {0, "12/22/26", 356, false}, {0, "12/21/26", 355, true},   {14, "12/08/26", 342, false},
       {14, "12/07/26", 341, true}, {14, "12/30/26", 364, false}, {255, "12/22/25", 356, true},
   };
   for (const Case& c : cases) {
@@ -128,8 +128,8 @@ TEST_F(PurgeTest, ADepartingUserTakesExactlyHisGamesAndTheOthersAreRenumbered) {
   // Two departing users in a row both go; games 2 and 5 go with the first.
   EXPECT_EQ(dir.Read("vorlstat.dat"),
             Bytes({Recent(0), Recent(1), Recent(3), Recent(4), Recent(6)}));
-  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes({Caller("ANN", "12/20/26", 354, {1, 4}),
-                                             Caller("BOB", "12/20/26", 354, {2})}));
+  EXPECT_EQ(dir.Read("vorluser.dat"),
+            Bytes({Caller("ANN", "12/20/26", 354, {1, 4}), Caller("BOB", "12/20/26", 354, {2})}));
 }
 
 TEST_F(PurgeTest, InactiveGamesGoAfterTheUsersAndEveryListFollows) {
@@ -138,8 +138,8 @@ TEST_F(PurgeTest, InactiveGamesGoAfterTheUsersAndEveryListFollows) {
   WriteUsers({Caller("ANN", "12/20/26", 354, {4, 1, 0}), Caller("BOB", "12/20/26", 354, {3, 1})});
   PurgeInactive(cs);
   EXPECT_EQ(dir.Read("vorlstat.dat"), Bytes({Recent(0), Recent(2), Recent(4)}));
-  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes({Caller("ANN", "12/20/26", 354, {2, 0}),
-                                             Caller("BOB", "12/20/26", 354, {})}));
+  EXPECT_EQ(dir.Read("vorluser.dat"),
+            Bytes({Caller("ANN", "12/20/26", 354, {2, 0}), Caller("BOB", "12/20/26", 354, {})}));
 }
 
 TEST_F(PurgeTest, ASlotThatNamesNoGameTakesNothingWithIt) {
@@ -225,8 +225,8 @@ TEST_F(PurgeTest, RemoveUserRecordCompactsAFileOfAnyLength) {
 // every list, his own later slots renumbered as he goes; then each inactive
 // game in turn. A slot that names no game is passed over.
 void PurgeOneAtATime(CallState& cs) {
-  platform::RecordFile GameFile = platform::RecordFile::OpenOrCreate(
-      platform::FindOrNameHere(kGameFileName), kGameRecordSize);
+  platform::RecordFile GameFile =
+      platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName), kGameRecordSize);
   const std::string user_path = platform::FindFile(kUserFileName);
   if (user_path.empty()) return;
   platform::RecordFile UserFile = platform::RecordFile::Open(user_path, kUserRecordSize);
@@ -327,10 +327,18 @@ struct RandomBoard {
       if (r.GameCount == 0 || !Chance(8)) continue;
       auto& slot = r.GameSlots[static_cast<std::size_t>(Pick(0, r.GameCount - 1))];
       switch (Pick(0, 3)) {
-        case 0: slot = -1; break;
-        case 1: slot = game_count + Pick(0, 5); break;
-        case 2: slot = r.GameSlots[0]; break;  // the same game twice
-        default: r.GameCount = static_cast<int16_t>(Chance(50) ? 80 : -2); break;
+        case 0:
+          slot = -1;
+          break;
+        case 1:
+          slot = game_count + Pick(0, 5);
+          break;
+        case 2:
+          slot = r.GameSlots[0];
+          break;  // the same game twice
+        default:
+          r.GameCount = static_cast<int16_t>(Chance(50) ? 80 : -2);
+          break;
       }
     }
     users_out = Bytes(users);

@@ -49,7 +49,8 @@ std::vector<std::string> ReadShownLines(int handle, const std::string& path, std
     bool after_cr = false;
     int64_t offset = 0;
     for (;;) {
-      const std::size_t got = platform::ReadBytesAt(handle, offset, chunk.data(), chunk.size(), path);
+      const std::size_t got =
+          platform::ReadBytesAt(handle, offset, chunk.data(), chunk.size(), path);
       if (got == 0) break;
       offset += static_cast<int64_t>(got);
       for (std::size_t i = 0; i < got; ++i) {

@@ -132,9 +132,9 @@ TEST_F(ShowTextFileTest, ExamineScoresShowsEachBulletinOrItsMessage) {
       "Show [T]opten list, [S]coreboard, [W]inners bulletin, [Y]our games, or [Q]uit?";
   std::vector<std::string> want = {menu};
   want = Then(want, NumberedLines(1, 12));
-  want = Then(want, {kPrompt, menu, "Scoreboard file not found", kPrompt, menu,
-                     "winners file not found", kPrompt, menu, "You're not envolved in any games!",
-                     kPrompt, menu});
+  want = Then(want,
+              {kPrompt, menu, "Scoreboard file not found", kPrompt, menu, "winners file not found",
+               kPrompt, menu, "You're not envolved in any games!", kPrompt, menu});
   EXPECT_EQ(Shown(), want);
   EXPECT_TRUE(t.console.keys.empty());
 }
@@ -146,8 +146,8 @@ TEST_F(ShowTextFileTest, HelpShowsThePlayerDocumentThenThePrompt) {
   dir.Write("VORLPLYR.DOC", Numbered(25));
   t.console.Type(std::string(kSeeThenContinue) + kSeeThenContinue);
   ShowHelp(cs);
-  EXPECT_EQ(Shown(), Then(Then(Then(NumberedLines(1, 20), {kPrompt}), NumberedLines(21, 25)),
-                          {kPrompt}));
+  EXPECT_EQ(Shown(),
+            Then(Then(Then(NumberedLines(1, 20), {kPrompt}), NumberedLines(21, 25)), {kPrompt}));
 }
 
 }  // namespace

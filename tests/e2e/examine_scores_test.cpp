@@ -29,8 +29,15 @@ std::size_t Count(const std::string& haystack, const std::string& needle) {
 
 // The visible lines the door sent, in order, empty ones and the status line left out.
 std::vector<std::string> SentLines(std::string raw) {
-  for (auto at = raw.find("\x1b" "7"); at != std::string::npos; at = raw.find("\x1b" "7", at)) {
-    raw.erase(at, raw.find("\x1b" "8", at) + 2 - at);
+  for (auto at = raw.find("\x1b"
+                          "7");
+       at != std::string::npos; at = raw.find("\x1b"
+                                              "7",
+                                              at)) {
+    raw.erase(at, raw.find("\x1b"
+                           "8",
+                           at) +
+                      2 - at);
   }
   std::vector<std::string> lines;
   const std::string text = Visible(raw);
@@ -100,8 +107,8 @@ TEST_F(ExamineScores, EachChoiceShowsItsBulletinOrItsMessageWithThePauses) {
   want.insert(want.end(), top.begin(), top.begin() + 20);
   want.push_back(kPrompt);
   want.insert(want.end(), top.begin() + 20, top.end());
-  want.insert(want.end(), {kPrompt, kExamineMenu, "Scoreboard file not found", kPrompt,
-                           kExamineMenu});
+  want.insert(want.end(),
+              {kPrompt, kExamineMenu, "Scoreboard file not found", kPrompt, kExamineMenu});
   const std::vector<std::string> winners = SentLines(Numbered("winners", 8));
   want.insert(want.end(), winners.begin(), winners.end());
   want.insert(want.end(),

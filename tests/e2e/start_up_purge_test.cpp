@@ -70,9 +70,10 @@ TEST(StartUpPurge, AnInactiveUserAndAnInactiveGameGoAndTheCallersMenuFollows) {
   EXPECT_EQ(door.WaitForExit(), 0);
 
   EXPECT_EQ(ReadFile(inst.Dir() / "vorlstat.dat"), Bytes({anns_turn}));
-  EXPECT_EQ(ReadFile(inst.Dir() / "vorluser.dat"),
-            Bytes({Stored("ANN LEE", "12/22/26", 356, {0}), Stored("CAROL KING", "12/18/26", 352, {}),
-                   Stored("BOB SMITH", "12/21/26", 355, {0})}));
+  EXPECT_EQ(
+      ReadFile(inst.Dir() / "vorluser.dat"),
+      Bytes({Stored("ANN LEE", "12/22/26", 356, {0}), Stored("CAROL KING", "12/18/26", 352, {}),
+             Stored("BOB SMITH", "12/21/26", 355, {0})}));
   // Her games file lists the game under its new number.
   const std::string games_file = ReadFile(inst.Dir() / "ANNLEE.SCO");
   EXPECT_NE(games_file.find("BOB SMITH"), std::string::npos);
