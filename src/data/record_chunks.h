@@ -20,7 +20,7 @@
 
 namespace vorlan {
 
-inline constexpr std::size_t kChunkBytes = 64 * 1024;
+inline constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
 // Reads records [first, end) of a record file, one chunk per Next().
 class RecordChunkReader {
