@@ -16,6 +16,8 @@
 #include "game/play_computer.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "results/examine_scores.h"
+#include "results/purge.h"
 
 namespace vorlan {
 
@@ -90,6 +92,12 @@ void CarryOut(CallState& cs, char choice) {
       break;
     case 'P':
       PlayComputer(cs);
+      break;
+    case 'E':
+      ExamineScores(cs);
+      break;
+    case 'H':
+      ShowHelp(cs);
       break;
     case 'Q':
       cs.QuitRequested = true;
@@ -172,6 +180,7 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
     platform::EndProgram(platform::EndReason::NotEnoughTime);
   }
   CheckDictionary();
+  PurgeInactive(cs);
   FindOrEnrolUser(cs);
   cs.ParityCode = ParityCodeFor(door.Info.Parity);
 
