@@ -23,7 +23,8 @@ struct ConfigRun {
   bool ended = false;
   std::string screen;
 
-  explicit ConfigRun(const std::vector<std::string>& words = {}) {
+  explicit ConfigRun(const std::vector<std::string>& words = {}, std::string_view keys = "") {
+    t.console.Type(keys);
     try {
       ReadConfiguration(cs, words);
     } catch (const platform::ProgramEnd& e) {
@@ -141,7 +142,7 @@ TEST(ConfigurationTest, CommandWords) {
   EXPECT_EQ(bare.cs.NodeSuffix, ".BBS");
   EXPECT_TRUE(bare.cs.LockingOn);
 
-  ConfigRun setup({"Setup"});
+  ConfigRun setup({"Setup"}, "Q");  // the setup utility's menu, left at once
   EXPECT_TRUE(setup.cs.SetupRan);
   EXPECT_TRUE(setup.cs.Door.Info.LocalMode);
 }
