@@ -41,7 +41,9 @@ constexpr std::array<ValueQuestion, 7> kValueQuestions = {{
     {"@licfEnter name of BBS", false},
 }};
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+  return c == '/' || c == '\\';
+}
 
 // The directory part of a name: up to its last separator, which is dropped.
 std::string DirectoryPart(const std::string& name) {
@@ -52,7 +54,8 @@ std::string DirectoryPart(const std::string& name) {
 }
 
 bool EndsWith(const std::string& s, std::string_view ending) {
-  return s.size() >= ending.size() && s.compare(s.size() - ending.size(), ending.size(), ending) == 0;
+  return s.size() >= ending.size() &&
+         s.compare(s.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 // Asks for the directory of the drop file until it exists; returns it

@@ -82,8 +82,8 @@ void ShowLines(LocalScreen& screen, const std::vector<std::string>& lines) {
       WriteMarkupLine(screen, NumberedLine(j, lines[j - 1]));
     }
     bool non_stop = false;
-    LocalPagePrompt(screen, kPageLength, static_cast<int16_t>(std::min<std::size_t>(j, 32767)), stop,
-                    non_stop);
+    LocalPagePrompt(screen, kPageLength, static_cast<int16_t>(std::min<std::size_t>(j, 32767)),
+                    stop, non_stop);
   }
   // The question goes on the row below the frame.
   if (framed) GotoRowCol(screen, kScreenRows - box_top + 1, text_col);
@@ -104,7 +104,8 @@ std::size_t AskLineNumber(LocalScreen& screen, const std::string& action, std::s
     auto number = ParseSettingNumber(answer, 32);
     if (!number) continue;
     auto value = static_cast<int32_t>(*number);
-    if (value >= 0 && static_cast<std::size_t>(value) <= total) return static_cast<std::size_t>(value);
+    if (value >= 0 && static_cast<std::size_t>(value) <= total)
+      return static_cast<std::size_t>(value);
   }
 }
 
@@ -113,8 +114,8 @@ std::string AskNewText(LocalScreen& screen, bool insert, const std::string& curr
   for (;;) {
     ClearScreen(screen);
     GotoRowCol(screen, kAskRow, kAskCol);
-    WriteMarkup(screen, std::string("@lgrfEnter line ") + (insert ? "to insert before" : "to replace") +
-                            " @lirf" + current);
+    WriteMarkup(screen, std::string("@lgrfEnter line ") +
+                            (insert ? "to insert before" : "to replace") + " @lirf" + current);
     GotoRowCol(screen, kAskRow + 2, kAskCol);
     std::string text;
     LocalInputLine(screen, kAskCol, kAskRow + 2, text);

@@ -31,15 +31,14 @@ TEST_P(MarkupTest, ShowsTheTextAndKeepsTheColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkupTest,
-    ::testing::Values(MarkupCase{"@xyzf", "@xyzf", 7, 0},       // not a colour: shown
-                      MarkupCase{"@REDFhi", "hi", 4, 0},        // names and selectors in any case
-                      MarkupCase{"@redq", "", 7, 0},            // no selector: passed over, no change
-                      MarkupCase{"@limbX", "X", 7, 5},          // a background keeps three bits
-                      MarkupCase{"@whib", "", 7, 7},
-                      MarkupCase{"@yel^!", "!", 14 | kBlink, 0},
+    ::testing::Values(MarkupCase{"@xyzf", "@xyzf", 7, 0},  // not a colour: shown
+                      MarkupCase{"@REDFhi", "hi", 4, 0},   // names and selectors in any case
+                      MarkupCase{"@redq", "", 7, 0},       // no selector: passed over, no change
+                      MarkupCase{"@limbX", "X", 7, 5},     // a background keeps three bits
+                      MarkupCase{"@whib", "", 7, 7}, MarkupCase{"@yel^!", "!", 14 | kBlink, 0},
                       MarkupCase{"mail@ home", "mail@ home", 7, 0},
-                      MarkupCase{"a@@licfb", "a@b", 11, 0},     // the second @ starts the markup
-                      MarkupCase{"cut @lic", "cut ", 7, 0},     // a markup cut short at the end
+                      MarkupCase{"a@@licfb", "a@b", 11, 0},  // the second @ starts the markup
+                      MarkupCase{"cut @lic", "cut ", 7, 0},  // a markup cut short at the end
                       MarkupCase{"@blub@licf1@blaf2", "12", 0, 1}));
 
 TEST(ColourOutput, PcAttributesBecomeAnsiColours) {
@@ -84,13 +83,13 @@ TEST_P(MarkupKeyTest, ColoursTheFirstBracketedKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkupKeyTest,
-    ::testing::Values(
-        KeyCase{'P', '(', ')', false, "(P)ause", "@yelf(@lirfP@yelf)@licfause"},
-        KeyCase{'B', '[', ']', false, "[B]atch file ", "@yelf[@lirfB@yelf]@licfatch file "},
-        KeyCase{'Q', '[', ']', true, "[Q]uit", "@yelf[@lirfQ@yelf]uit"},
-        KeyCase{'A', '(', ')', false, "(A)(A)", "@yelf(@lirfA@yelf)@licf(A)"},
-        KeyCase{'X', '[', ']', false, "[B]atch", "[B]atch"},   // key not in the text
-        KeyCase{'P', '(', ')', false, "(Px", "(Px"}));         // no closing bracket
+    ::testing::Values(KeyCase{'P', '(', ')', false, "(P)ause", "@yelf(@lirfP@yelf)@licfause"},
+                      KeyCase{'B', '[', ']', false, "[B]atch file ",
+                              "@yelf[@lirfB@yelf]@licfatch file "},
+                      KeyCase{'Q', '[', ']', true, "[Q]uit", "@yelf[@lirfQ@yelf]uit"},
+                      KeyCase{'A', '(', ')', false, "(A)(A)", "@yelf(@lirfA@yelf)@licf(A)"},
+                      KeyCase{'X', '[', ']', false, "[B]atch", "[B]atch"},  // key not in the text
+                      KeyCase{'P', '(', ')', false, "(Px", "(Px"}));        // no closing bracket
 
 TEST(Cursor, MovesOffTheScreenAreIgnored) {
   SetupScreen s;
@@ -162,17 +161,17 @@ TEST_P(PagePromptTest, PausesOnTheLastLineOfAPageOrWhenAsked) {
   EXPECT_EQ(non_stop, c.non_stop);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PagePromptTest,
-    ::testing::Values(PromptCase{45, "", false, false, false, false},
-                      PromptCase{46, "", false, true, false, false},
-                      PromptCase{46, "", true, false, false, true},
-                      PromptCase{46, "c", false, false, false, true},
-                      PromptCase{46, "\r", false, false, false, true},
-                      PromptCase{10, "s", false, false, true, false},
-                      PromptCase{10, "px", false, true, false, false},  // x is no answer
-                      PromptCase{10, "pxS", false, true, true, false},
-                      PromptCase{23, "xc", false, true, false, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, PagePromptTest,
+                         ::testing::Values(PromptCase{45, "", false, false, false, false},
+                                           PromptCase{46, "", false, true, false, false},
+                                           PromptCase{46, "", true, false, false, true},
+                                           PromptCase{46, "c", false, false, false, true},
+                                           PromptCase{46, "\r", false, false, false, true},
+                                           PromptCase{10, "s", false, false, true, false},
+                                           PromptCase{10, "px", false, true, false,
+                                                      false},  // x is no answer
+                                           PromptCase{10, "pxS", false, true, true, false},
+                                           PromptCase{23, "xc", false, true, false, true}));
 
 TEST(PagePrompt, LeavesNoTraceOnTheRow) {
   SetupScreen s({"c"});  // typed once the prompt shows

@@ -77,7 +77,8 @@ void LocalInputLine(LocalScreen& screen, uint8_t StartCol, uint8_t Row, std::str
       WrappedLines lines;
       WrapText(S, lines, width);
       int used = 0;
-      while (used < static_cast<int>(kWrapLines) && !lines[static_cast<std::size_t>(used)].empty()) {
+      while (used < static_cast<int>(kWrapLines) &&
+             !lines[static_cast<std::size_t>(used)].empty()) {
         ++used;
       }
       if (used == 0) used = 1;

@@ -14,7 +14,9 @@ namespace {
 // PC colour numbers 0-7 in ANSI colour order.
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int Attribute(const LocalScreen& s) { return s.TextColor | (s.Background << 8); }
+int Attribute(const LocalScreen& s) {
+  return s.TextColor | (s.Background << 8);
+}
 
 // Sets the terminal to the current colours when it is not already.
 void ApplyColours(LocalScreen& s, std::string& out) {
@@ -80,7 +82,9 @@ void ShowText(LocalScreen& s, std::string_view text) {
   s.Console.Write(out);
 }
 
-void ShowLineEnd(LocalScreen& s) { ShowText(s, "\r\n"); }
+void ShowLineEnd(LocalScreen& s) {
+  ShowText(s, "\r\n");
+}
 
 void ClearScreen(LocalScreen& s) {
   std::string out;
@@ -105,9 +109,15 @@ void GotoRowCol(LocalScreen& s, int Row, int Col) {
   s.Console.Write("\x1b[" + std::to_string(Row) + ";" + std::to_string(Col) + "H");
 }
 
-void CursorRight(LocalScreen& s, int N) { GotoRowCol(s, s.Row, s.Col + N); }
-void CursorLeft(LocalScreen& s, int N) { GotoRowCol(s, s.Row, s.Col - N); }
-void CursorLineStart(LocalScreen& s) { GotoRowCol(s, s.Row, 1); }
+void CursorRight(LocalScreen& s, int N) {
+  GotoRowCol(s, s.Row, s.Col + N);
+}
+void CursorLeft(LocalScreen& s, int N) {
+  GotoRowCol(s, s.Row, s.Col - N);
+}
+void CursorLineStart(LocalScreen& s) {
+  GotoRowCol(s, s.Row, 1);
+}
 
 void ClearRows(LocalScreen& s, int FirstRow, int Col, int EndRow) {
   for (int r = FirstRow; r < EndRow; ++r) {
@@ -117,7 +127,9 @@ void ClearRows(LocalScreen& s, int FirstRow, int Col, int EndRow) {
   GotoRowCol(s, FirstRow, Col);
 }
 
-bool LocalKeyWaiting(LocalScreen& s) { return s.Console.KeyWaiting(); }
+bool LocalKeyWaiting(LocalScreen& s) {
+  return s.Console.KeyWaiting();
+}
 
 uint8_t ReadLocalKey(LocalScreen& s) {
   uint8_t key = s.Console.ReadKey();

@@ -9,9 +9,9 @@ namespace vorlan::setup {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kColourNames = {
-    "BLA", "BLU", "GRE", "CYA", "RED", "MAG", "BRO", "LIG",
-    "DAG", "LIB", "LGR", "LIC", "LIR", "LIM", "YEL", "WHI"};
+constexpr std::array<std::string_view, 16> kColourNames = {"BLA", "BLU", "GRE", "CYA", "RED", "MAG",
+                                                           "BRO", "LIG", "DAG", "LIB", "LGR", "LIC",
+                                                           "LIR", "LIM", "YEL", "WHI"};
 
 constexpr std::size_t kMarkupLength = 5;
 

@@ -39,7 +39,6 @@ void DrawMenu(LocalScreen& screen, const MenuTable& table, int Col, int Count, i
 bool YesNo(LocalScreen& screen, int Col, int Row, std::string_view prompt);
 // Asks until the sysop confirms an answer with Y, and, when Numeric, the
 // answer is a number as the door reads it. The answer is upper-cased.
-void PromptConfirm(LocalScreen& screen, std::string_view prompt, std::string& answer,
-                   bool Numeric);
+void PromptConfirm(LocalScreen& screen, std::string_view prompt, std::string& answer, bool Numeric);
 
 }  // namespace vorlan::setup
