@@ -4,7 +4,6 @@
 #include "doorkit/output.h"
 #include "platform/files.h"
 #include "setup/config_creator.h"
-#include "setup/local_input_line.h"
 #include "setup/markup.h"
 
 namespace vorlan::setup {
@@ -30,12 +29,9 @@ constexpr int kLineRow = 15;
 std::string AskConfigName(LocalScreen& screen) {
   std::string name;
   for (;;) {
-    GotoRowCol(screen, kNameRow, kQuestionCol);
-    ClearToRowEnd(screen);
-    WriteMarkup(screen, "@licfEnter name of CFG file to use.@lirf(@licfmust end in .CFG@lirf)");
-    GotoRowCol(screen, kNameRow + 1, kQuestionCol);
-    ClearToRowEnd(screen);
-    LocalInputLine(screen, kQuestionCol, kNameRow + 1, name);
+    AskOnTwoRows(screen, kNameRow, kQuestionCol,
+                 "@licfEnter name of CFG file to use.@lirf(@licfmust end in .CFG@lirf)",
+                 kQuestionCol, kQuestionCol, name);
     UpperString(name);
     GotoRowCol(screen, kNameRow + 2, kQuestionCol);
     ClearToRowEnd(screen);
@@ -120,12 +116,8 @@ void WriteBatchFile(LocalScreen& screen, const std::string& command_line) {
     char choice = ReadChoice(screen, "EBQ");
     if (choice == 'Q') break;
     if (choice == 'E') {
-      GotoRowCol(screen, kLineRow, kLineCol);
-      ClearToRowEnd(screen);
-      WriteMarkup(screen, "@licfEnter line #" + std::to_string(number));
-      GotoRowCol(screen, kLineRow + 1, kLineCol);
-      ClearToRowEnd(screen);
-      LocalInputLine(screen, kLineCol, kLineRow + 1, line);
+      AskOnTwoRows(screen, kLineRow, kLineCol, "@licfEnter line #" + std::to_string(number),
+                   kLineCol, kLineCol, line);
       ClearRows(screen, kLineRow, kLineCol, kLineRow + 2);
     } else {
       line = command_line;

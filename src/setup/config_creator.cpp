@@ -11,7 +11,6 @@
 
 #include "doorkit/output.h"
 #include "platform/directories.h"
-#include "setup/local_input_line.h"
 #include "setup/markup.h"
 #include "setup/setup_menus.h"
 
@@ -64,11 +63,8 @@ bool EndsWith(const std::string& s, std::string_view ending) {
 std::string AskDoorDirectory(LocalScreen& screen) {
   std::string path;
   for (;;) {
-    GotoRowCol(screen, kDoorPathRow, kInputCol);
-    ClearToRowEnd(screen);
-    WriteMarkup(screen, "@licfEnter path only of door file to use");
-    GotoRowCol(screen, kDoorPathRow + 1, kInputCol);
-    LocalInputLine(screen, kInputCol, kDoorPathRow + 1, path);
+    AskOnTwoRows(screen, kDoorPathRow, kInputCol, "@licfEnter path only of door file to use",
+                 kInputCol, kInputCol, path);
     UpperString(path);
     std::string tested = path;
     if (tested.size() > 1 && IsSeparator(tested.back())) tested.pop_back();
@@ -91,12 +87,7 @@ std::string AskFileToCreate(LocalScreen& screen, int PromptCol, std::string_view
                             std::string_view Ending) {
   std::string name;
   for (;;) {
-    GotoRowCol(screen, kNameRow, PromptCol);
-    ClearToRowEnd(screen);
-    WriteMarkup(screen, prompt);
-    GotoRowCol(screen, kNameRow + 1, kInputCol);
-    ClearToRowEnd(screen);
-    LocalInputLine(screen, kInputCol, kNameRow + 1, name);
+    AskOnTwoRows(screen, kNameRow, PromptCol, prompt, kInputCol, kInputCol, name);
     std::string dir = DirectoryPart(name);
     if (!dir.empty() && !platform::IsEnterableDirectory(dir)) continue;
     UpperString(name);

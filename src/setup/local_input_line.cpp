@@ -2,20 +2,10 @@
 // the door's editor does, so a long answer wraps the same way on both.
 #include "setup/local_input_line.h"
 
-#include <algorithm>
-
 #include "doorkit/keys.h"
-#include "doorkit/wrap_text.h"
+#include "doorkit/typed_line.h"
 
 namespace vorlan::setup {
-
-namespace {
-
-constexpr std::size_t kMaxLine = 255;
-constexpr int kWrapColumn = 78;
-constexpr int kLastInputRow = 23;
-
-}  // namespace
 
 void LocalInputLine(LocalScreen& screen, uint8_t StartCol, uint8_t Row, std::string& S) {
   S.clear();
@@ -38,17 +28,7 @@ void LocalInputLine(LocalScreen& screen, uint8_t StartCol, uint8_t Row, std::str
     // stored nor shown.
     if (key < 32) continue;
 
-    if (S.size() < kMaxLine) S += static_cast<char>(key);
-    ++Column;
-    char last = S.back();
-    if (last != ' ' && Column <= kWrapColumn) {
-      CurrentWord += last;
-    } else if (last == ' ' && Column < kWrapColumn) {
-      CurrentWord.clear();
-    } else if (last == ' ' && Column == kWrapColumn) {
-      CurrentWord.assign(1, ' ');
-    }
-    if (Column < kWrapColumn) {
+    if (!AddTypedKey(S, Column, CurrentWord, static_cast<char>(key))) {
       ShowText(screen, std::string(1, static_cast<char>(key)));
     } else {
       // Carry the word being typed over to the next row.
@@ -73,29 +53,16 @@ void LocalInputLine(LocalScreen& screen, uint8_t StartCol, uint8_t Row, std::str
     if (RowCount > kLastInputRow) {
       // Too many rows: show the whole line again in a fresh area that ends
       // above the bottom rows, and go on typing behind it.
-      uint8_t width = static_cast<uint8_t>(std::max(1, 79 - StartCol));
-      WrappedLines lines;
-      WrapText(S, lines, width);
-      int used = 0;
-      while (used < static_cast<int>(kWrapLines) &&
-             !lines[static_cast<std::size_t>(used)].empty()) {
-        ++used;
+      TypedLineRedisplay again = PlanRedisplay(S, StartCol, Row);
+      ClearRows(screen, again.Top, StartCol, kLastInputRow + 1);
+      for (int i = 0; i < again.Used; ++i) {
+        GotoRowCol(screen, again.Top + i, again.Col);
+        ShowText(screen, again.Lines[static_cast<std::size_t>(i)]);
       }
-      if (used == 0) used = 1;
-      int top = std::max(1, kLastInputRow - used);
-      if (Row != 0) top = std::min<int>(Row, top);
-      ClearRows(screen, top, StartCol, kLastInputRow + 1);
-      int col = Row != 0 ? StartCol : StartCol + 1;
-      for (int i = 0; i < used; ++i) {
-        GotoRowCol(screen, top + i, col);
-        ShowText(screen, lines[static_cast<std::size_t>(i)]);
-      }
-      const std::string& lastLine = lines[static_cast<std::size_t>(used - 1)];
-      Column = StartCol + static_cast<int>(lastLine.size());
-      std::size_t space = lastLine.rfind(' ');
-      CurrentWord = space == std::string::npos ? lastLine : lastLine.substr(space + 1);
-      row = top + used - 1;
-      RowCount = top + used;
+      Column = again.Column;
+      CurrentWord = again.CurrentWord;
+      row = again.LastRow;
+      RowCount = again.RowCount;
     }
   }
   ShowLineEnd(screen);

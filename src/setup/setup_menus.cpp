@@ -87,15 +87,20 @@ bool YesNo(LocalScreen& screen, int Col, int Row, std::string_view prompt) {
   return ReadChoice(screen, "YN") == 'Y';
 }
 
+void AskOnTwoRows(LocalScreen& screen, int Row, int Col, std::string_view question, int AnswerCol,
+                  uint8_t StartCol, std::string& answer) {
+  GotoRowCol(screen, Row, Col);
+  ClearToRowEnd(screen);
+  WriteMarkup(screen, question);
+  GotoRowCol(screen, Row + 1, AnswerCol);
+  ClearToRowEnd(screen);
+  LocalInputLine(screen, StartCol, static_cast<uint8_t>(Row + 1), answer);
+}
+
 void PromptConfirm(LocalScreen& screen, std::string_view prompt, std::string& answer,
                    bool Numeric) {
   for (;;) {
-    GotoRowCol(screen, kAskRow, kAskCol);
-    ClearToRowEnd(screen);
-    WriteMarkup(screen, prompt);
-    GotoRowCol(screen, kAskRow + 1, kAskCol);
-    ClearToRowEnd(screen);
-    LocalInputLine(screen, kAnswerStartCol, kAskRow + 1, answer);
+    AskOnTwoRows(screen, kAskRow, kAskCol, prompt, kAskCol, kAnswerStartCol, answer);
     GotoRowCol(screen, kAskRow + 2, kAskCol);
     ClearToRowEnd(screen);
     WriteMarkup(screen, "@licfYou entered @lgrf" + answer + "@licf, is this ok@lgrf?");

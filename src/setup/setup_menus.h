@@ -37,6 +37,11 @@ void DrawBox(LocalScreen& screen, int Left, int Top);
 void DrawMenu(LocalScreen& screen, const MenuTable& table, int Col, int Count, int Row);
 // Shows the prompt at (Row, Col) and waits for Y or N; true for Y.
 bool YesNo(LocalScreen& screen, int Col, int Row, std::string_view prompt);
+// Shows the question at (Row, Col) and reads the answer on the row below,
+// typed from column AnswerCol and counted from StartCol; both rows are
+// cleared first.
+void AskOnTwoRows(LocalScreen& screen, int Row, int Col, std::string_view question, int AnswerCol,
+                  uint8_t StartCol, std::string& answer);
 // Asks until the sysop confirms an answer with Y, and, when Numeric, the
 // answer is a number as the door reads it. The answer is upper-cased.
 void PromptConfirm(LocalScreen& screen, std::string_view prompt, std::string& answer, bool Numeric);
