@@ -202,7 +202,6 @@ TEST(LocalLine, StoresPrintableKeysAndHonoursBackspace) {
   EXPECT_EQ(TypeLine(s, std::string("\b\x1b\t") + '\0' + "\x48" + "x\r"), "x");
   EXPECT_EQ(Visible(s.console.Take()), "x\r\n");
 
-  std::string many(300, 'a');
   std::string spaced;
   for (int i = 0; i < 100; ++i) spaced += "ab ";
   EXPECT_EQ(TypeLine(s, spaced + "\r").size(), 255u);

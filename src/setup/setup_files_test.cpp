@@ -1,7 +1,6 @@
 // What the setup utility writes: configuration files, command lines, batch
 // files and line changes, driven through the keys a sysop types.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -159,12 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{LineChange::Edit, 2, {"one", "NEW", "three"}},
                       ChangeCase{LineChange::Edit, 0, {"one", "two", "three"}}));
 
-ino_t Inode(const char* name) {
-  struct stat st {};
-  ::stat(name, &st);
-  return st.st_ino;
-}
-
 TEST(LineEditor, EditsOneLineAndKeepsEveryOtherWhole) {
   TempDir dir;
   const std::string long_line(300, 'L');
@@ -185,11 +178,12 @@ TEST(LineEditor, EditsOneLineAndKeepsEveryOtherWhole) {
 TEST(LineEditor, LineNumberZeroLeavesTheFileUntouched) {
   TempDir dir;
   dir.Write("x.cfg", "a\nb\n");
-  ino_t before = Inode("x.cfg");
+  // A second name for the file: a rewrite would leave it on the old file.
+  std::filesystem::create_hard_link("x.cfg", "x.lnk");
   SetupScreen s({"x.cfg\r", "i", "0\r"});
   EditTextFile(s.screen, false);
   EXPECT_EQ(dir.Read("x.cfg"), "a\nb\n");
-  EXPECT_EQ(Inode("x.cfg"), before);
+  EXPECT_EQ(std::filesystem::hard_link_count("x.cfg"), 2u);
 }
 
 TEST(LineEditor, QuitsOnQUnlessAFileHasThatName) {
