@@ -100,8 +100,9 @@ void BuildCommandLine(LocalScreen& screen, std::string& command_line) {
 
 void WriteBatchFile(LocalScreen& screen, const std::string& command_line) {
   ClearScreen(screen);
+  // From column 8, as the configuration file's question, so it fits the row.
   std::string path = AskFileToCreate(
-      screen, kLineCol,
+      screen, 8,
       "@licfEnter path\\filename.ext of BAT file to create@lirf(@lgrfName must have ext of "
       ".BAT@lirf)",
       "BAT");

@@ -25,6 +25,8 @@ constexpr int16_t kPageLength = 23;
 // the screen; otherwise it scrolls.
 constexpr std::size_t kMostFramedLines = 19;
 constexpr std::size_t kLongestFramedLine = 72;
+// The action question is 51 columns wide.
+constexpr int kLastQuestionCol = 28;
 
 constexpr int kAskCol = 20;
 constexpr int kAskRow = 10;
@@ -85,8 +87,11 @@ void ShowLines(LocalScreen& screen, const std::vector<std::string>& lines) {
     LocalPagePrompt(screen, kPageLength, static_cast<int16_t>(std::min<std::size_t>(j, 32767)),
                     stop, non_stop);
   }
-  // The question goes on the row below the frame.
-  if (framed) GotoRowCol(screen, kScreenRows - box_top + 1, text_col);
+  // The question goes on the row below the frame, under the lines, but far
+  // enough left that it and the line number typed after it fit on the row.
+  if (framed) {
+    GotoRowCol(screen, kScreenRows - box_top + 1, std::min(text_col, kLastQuestionCol));
+  }
 }
 
 // Reads a line number from 0 to `total` at the cursor's place.

@@ -139,8 +139,8 @@ TEST_F(SetupUtility, WritesABatchFileWithATypedLineAndTheComposedLine) {
 
   ASSERT_TRUE(d.WaitForText("[M]ake/create rest of batch file"));
   d.Type("M");
-  // The question runs past the last column, as it always has.
-  Answer(d, "Enter path\\filename.ext of BAT file to create(Name must have ext of .BA", "door.bat");
+  Answer(d, "Enter path\\filename.ext of BAT file to create(Name must have ext of .BAT)",
+         "door.bat");
   ASSERT_TRUE(d.WaitForText("[E]nter line # 1, [B]atch line, or [Q]uit"));
   d.Type("E");
   Answer(d, "Enter line #1", "@echo off");
@@ -169,7 +169,7 @@ TEST_F(SetupUtility, LineEditorDeletesInsertsAndLeavesTheFileAloneOnLineZero) {
   Answer(d, question, "start.bat");
   ASSERT_TRUE(d.WaitForText("[2]two"));
   EXPECT_NE(d.Screen().find("╔"), std::string::npos) << "a short file is framed";
-  ASSERT_TRUE(d.WaitForText("Do you wish to [E]dit, [D]elte, or [I]nsert"));
+  ASSERT_TRUE(d.WaitForText("Do you wish to [E]dit, [D]elte, or [I]nsert a line?"));
   d.Type("D");
   Answer(d, "Enter line number to delete:(0=Quit)", "2");
 
