@@ -10,7 +10,6 @@
 #include "data/setting_number.h"
 #include "doorkit/output.h"
 #include "platform/files.h"
-#include "platform/replace_file.h"
 #include "setup/local_input_line.h"
 #include "setup/local_page_prompt.h"
 #include "setup/markup.h"
@@ -192,7 +191,12 @@ void EditTextFile(LocalScreen& screen, bool IsBatch) {
     text = AskNewText(screen, change == LineChange::Insert, lines[number - 1]);
     UpperString(text);
   }
-  platform::ReplaceTextFile(path, ChangeLine(lines, change, number, text));
+  // The platform's text writer puts the new text in place only when it is
+  // whole, so a failure leaves the old file as it was.
+  platform::TextWriter file;
+  file.Create(path);
+  for (const std::string& line : ChangeLine(lines, change, number, text)) file.WriteLine(line);
+  file.Close();
 }
 
 }  // namespace vorlan::setup

@@ -67,6 +67,7 @@ TEST_F(SetupUtility, CreatesAConfigurationThatTheDoorThenReads) {
   DoorProcess& d = StartAsIs(SetupWord({"my.cfg"}));
 
   ASSERT_TRUE(d.WaitForText("Create/edit witch file?"));
+  ASSERT_TRUE(d.WaitForText("[Q]uit"));  // the menu's last entry
   EXPECT_EQ(d.Cell(8, 27).ch, "╔");
   EXPECT_EQ(d.Cell(17, 53).ch, "╝");
   EXPECT_EQ(d.Cell(8, 27).fg.index, kLightMagenta);
@@ -75,6 +76,7 @@ TEST_F(SetupUtility, CreatesAConfigurationThatTheDoorThenReads) {
   EXPECT_EQ(d.Cell(12, 35).bg.index, kMagenta);
   d.Type("C");
   ASSERT_TRUE(d.WaitForText("[E]dit an existing CFG file,"));
+  ASSERT_TRUE(d.WaitForText("[Q]uit?"));
   EXPECT_EQ(d.Text(13, 26, 23), "[C]reate a new one, or ");
   d.Type("C");
 
