@@ -7,6 +7,7 @@
 #include "data/file_access.h"
 #include "doorkit/drop_files.h"
 #include "doorkit/output.h"
+#include "driver/today.h"
 #include "platform/program_end.h"
 #include "setup/setup_menus.h"
 
@@ -93,6 +94,12 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
     if (word == "SETUP") {
       setup::RunSetupUtility(cs.Door.Console, cs.Door.Clock);
       cs.SetupRan = true;
+      // The sysop's time in the utility is not the call's: its clock and
+      // date start when the door goes on.
+      platform::DateTime now = cs.Door.Clock.Now();
+      cs.Door.StartHour = static_cast<int16_t>(now.Hour);
+      cs.Door.StartMinute = static_cast<int16_t>(now.Minute);
+      cs.Today = ComputeToday(now);
     } else if (Contains(word, ".CFG")) {
       cfg_name = word;
     } else if (Contains(word, "FOSSIL")) {

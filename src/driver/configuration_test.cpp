@@ -147,6 +147,22 @@ TEST(ConfigurationTest, CommandWords) {
   EXPECT_TRUE(setup.cs.Door.Info.LocalMode);
 }
 
+TEST(ConfigurationTest, TheCallsClockStartsAfterTheSetupUtility) {
+  TempDir dir;
+  dir.Write("dorinfo1.def", kDorInfo);
+  dir.Write("vorlan.cfg", Config({"dorinfo1.def", "3"}));
+  TestDoor t;
+  CallState cs{t.console, t.port, t.clock};
+  cs.Door.StartHour = 9;  // the door started at 9:15; the sysop left the utility at 10:40
+  cs.Door.StartMinute = 15;
+  t.clock.Set(2026, 12, 22, 10, 40);
+  t.console.Type("Q");
+  ReadConfiguration(cs, {"SETUP"});
+  EXPECT_EQ(cs.Door.StartHour, 10);
+  EXPECT_EQ(cs.Door.StartMinute, 40);
+  EXPECT_EQ(cs.Today.DateText, "12/22/26");
+}
+
 TEST(ConfigurationTest, OtherConfigurationFileAlongPath) {
   TempDir dir;
   dir.Write("bin/MY.CFG", Config({"DORINFO1.DEF", "4"}));

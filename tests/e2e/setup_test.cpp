@@ -162,6 +162,7 @@ TEST_F(SetupUtility, LineEditorDeletesInsertsAndLeavesTheFileAloneOnLineZero) {
   inst.WriteDropFile(drop);
   inst.WriteFile("start.bat", "one\r\ntwo\r\nthree\r\n");
   const std::string question = "Enter name and path of batch file to edit([Q]uit): ";
+  const std::string action_question = "Do you wish to [E]dit, [D]elte, or [I]nsert a line?";
   DoorProcess& d = StartAsIs(SetupWord());
 
   ASSERT_TRUE(d.WaitForText("Create/edit witch file?"));
@@ -171,7 +172,7 @@ TEST_F(SetupUtility, LineEditorDeletesInsertsAndLeavesTheFileAloneOnLineZero) {
   Answer(d, question, "start.bat");
   ASSERT_TRUE(d.WaitForText("[2]two"));
   EXPECT_NE(d.Screen().find("╔"), std::string::npos) << "a short file is framed";
-  ASSERT_TRUE(d.WaitForText("Do you wish to [E]dit, [D]elte, or [I]nsert a line?"));
+  ASSERT_TRUE(d.WaitForText(action_question));
   d.Type("D");
   Answer(d, "Enter line number to delete:(0=Quit)", "2");
 
@@ -179,6 +180,8 @@ TEST_F(SetupUtility, LineEditorDeletesInsertsAndLeavesTheFileAloneOnLineZero) {
   d.Type("E");
   Answer(d, question, "START.BAT");
   ASSERT_TRUE(d.WaitForText("[2]three"));
+  // A key typed while the lines are listed goes to the pause prompt: wait for the question.
+  ASSERT_TRUE(d.WaitForText(action_question));
   d.Type("I");
   Answer(d, "Enter line number to insert at:(0=Quit)", "1");
   Answer(d, "Enter line to insert before one", "echo off");
@@ -191,6 +194,7 @@ TEST_F(SetupUtility, LineEditorDeletesInsertsAndLeavesTheFileAloneOnLineZero) {
   d.Type("E");
   Answer(d, question, "start.bat");
   ASSERT_TRUE(d.WaitForText("[1]ECHO OFF"));
+  ASSERT_TRUE(d.WaitForText(action_question));
   d.Type("E");
   Answer(d, "Enter line number to edit:(0=Quit)", "0");
 
