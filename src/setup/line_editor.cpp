@@ -36,7 +36,7 @@ std::string AskFileToEdit(LocalScreen& screen, bool IsBatch) {
     ClearScreen(screen);
     GotoRowCol(screen, kAskRow, kAskCol);
     WriteMarkup(screen, std::string("@licfEnter name and path of ") + (IsBatch ? "batch" : "CFG") +
-                            " file to edit@lirf(@limf[@lgrfQ@lirf]@licfuit@lirf)@licf: ");
+                            " file to edit@lirf(@limf[@lgrfQ@limf]@licfuit@lirf)@licf: ");
     GotoRowCol(screen, kAskRow + 1, kAskCol + 2);
     std::string name;
     LocalInputLine(screen, kAskCol + 2, kAskRow + 1, name);
