@@ -2,6 +2,8 @@
 #include "doorkit/keys.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "doorkit/output.h"
 #include "doorkit/status_line.h"
@@ -10,22 +12,105 @@
 
 namespace vorlan {
 
+namespace {
+
+constexpr uint8_t kEsc = 27;
+// How long the rest of a key sequence may take to follow its ESC on the
+// caller's line. A terminal sends the whole sequence at once; a caller who
+// types ESC and then letters is far slower.
+constexpr int kSequenceMs = 50;
+constexpr int kMsPerDay = 24 * 60 * 60 * 1000;
+
+int MsOfDay(const platform::DateTime& t) {
+  return ((t.Hour * 60 + t.Minute) * 60 + t.Second) * 1000 + t.Millisecond;
+}
+
+// True when the caller's next byte arrives before `kSequenceMs` have passed
+// since `start` (a time of day in milliseconds).
+bool CallerByteInTime(DoorContext& door, bool Fossil, int start) {
+  for (;;) {
+    if (door.Port.CharReady(Fossil)) return true;
+    const int elapsed = (MsOfDay(door.Clock.Now()) - start + kMsPerDay) % kMsPerDay;
+    if (elapsed >= kSequenceMs) return false;
+    // A local key already waiting would end every wait at once.
+    if (door.Console.KeyWaiting()) {
+      door.Clock.Delay(std::min(5, kSequenceMs - elapsed));
+    } else {
+      door.Console.WaitForInput(kSequenceMs - elapsed, door.Port.WaitHandle());
+    }
+  }
+}
+
+// Reads what follows an ESC from the caller. A cursor or function key's whole
+// sequence is one key: F3 is kept (it concedes a guessing turn, as the local
+// F3 does); the others mean nothing to the game and are dropped, F1 and F2
+// included, since closing the door and hanging up are the sysop's keys. A
+// lone ESC, or a sequence left unfinished, is delivered as typed. Returns a
+// byte read after the ESC that begins no sequence, to be taken afresh.
+std::optional<uint8_t> DecodeCallerSequence(DoorContext& door, bool Fossil) {
+  const int start = MsOfDay(door.Clock.Now());
+  platform::KeyDecoder decoder;
+  std::vector<uint8_t> decoded;
+  std::vector<uint8_t> taken;
+  decoder.Feed(kEsc, decoded);
+  while (CallerByteInTime(door, Fossil, start)) {
+    const uint8_t b = door.Port.ReadChar(Fossil);
+    if (taken.empty() && b != '[' && b != 'O') {
+      door.CallerKeys.push_back(kEsc);
+      return b;
+    }
+    taken.push_back(b);
+    decoder.Feed(b, decoded);
+    if (!decoder.Pending()) {
+      if (decoded.size() == 2 && decoded[0] == 0 && decoded[1] == kKeyF3) {
+        door.CallerKeys.push_back(kCallerExtendedKey | kKeyF3);
+      }
+      return std::nullopt;
+    }
+  }
+  door.CallerKeys.push_back(kEsc);
+  door.CallerKeys.insert(door.CallerKeys.end(), taken.begin(), taken.end());
+  return std::nullopt;
+}
+
+// Moves the caller's next key from the line into door.CallerKeys, skipping
+// sequences that stand for no key the game knows.
+void FetchCallerKeys(DoorContext& door, bool Fossil, bool wait) {
+  while (door.CallerKeys.empty() && (wait || door.Port.CharReady(Fossil))) {
+    wait = false;
+    std::optional<uint8_t> b = door.Port.ReadChar(Fossil);
+    while (b == kEsc) b = DecodeCallerSequence(door, Fossil);
+    if (b) door.CallerKeys.push_back(*b);
+  }
+}
+
+}  // namespace
+
 bool KeyReady(DoorContext& door, uint8_t /*Port*/, bool Fossil, bool Local, bool /*Echo*/,
               bool& LocalKey) {
   LocalKey = door.Console.KeyWaiting();
   if (LocalKey) return true;
-  return !Local && door.Port.CharReady(Fossil);
+  if (Local) return false;
+  FetchCallerKeys(door, Fossil, false);
+  return !door.CallerKeys.empty();
 }
 
 uint8_t ReadKeyFrom(DoorContext& door, uint8_t /*Port*/, bool Fossil, bool LocalKey,
                     bool* Extended) {
   if (Extended != nullptr) *Extended = false;
-  if (!LocalKey) return door.Port.ReadChar(Fossil);
+  if (!LocalKey) {
+    FetchCallerKeys(door, Fossil, true);
+    if (door.CallerKeys.empty()) return 0;  // an ignored key
+    const uint16_t key = door.CallerKeys.front();
+    door.CallerKeys.pop_front();
+    if (Extended != nullptr) *Extended = (key & kCallerExtendedKey) != 0;
+    return static_cast<uint8_t>(key);
+  }
   uint8_t key = door.Console.ReadKey();
   if (key != 0) return key;
   uint8_t scan = door.Console.ReadKey();
   if (Extended != nullptr) *Extended = true;
-  if (scan == kKeyF1) platform::EndProgram(0);
+  if (scan == kKeyF1) platform::EndProgram(platform::EndReason::SysopClosed);
   if (scan == kKeyF2) door.Port.DropCarrier(Fossil);
   return scan;
 }

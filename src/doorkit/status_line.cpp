@@ -91,7 +91,9 @@ void MinuteTickOrEnd(DoorContext& door) {
   // idle count would then run up to the limit at full speed, or never meet
   // a limit of 0, redrawing the status line on every poll. The call ends at
   // once instead.
-  if (MinuteTick(door) || door.ShownMinutesLeft < 0) platform::EndProgram(0);
+  const bool idle = MinuteTick(door);
+  if (door.ShownMinutesLeft < 0) platform::EndProgram(platform::EndReason::TimeUsedUp);
+  if (idle) platform::EndProgram(platform::EndReason::Idle, std::to_string(door.IdleMinutes));
 }
 
 void IdleWait(DoorContext& door) {

@@ -2,6 +2,7 @@
 #include "driver/configuration.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "data/file_access.h"
@@ -24,7 +25,7 @@ void LocalMessage(CallState& cs, const std::string& text) { SendLine(cs.Door, fa
 
 [[noreturn]] void BadLine(CallState& cs, int line) {
   LocalMessage(cs, "Check line " + std::to_string(line) + " of vorlan.CFG file. Incorrect format!");
-  platform::EndProgram(0);
+  platform::EndProgram(platform::EndReason::ConfigurationError);
 }
 
 // Opens a text file and, with locking on, locks its whole length.
@@ -78,6 +79,14 @@ std::string DoorFilePath(const std::string& line, const std::string& suffix) {
   return line + suffix;
 }
 
+// A configured path as the sysop should read it: whole, from the root.
+std::string TriedPath(const std::string& path) {
+  std::string resolved = platform::ResolvePath(path);
+  std::error_code error;
+  const auto whole = std::filesystem::absolute(resolved, error);
+  return error ? resolved : whole.lexically_normal().string();
+}
+
 }  // namespace
 
 int32_t TextFileSize(platform::TextReader& file) { return file.Size(); }
@@ -114,7 +123,7 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
   if (cfg.empty()) {
     LocalMessage(cs, ".CFG File not found!");
     cs.Door.Clock.Delay(1000);
-    platform::EndProgram(0);
+    platform::EndProgram(platform::EndReason::ConfigurationError);
   }
 
   platform::TextReader config;
@@ -137,10 +146,12 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
     drop_length = OpenLocked(cs, drop, door_path);
     ReadDorInfo(cs.Door.Info, drop);
   } else {
-    // Also a file that exists but is no drop file the door knows.
+    // Also a file that exists but is no drop file the door knows. The path
+    // tried, made whole, tells the sysop where the door looked.
     LocalMessage(cs, "Door file not found. Check your vorlan.CFG file");
+    if (!upper_path.empty()) LocalMessage(cs, "Looked for " + TriedPath(upper_path));
     config.Close();
-    platform::EndProgram(0);
+    platform::EndProgram(platform::EndReason::ConfigurationError);
   }
 
   std::string line = ReadSettingLine(config);

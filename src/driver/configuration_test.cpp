@@ -78,7 +78,8 @@ TEST(ConfigurationTest, EveryBadLineHasItsMessage) {
     std::vector<std::string> lines;
     const char* message;
   } cases[] = {
-      {{"NOWHERE/DORINFO1.DEF", "3"}, "Door file not found. Check your vorlan.CFG file\r\n"},
+      {{"NOWHERE/DORINFO1.DEF", "3"},
+       "Door file not found. Check your vorlan.CFG file\r\nLooked for {dir}/NOWHERE/DORINFO1.DEF\r\n"},
       {{"DORINFO1.DEF", ""}, "Check line 2 of vorlan.CFG file. Incorrect format!\r\n"},
       {{"DORINFO1.DEF", "three"}, "Check line 2 of vorlan.CFG file. Incorrect format!\r\n"},
       {{"DORINFO1.DEF", "3", "x"}, "Check line 3 of vorlan.CFG file. Incorrect format!\r\n"},
@@ -93,7 +94,9 @@ TEST(ConfigurationTest, EveryBadLineHasItsMessage) {
     dir.Write("vorlan.cfg", Config(c.lines));
     ConfigRun r;
     EXPECT_TRUE(r.ended) << c.message;
-    EXPECT_EQ(r.screen, c.message);
+    std::string expected = c.message;
+    if (auto at = expected.find("{dir}"); at != std::string::npos) expected.replace(at, 5, dir.path());
+    EXPECT_EQ(r.screen, expected);
     EXPECT_EQ(r.t.port.sent, "");
   }
 }
@@ -213,7 +216,9 @@ TEST(ConfigurationTest, EveryNodeNumberReadsOnlyItsOwnDropFile) {
     ConfigRun r({c.word});
     if (*c.caller == '\0') {
       EXPECT_TRUE(r.ended) << c.line1 << " " << c.word;
-      EXPECT_EQ(r.screen, "Door file not found. Check your vorlan.CFG file\r\n") << c.word;
+      EXPECT_EQ(r.screen.substr(0, r.screen.find("\r\n") + 2),
+                "Door file not found. Check your vorlan.CFG file\r\n")
+          << c.word;
     } else {
       EXPECT_FALSE(r.ended) << c.line1 << " " << c.word << ": " << r.screen;
       EXPECT_EQ(r.cs.Door.Info.CallerName, c.caller) << c.line1 << " " << c.word;
@@ -227,7 +232,8 @@ TEST(ConfigurationTest, ExistingFileThatIsNoDropFileIsRefused) {
   dir.Write("vorlan.cfg", Config({"OTHER", "3"}));
   ConfigRun r;
   EXPECT_TRUE(r.ended);
-  EXPECT_EQ(r.screen, "Door file not found. Check your vorlan.CFG file\r\n");
+  EXPECT_EQ(r.screen, "Door file not found. Check your vorlan.CFG file\r\nLooked for " +
+                          dir.path() + "/OTHER.BBS\r\n");
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ void CreateWithRetry(CallState& cs, platform::TextWriter& file, const std::strin
   int err = 0;
   const int n = AttemptWithRetry(cs, [&] { return file.TryCreate(resolved) ? 0 : errno; }, false, err);
   // The tenth attempt ends the call whatever its outcome.
-  if (n == 0 || n == kCreateAttempts) platform::EndProgram(0);
+  if (n == 0 || n == kCreateAttempts) platform::EndProgram(platform::EndReason::LockGaveUp, resolved);
 }
 
 }  // namespace vorlan

@@ -106,7 +106,7 @@ TEST(WordListTest, ShippedWordListIsClean) {
   for (const WordListProblem& p : list.Problems) {
     ADD_FAILURE() << "words.txt:" << p.Line << ": " << p.Reason;
   }
-  EXPECT_GE(list.Entries.size(), 500u);
+  EXPECT_GE(list.Entries.size(), 1500u);
   for (const DictionaryEntry& e : list.Entries) {
     SCOPED_TRACE(e.Word);
     // The game shows the definition in double quotes, adds the full stop

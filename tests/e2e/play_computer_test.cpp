@@ -2,8 +2,10 @@
 // installation's gallows pictures, the top-ten bulletin afterwards, the daily limit, and the
 // penalty for leaving the letter prompt idle.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -162,6 +164,27 @@ TEST_F(ComputerGame, BulletinsThatCannotBeWrittenCostTheCallerNothing) {
   EXPECT_NE(d.RawOutput().find("Could not write vorlan.sco: Is a directory\r\n"), std::string::npos);
 }
 
+TEST_F(ComputerGame, ADictionaryTheDoorMayNotWriteIsPlayedFrom) {
+  std::filesystem::permissions(inst.Dir() / "vorlan.wrd", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
+  DoorOptions options = StillClock();
+  if (::geteuid() == 0) {
+    // Root may write any file: the door runs as nobody, on the real clock (libfaketime's
+    // shared memory is root's), in a directory anyone may write.
+    options = DoorOptions{};
+    std::filesystem::permissions(inst.Dir(), std::filesystem::perms::all);
+    options.binary = "/usr/bin/setpriv";
+    options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", VORLAN_E2E_DOOR};
+  }
+  DoorProcess& d = Start(options);
+  ASSERT_TRUE(d.WaitForText("[Q]uit")) << d.RawOutput();
+  PlayZebra(d);
+  d.Type("Q");
+  EXPECT_EQ(d.WaitForExit(), 0);
+  EXPECT_EQ(TotalPointsInUserFile(), 10);
+}
+
 TEST_F(ComputerGame, IdleAtTheLetterPromptCostsThePenaltyAndEndsTheCall) {
   config.Line(7) = "3";
   DoorProcess& d = Start(FastClock());
@@ -175,6 +198,37 @@ TEST_F(ComputerGame, IdleAtTheLetterPromptCostsThePenaltyAndEndsTheCall) {
   EXPECT_EQ(d.WaitForExit(10s), 0);
   EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
   EXPECT_EQ(TotalPointsInUserFile(), 2);
+}
+
+// The gallows are CP437 art: whatever the locale says, short of a sysop who asks for raw
+// CP437 bytes, the local screen gets them as UTF-8, which today's terminals show.
+TEST_F(ComputerGame, GallowsDrawRightInAnyLocale) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    bool utf8;
+  } cases[] = {
+      {"LANG", "", true},
+      {"LANG", "C", true},
+      {"LANG", "xx_XX.UTF-8", true},  // named, but installed nowhere
+      {"VORLAN_LOCAL_CHARSET", "cp437", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    DoorOptions options = StillClock();
+    options.env.emplace_back(c.variable, c.value);
+    DoorProcess& d = Start(options);
+    ASSERT_TRUE(d.WaitForText("[Q]uit"));
+    d.Type("P");
+    ASSERT_TRUE(d.WaitForText("Available letters are - "));
+    const bool raw_beam = d.RawOutput().find("\xDC\xDC\xDC") != std::string::npos;
+    EXPECT_EQ(raw_beam, !c.utf8);
+    if (c.utf8) {
+      EXPECT_EQ(d.Text(1, 4, 3), "\u2584\u2584\u2584") << "the gallows' beam";
+    }
+    d.Type("\x1bOP");
+    EXPECT_EQ(d.WaitForExit(), 0);
+  }
 }
 
 }  // namespace
