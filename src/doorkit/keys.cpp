@@ -7,16 +7,12 @@
 
 #include "doorkit/output.h"
 #include "doorkit/status_line.h"
-#include "doorkit/wrap_text.h"
+#include "doorkit/typed_line.h"
 #include "platform/program_end.h"
 
 namespace vorlan {
 
 namespace {
-
-constexpr std::size_t kMaxLine = 255;
-constexpr int kWrapColumn = 78;
-constexpr int kLastInputRow = 23;
 
 constexpr uint8_t kEsc = 27;
 // How long the rest of a key sequence may take to follow its ESC on the
@@ -154,17 +150,7 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
         if (key == kKeyBackspace) {
           if (!S.empty()) S.pop_back();
         } else if (key >= 32) {
-          if (S.size() < kMaxLine) S += static_cast<char>(key);
-          ++Column;
-          char last = S.back();
-          if (last != ' ' && Column <= kWrapColumn) {
-            CurrentWord += last;
-          } else if (last == ' ' && Column < kWrapColumn) {
-            CurrentWord.clear();
-          } else if (last == ' ' && Column == kWrapColumn) {
-            CurrentWord.assign(1, ' ');
-          }
-          if (Column >= kWrapColumn) {
+          if (AddTypedKey(S, Column, CurrentWord, static_cast<char>(key))) {
             wrapped = true;
             bool blank = CurrentWord == " ";
             if (!blank) AnsiLeft(door, Fossil, Local, Echo, static_cast<int16_t>(CurrentWord.size()));
@@ -206,29 +192,18 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
     if (RowCount > kLastInputRow) {
       // Too many wrapped rows: show the whole line again in a fresh area
       // that ends above the status line, and go on typing behind it.
-      uint8_t width = static_cast<uint8_t>(std::max(1, 79 - StartCol));
-      WrappedLines lines;
-      WrapText(S, lines, width);
-      int used = 0;
-      while (used < static_cast<int>(kWrapLines) && !lines[static_cast<std::size_t>(used)].empty()) ++used;
-      if (used == 0) used = 1;
-      // The text ends on row 22, so the row after it (where RowCount now
-      // stands) is still inside the input area.
-      int top = std::max(1, kLastInputRow - used);
-      if (Row != 0) top = std::min<int>(Row, top);
-      AnsiClearLines(door, Fossil, Local, Echo, static_cast<uint8_t>(top), StartCol,
+      TypedLineRedisplay again = PlanRedisplay(S, StartCol, Row);
+      AnsiClearLines(door, Fossil, Local, Echo, static_cast<uint8_t>(again.Top), StartCol,
                      kLastInputRow + 1);
-      int col = Row != 0 ? StartCol : StartCol + 1;
-      for (int i = 0; i < used; ++i) {
-        AnsiGotoXY(door, Fossil, Local, Echo, static_cast<int16_t>(top + i), static_cast<int16_t>(col));
-        SendText(door, Fossil, Local, Echo, lines[static_cast<std::size_t>(i)]);
+      for (int i = 0; i < again.Used; ++i) {
+        AnsiGotoXY(door, Fossil, Local, Echo, static_cast<int16_t>(again.Top + i),
+                   static_cast<int16_t>(again.Col));
+        SendText(door, Fossil, Local, Echo, again.Lines[static_cast<std::size_t>(i)]);
       }
-      const std::string& lastLine = lines[static_cast<std::size_t>(used - 1)];
-      Column = StartCol + static_cast<int>(lastLine.size());
-      std::size_t blank = lastLine.rfind(' ');
-      CurrentWord = blank == std::string::npos ? lastLine : lastLine.substr(blank + 1);
-      row = top + used - 1;
-      RowCount = top + used;
+      Column = again.Column;
+      CurrentWord = again.CurrentWord;
+      row = again.LastRow;
+      RowCount = again.RowCount;
     }
     if (!got) IdleWait(door);
   } while (key != kKeyEnter);

@@ -9,7 +9,9 @@
 #include "doorkit/door_sys.h"
 #include "doorkit/drop_files.h"
 #include "doorkit/output.h"
+#include "driver/today.h"
 #include "platform/program_end.h"
+#include "setup/setup_menus.h"
 
 namespace vorlan {
 
@@ -129,50 +131,26 @@ void ReadDropFile(DropKind kind, DoorInfo& info, platform::TextReader& file) {
 
 int32_t TextFileSize(platform::TextReader& file) { return file.Size(); }
 
-std::optional<uint32_t> ParseSettingNumber(const std::string& text, int bits) {
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string::npos) return std::nullopt;
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') {
-    negative = text[i] == '-';
-    ++i;
-  }
-  bool hex = i < text.size() && text[i] == '$';
-  if (hex) ++i;
-  if (i >= text.size()) return std::nullopt;
-  uint64_t value = 0;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (hex && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (hex && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * (hex ? 16u : 10u) + static_cast<uint64_t>(digit);
-    if (value > 0xFFFFFFFFull) return std::nullopt;  // beyond a 32-bit number
-  }
-  uint64_t stored = negative ? (~value + 1) : value;
-  uint64_t mask = bits >= 32 ? 0xFFFFFFFFull : ((1ull << bits) - 1);
-  return static_cast<uint32_t>(stored & mask);
-}
-
 void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
-  std::string cfg = platform::FindFile("vorlan.cfg");
+  // The file is looked for once the words are read, so that a file the
+  // setup utility has just written is found.
+  std::string cfg_name = "vorlan.cfg";
   cs.NodeSuffix.clear();
   cs.SetupRan = false;
 
   for (std::string word : words) {
     UpperString(word);
     if (word == "SETUP") {
-      // The setup utility is not part of this build; the call is local.
+      setup::RunSetupUtility(cs.Door.Console, cs.Door.Clock);
       cs.SetupRan = true;
+      // The sysop's time in the utility is not the call's: its clock and
+      // date start when the door goes on.
+      platform::DateTime now = cs.Door.Clock.Now();
+      cs.Door.StartHour = static_cast<int16_t>(now.Hour);
+      cs.Door.StartMinute = static_cast<int16_t>(now.Minute);
+      cs.Today = ComputeToday(now);
     } else if (Contains(word, ".CFG")) {
-      cfg = platform::FindFile(word);
+      cfg_name = word;
     } else if (Contains(word, "FOSSIL")) {
       cs.FossilWord = word;
     } else if (Contains(word, "NODE")) {
@@ -185,6 +163,7 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
     cs.LockingOn = true;
   }
 
+  std::string cfg = platform::FindFile(cfg_name);
   if (cfg.empty()) {
     LocalMessage(cs, ".CFG File not found!");
     cs.Door.Clock.Delay(1000);

@@ -24,9 +24,10 @@ struct ConfigRun {
   std::string screen;
 
   explicit ConfigRun(const std::vector<std::string>& words = {}, const std::string& drop_file = "",
-                     int node = 0) {
+                     int node = 0, std::string_view keys = "") {
     cs.DropFileOption = drop_file;
     cs.NodeOption = node;
+    t.console.Type(keys);
     try {
       ReadConfiguration(cs, words);
     } catch (const platform::ProgramEnd& e) {
@@ -147,9 +148,25 @@ TEST(ConfigurationTest, CommandWords) {
   EXPECT_EQ(bare.cs.NodeSuffix, ".BBS");
   EXPECT_TRUE(bare.cs.LockingOn);
 
-  ConfigRun setup({"Setup"});
+  ConfigRun setup({"Setup"}, "", 0, "Q");  // the setup utility's menu, left at once
   EXPECT_TRUE(setup.cs.SetupRan);
   EXPECT_TRUE(setup.cs.Door.Info.LocalMode);
+}
+
+TEST(ConfigurationTest, TheCallsClockStartsAfterTheSetupUtility) {
+  TempDir dir;
+  dir.Write("dorinfo1.def", kDorInfo);
+  dir.Write("vorlan.cfg", Config({"dorinfo1.def", "3"}));
+  TestDoor t;
+  CallState cs{t.console, t.port, t.clock};
+  cs.Door.StartHour = 9;  // the door started at 9:15; the sysop left the utility at 10:40
+  cs.Door.StartMinute = 15;
+  t.clock.Set(2026, 12, 22, 10, 40);
+  t.console.Type("Q");
+  ReadConfiguration(cs, {"SETUP"});
+  EXPECT_EQ(cs.Door.StartHour, 10);
+  EXPECT_EQ(cs.Door.StartMinute, 40);
+  EXPECT_EQ(cs.Today.DateText, "12/22/26");
 }
 
 TEST(ConfigurationTest, OtherConfigurationFileAlongPath) {
