@@ -4,6 +4,9 @@
 // output.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <tuple>
+
 #include "caller_terminal.h"
 #include "data/dictionary_entry.h"
 #include "door_fixture.h"
@@ -152,6 +155,58 @@ TEST_F(RemoteCall, SysopTypesForTheCallerAndF2HangsUp) {
   EXPECT_EQ(d.WaitForExit(3s), 0);
   EXPECT_NE(d.RawOutput().find("Carrier Dropped!\a"), std::string::npos);
 }
+
+// A caller's cursor key in the guessing turn, as his terminal sends it: the sequence's last byte
+// is a letter of the word, and it must not be taken as his guess. The pieces are written 10 ms
+// apart, as a slow line may deliver one key's sequence.
+struct ArrowKey {
+  const char* name;
+  std::vector<std::string> pieces;
+};
+
+class CallerArrow : public RemoteCall,
+                    public ::testing::WithParamInterface<std::tuple<bool, ArrowKey>> {};
+
+TEST_P(CallerArrow, InTheGuessingTurnUsesNoLetter) {
+  const bool stdio = std::get<0>(GetParam());
+  DoorProcess* d = nullptr;
+  if (stdio) {
+    DoorOptions options = StillClock();
+    options.env.emplace_back("VORLAN_COM1", "stdio");
+    d = &Start(options);
+  } else {
+    d = &StartRemote();
+  }
+  const auto type = [&](std::string_view bytes) { stdio ? d->Type(bytes) : caller.Type(bytes); };
+  const auto wait = [&](std::string_view text) {
+    return stdio ? d->WaitForText(text) : caller.WaitForText(text);
+  };
+
+  ASSERT_TRUE(wait("[Q]uit"));
+  type("P");
+  ASSERT_TRUE(wait("Available letters are - ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+  for (const std::string& piece : std::get<1>(GetParam()).pieces) {
+    type(piece);
+    std::this_thread::sleep_for(10ms);
+  }
+  type("Z");
+  ASSERT_TRUE(wait("Available letters are - ABCDEFGHIJKLMNOPQRSTUVWXY "));
+  ASSERT_TRUE(wait("#2 guess"));
+  const std::string word = stdio ? d->Text(10, 40, 5) : caller.Screen().Text(10, 40, 5);
+  EXPECT_EQ(word, "Z____");
+  const std::string shown = stdio ? d->Screen() : caller.Screen().Screen();
+  EXPECT_EQ(shown.find("Incorrect input"), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Remote, CallerArrow,
+    ::testing::Combine(::testing::Bool(),
+                       ::testing::Values(ArrowKey{"UpWhole", {"\x1b[A"}},
+                                         ArrowKey{"UpSplitBeforeItsLetter", {"\x1b[", "A"}},
+                                         ArrowKey{"DownSplitAfterEsc", {"\x1b", "OB"}})),
+    [](const auto& p) {
+      return std::string(std::get<0>(p.param) ? "Stdio" : "Pty") + std::get<1>(p.param).name;
+    });
 
 // A remote call on COM `com` of the drop file, whose line the environment names.
 class ComLine : public DoorTest {
