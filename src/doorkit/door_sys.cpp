@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "doorkit/drop_files.h"
 #include "doorkit/output.h"
 #include "platform/program_end.h"
 
@@ -52,15 +53,9 @@ std::optional<long> Number(const std::vector<std::string>& lines, std::size_t n)
   return (*text)[0] == '-' ? -value : value;
 }
 
-// The caller's name, upper case, without control codes (below 32, and 127):
-// a name is shown on both screens and written into the bulletins, where such
-// a code would be a terminal command.
-std::string Name(std::string name) {
-  std::erase_if(name, [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b < 32 || b == 127;
-  });
-  std::string upper = name.substr(0, kDoorTextCapacity);
+// The caller's name, upper case, without control codes.
+std::string Name(const std::string& name) {
+  std::string upper = WithoutControlCodes(name).substr(0, kDoorTextCapacity);
   UpperString(upper);
   return upper;
 }
@@ -106,13 +101,17 @@ void ReadDoorSys(DoorInfo& Info, platform::TextReader& f) {
   if (std::optional<long> dte = Number(lines, 5); dte && *dte > 0) SetSpeed(Info, *dte);
 
   std::optional<std::string> alias = Line(lines, 36);
-  if (std::optional<std::string> name = alias ? alias : Line(lines, 10)) Info.CallerName = Name(*name);
-  if (std::optional<std::string> city = Line(lines, 11)) Info.City = city->substr(0, kDoorTextCapacity);
+  if (std::optional<std::string> name = alias ? alias : Line(lines, 10))
+    Info.CallerName = Name(*name);
+  if (std::optional<std::string> city = Line(lines, 11))
+    Info.City = city->substr(0, kDoorTextCapacity);
   if (std::optional<std::string> phone = Line(lines, 12)) {
     Info.PhoneNumber = phone->substr(0, kDoorTextCapacity);
   }
-  if (std::optional<long> level = Number(lines, 15)) Info.SecurityLevel = static_cast<int16_t>(*level);
-  if (std::optional<long> minutes = Number(lines, 19)) Info.TimeAllowed = static_cast<int16_t>(*minutes);
+  if (std::optional<long> level = Number(lines, 15))
+    Info.SecurityLevel = static_cast<int16_t>(*level);
+  if (std::optional<long> minutes = Number(lines, 19))
+    Info.TimeAllowed = static_cast<int16_t>(*minutes);
   if (std::optional<std::string> graphics = Line(lines, 20)) {
     std::string mode = *graphics;
     UpperString(mode);
@@ -149,9 +148,12 @@ void ReadDoor32Sys(DoorInfo& Info, platform::TextReader& f) {
     SetSpeed(Info, *speed);
   }
   std::optional<std::string> alias = Line(lines, 7);
-  if (std::optional<std::string> name = alias ? alias : Line(lines, 6)) Info.CallerName = Name(*name);
-  if (std::optional<long> level = Number(lines, 8)) Info.SecurityLevel = static_cast<int16_t>(*level);
-  if (std::optional<long> minutes = Number(lines, 9)) Info.TimeAllowed = static_cast<int16_t>(*minutes);
+  if (std::optional<std::string> name = alias ? alias : Line(lines, 6))
+    Info.CallerName = Name(*name);
+  if (std::optional<long> level = Number(lines, 8))
+    Info.SecurityLevel = static_cast<int16_t>(*level);
+  if (std::optional<long> minutes = Number(lines, 9))
+    Info.TimeAllowed = static_cast<int16_t>(*minutes);
   if (std::optional<long> emulation = Number(lines, 10)) {
     Info.AnsiCaller = *emulation >= 1;
     Info.IbmGraphics = *emulation >= 1;

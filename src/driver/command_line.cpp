@@ -23,7 +23,8 @@ std::optional<long> PlainNumber(const std::string& text, long highest) {
 // ",telnet" may follow for a board that speaks telnet on that port.
 bool IsHostAndPort(std::string text) {
   const std::string telnet = ",telnet";
-  if (text.size() > telnet.size() && text.compare(text.size() - telnet.size(), telnet.size(), telnet) == 0) {
+  if (text.size() > telnet.size() &&
+      text.compare(text.size() - telnet.size(), telnet.size(), telnet) == 0) {
     text.resize(text.size() - telnet.size());
   }
   std::size_t colon = text.rfind(':');
@@ -114,11 +115,15 @@ std::string UsageText() {
          "\n"
          "Environment: VORLAN_COM1 .. VORLAN_COM4 map COM n to a device (default\n"
          "  /dev/ttyS<n-1>), to stdio, or to tcp:HOST:PORT[,telnet].\n"
-         "\n"
-         "vorlan.cfg (or NAME.CFG) is looked for in the current directory, then along\n"
-         "PATH. See vorlan(6).\n";
+         "  VORLAN_LOCAL_CHARSET: cp437 sends the sysop's screen raw CP437 bytes,\n"
+         "  UTF-8 translates it to UTF-8 whatever the locale; unset, UTF-8 unless the\n"
+         "  locale LC_ALL, LC_CTYPE or LANG names is installed with another charset.\n"
+         "  PATH: vorlan.cfg (or NAME.CFG) and the data files are looked for in the\n"
+         "  current directory, then along PATH, in any letter case. See vorlan(6).\n";
 }
 
-std::string VersionText() { return std::string("vorlan ") + VORLAN_VERSION + "\n"; }
+std::string VersionText() {
+  return std::string("vorlan ") + VORLAN_VERSION + "\n";
+}
 
 }  // namespace vorlan

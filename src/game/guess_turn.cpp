@@ -268,16 +268,9 @@ void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind
     const char L = UpperChar(key);
     const bool fresh = t.Available.find(L) != std::string::npos;
     if (!fresh) {
-      cs.GotoXY(kMessageRow, kLettersCol);
-      cs.SendText(std::string(kBold) + kCyan + "Letter " + kRed + L + kCyan +
-                  " already used. Please enter another letter" + kReset);
-      cs.GotoXY(kPromptRow, kLettersCol);
-      cs.PausePrompt();
-      cs.GotoXY(kPromptRow, kLettersCol);
-      cs.ClearEol();
-      cs.GotoXY(kMessageRow, kLettersCol);
-      cs.ClearEol();
-      cs.GotoXY(kPatternRow, kPatternCol);
+      ShowPausedMessage(cs, kLettersCol,
+                        std::string(kBold) + kCyan + "Letter " + kRed + L + kCyan +
+                            " already used. Please enter another letter" + kReset);
     }
     ++t.GuessNumber;
     if (fresh) TryLetter(cs, t, L);

@@ -44,15 +44,7 @@ void CallerTerminal::HangUp() {
 }
 
 void CallerTerminal::Type(std::string_view bytes) {
-  while (!bytes.empty() && master_ >= 0) {
-    const ssize_t n = write(master_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ADD_FAILURE() << "cannot type on the caller's line: " << std::strerror(errno);
-      return;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
+  if (master_ >= 0) TypeInto(master_, bytes, "the caller's line");
 }
 
 void CallerTerminal::Poll() {

@@ -217,16 +217,20 @@ void DoorProcess::Reap(int status) {
   exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-void DoorProcess::Type(std::string_view bytes) {
+void TypeInto(int master, std::string_view bytes, std::string_view where) {
   while (!bytes.empty()) {
-    const ssize_t n = write(master_, bytes.data(), bytes.size());
+    const ssize_t n = write(master, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ADD_FAILURE() << "cannot type into the door's terminal: " << std::strerror(errno);
+      ADD_FAILURE() << "cannot type into " << where << ": " << std::strerror(errno);
       return;
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+}
+
+void DoorProcess::Type(std::string_view bytes) {
+  TypeInto(master_, bytes, "the door's terminal");
 }
 
 bool DoorProcess::Pump(Millis timeout) {

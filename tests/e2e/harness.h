@@ -198,6 +198,10 @@ class DoorProcess {
   std::optional<termios> after_;
 };
 
+// Writes all of `bytes` to the master end of a pseudo-terminal, as typed keys; a failed write
+// fails the test, naming `where` ("the door's terminal").
+void TypeInto(int master, std::string_view bytes, std::string_view where);
+
 // True when the settings a program may change (modes and control characters) are as before.
 ::testing::AssertionResult SameTerminalSettings(const termios& before,
                                                 const std::optional<termios>& after);
