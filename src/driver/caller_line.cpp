@@ -22,7 +22,7 @@ void ChooseCallerLine(CallState& cs) {
       SendLine(cs.Door, false, true, true,
                "DOOR32.SYS names no socket (handle -1): start the door with --connect HOST:PORT "
                "or --stdio");
-      platform::EndProgram(0);
+      platform::EndProgram(platform::EndReason::ConfigurationError);
     }
     line = "socket:" + std::to_string(info.CommHandle);
   } else {

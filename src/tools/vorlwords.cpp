@@ -56,8 +56,9 @@ int Build(const std::string& source, const std::string& output) {
     return 1;
   }
   std::string text;
-  if (!vorlan::ReadWholeFile(source, text)) {
-    std::cerr << "vorlwords: cannot read " << source << "\n";
+  std::string why;
+  if (!vorlan::ReadWholeFile(source, text, why)) {
+    std::cerr << "vorlwords: cannot read " << source << ": " << why << "\n";
     return 1;
   }
   vorlan::WordList list = vorlan::ParseWordList(text);
@@ -85,9 +86,9 @@ int Build(const std::string& source, const std::string& output) {
 
   vorlan::SortWordList(list.Entries);
   std::vector<uint8_t> bytes = vorlan::EncodeWordFile(list.Entries);
-  if (!vorlan::ReplaceWholeFile(output, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                         bytes.size()))) {
-    std::cerr << "vorlwords: cannot write " << output << "\n";
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!vorlan::ReplaceWholeFile(output, data, why)) {
+    std::cerr << "vorlwords: cannot write " << output << ": " << why << "\n";
     return 1;
   }
   std::cout << "vorlwords: " << list.Entries.size() << " words written to " << output << "\n";
@@ -155,8 +156,9 @@ int ImportWordNet(const std::vector<std::string>& args) {
                      " words.\n# WordNet 3.0 Copyright 2006 by Princeton University. All rights "
                      "reserved; see its licence in wordnet-base.\n";
   for (const vorlan::DictionaryEntry& e : entries) text += e.Word + "|" + e.Definition + "\n";
-  if (!vorlan::ReplaceWholeFile(output, text)) {
-    std::cerr << "vorlwords: cannot write " << output << "\n";
+  std::string why;
+  if (!vorlan::ReplaceWholeFile(output, text, why)) {
+    std::cerr << "vorlwords: cannot write " << output << ": " << why << "\n";
     return 1;
   }
   std::cout << "vorlwords: " << entries.size() << " words written to " << output

@@ -61,9 +61,20 @@ TEST(VorlwordsTest, BuildWarnsRefusesItsOwnSourceAndAnEmptyResult) {
   EXPECT_NE(empty.output.find("empty.txt holds no words; empty.wrd not written"), std::string::npos);
   EXPECT_FALSE(dir.Exists("empty.wrd"));
 
-  ToolRun missing = Vorlwords("import-wordnet nowhere out.txt");
-  EXPECT_EQ(missing.code, 1);
-  EXPECT_NE(missing.output.find("cannot read nowhere/index.noun"), std::string::npos);
+  // A file the tool cannot use is named with the system's reason.
+  const struct {
+    const char* args;
+    const char* said;
+  } failures[] = {
+      {"import-wordnet nowhere out.txt", "cannot read nowhere/index.noun: No such file or directory"},
+      {"build nosuch.txt x.wrd", "cannot read nosuch.txt: No such file or directory"},
+      {"build words.txt nodir/x.wrd", "cannot write nodir/x.wrd: No such file or directory"},
+  };
+  for (const auto& f : failures) {
+    ToolRun run = Vorlwords(f.args);
+    EXPECT_EQ(run.code, 1) << f.args;
+    EXPECT_NE(run.output.find(f.said), std::string::npos) << run.output;
+  }
 }
 
 }  // namespace

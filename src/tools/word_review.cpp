@@ -125,8 +125,9 @@ bool RemoveDecided(const std::string& path, const std::vector<DictionaryEntry>& 
 int ReviewNewWords(const std::string& newword_path, const std::string& source_path,
                    std::istream& in, std::ostream& out, std::ostream& err) {
   std::string source;
-  if (!ReadWholeFile(source_path, source)) {
-    err << "vorlwords: cannot read " << source_path << "\n";
+  std::string why;
+  if (!ReadWholeFile(source_path, source, why)) {
+    err << "vorlwords: cannot read " << source_path << ": " << why << "\n";
     return 1;
   }
   WordList list = ParseWordList(source);
@@ -212,8 +213,9 @@ int ReviewNewWords(const std::string& newword_path, const std::string& source_pa
     }
   }
 
-  if (!accepted.empty() && !ReplaceWholeFile(source_path, InsertEntries(source, accepted))) {
-    err << "vorlwords: cannot write " << source_path << "; newword.dat is left as it was\n";
+  if (!accepted.empty() && !ReplaceWholeFile(source_path, InsertEntries(source, accepted), why)) {
+    err << "vorlwords: cannot write " << source_path << ": " << why
+        << "; newword.dat is left as it was\n";
     return 1;
   }
   std::string error;

@@ -261,8 +261,9 @@ bool ImportWordNet(const std::string& dir, const WordNetOptions& options,
     const std::string path = dir + "/" + name;
     progress("reading " + path);
     texts.emplace_back();
-    if (!ReadWholeFile(path, texts.back())) {
-      error = "cannot read " + path + " (is wordnet-base installed?)";
+    std::string why;
+    if (!ReadWholeFile(path, texts.back(), why)) {
+      error = "cannot read " + path + ": " + why + " (is wordnet-base installed?)";
       return false;
     }
     return true;

@@ -129,7 +129,8 @@ TEST(WordNetImportTest, MissingFilesAreNamed) {
   std::vector<std::string> steps;
   EXPECT_FALSE(ImportWordNet(dir.path() + "/none", {}, [&](const std::string& s) { steps.push_back(s); },
                              entries, error));
-  EXPECT_EQ(error, "cannot read " + dir.path() + "/none/index.noun (is wordnet-base installed?)");
+  EXPECT_EQ(error, "cannot read " + dir.path() +
+                       "/none/index.noun: No such file or directory (is wordnet-base installed?)");
   EXPECT_EQ(steps.size(), 1u);
 }
 

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "caller_terminal.h"
 #include "door_fixture.h"
@@ -135,6 +137,12 @@ TEST_F(SocketCall, Door32WithoutASocketSaysWhatToPass) {
   DoorProcess& d = StartAsIs(StillClock());
   EXPECT_TRUE(d.WaitForText("DOOR32.SYS names no socket (handle -1)"));
   EXPECT_EQ(d.WaitForExit(), 0);
+  // The sysop's mistake, told as one on the screen and in the call log.
+  EXPECT_TRUE(d.WaitForText("Configuration error: door closed."));
+  std::ifstream log(inst.Dir() / "vorlan.log", std::ios::binary);
+  std::string line;
+  std::getline(log, line);
+  EXPECT_NE(line.find(" | configuration | "), std::string::npos) << line;
 }
 
 // vorlan --stdio --node 3 --drop-file DIR/door32.sys, as a board of today starts it: the
