@@ -112,6 +112,8 @@ TEST_F(Configuration, NodeAndDropFileOptionsServeTheCaller) {
   options.args = {"--node", "3", "--drop-file", "node3/door32.sys"};
   DoorProcess& d = StartAsIs(options);
   ASSERT_TRUE(d.WaitForText("[Q]uit"));
+  // The status line is drawn once the menu waits for its key.
+  ASSERT_TRUE(d.WaitForText("HANGWOMAN"));
   EXPECT_EQ(d.Text(kStatusRow, 1, 9), "HANGWOMAN");
   d.Type("Q");
   EXPECT_EQ(d.WaitForExit(), 0);
