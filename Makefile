@@ -6,7 +6,9 @@ TEST_BUILD ?= build-test
 DEMO       ?= demo
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build play test bench format tidy clean
+FUZZ_BUILD ?= build-fuzz
+
+.PHONY: all deps build play test bench fuzz format tidy clean
 
 all: build
 
@@ -29,6 +31,15 @@ test: deps
 bench: build
 	@bench/run $(BUILD)
 
+# libFuzzer targets with ASan and UBSan, each run for FUZZ_TIME seconds (default 600) or
+# FUZZ_RUNS inputs (default 10 million), FUZZ_JOBS (default 4) at once; not part of `make test`.
+fuzz:
+	@scripts/install-deps fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVORLAN_FUZZ=ON -DVORLAN_SANITIZE=ON -DVORLAN_TESTS=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run $(FUZZ_BUILD)
+
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
@@ -37,4 +48,4 @@ tidy:
 	find src -name '*.cpp' | xargs clang-tidy -p $(TEST_BUILD) --quiet
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)
