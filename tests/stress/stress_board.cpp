@@ -1,0 +1,442 @@
+// Many nodes at once on one data directory, and the checks of what they left behind.
+#include "stress_board.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace vorlan::stress {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kUserRecord = 358;
+constexpr std::size_t kGameRecord = 676;
+constexpr std::size_t kWordRecord = 282;
+constexpr std::size_t kNameAt = 11, kNameCapacity = 40;
+constexpr std::size_t kGameCountAt = 352, kWinsAt = 354, kPointsAt = 356;
+constexpr int kGiveUpLines = 9;  // a door that saw this many waiting lines has given up
+constexpr char kWaitingLine[] = "Waiting to access file";
+constexpr char kMenu[] = "[Q]uit";
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int Count(const std::string& haystack, const std::string& needle) {
+  int n = 0;
+  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
+    ++n;
+  return n;
+}
+
+int Int16(const std::string& rec, std::size_t at) {
+  return static_cast<int16_t>(static_cast<uint8_t>(rec[at]) |
+                              (static_cast<uint8_t>(rec[at + 1]) << 8));
+}
+
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', '|');
+  return text;
+}
+
+// One dictionary record: the word and its definition, each a length byte and a fixed field.
+std::string Entry(const std::string& word, const std::string& definition) {
+  std::string bytes(kWordRecord, '\0');
+  bytes[0] = static_cast<char>(word.size());
+  bytes.replace(1, word.size(), word);
+  bytes[26] = static_cast<char>(definition.size());
+  bytes.replace(27, definition.size(), definition);
+  return bytes;
+}
+
+std::string NodeDir(int node) { return "N" + std::to_string(node); }
+
+// ---- reports, one small text file per node ----
+
+void WriteReport(const fs::path& path, const NodeReport& r) {
+  std::ofstream out(path);
+  out << "caller " << r.caller << "\ncalls " << r.calls << "\nkills " << r.kills << "\nstarted "
+      << r.games_started << "\ncompleted " << r.games_completed << "\npoints " << r.points
+      << "\nenrolled " << r.enrolled << "\nwaiting " << r.waiting_lines << "\ngiveups "
+      << r.give_ups << "\n";
+  for (int p : r.maybe_points) out << "maybe " << p << "\n";
+  for (const auto& f : r.faults) out << "fault " << OneLine(f) << "\n";
+}
+
+NodeReport ReadReport(const fs::path& path, int node) {
+  NodeReport r;
+  r.caller = Board::CallerName(node);
+  std::ifstream in(path);
+  if (!in) {
+    r.faults.push_back("node " + std::to_string(node) + " left no report");
+    return r;
+  }
+  std::string key;
+  while (in >> key) {
+    std::string rest;
+    std::getline(in, rest);
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    std::istringstream value(rest);
+    if (key == "caller") r.caller = rest;
+    else if (key == "calls") value >> r.calls;
+    else if (key == "kills") value >> r.kills;
+    else if (key == "started") value >> r.games_started;
+    else if (key == "completed") value >> r.games_completed;
+    else if (key == "points") value >> r.points;
+    else if (key == "enrolled") value >> r.enrolled;
+    else if (key == "waiting") value >> r.waiting_lines;
+    else if (key == "giveups") value >> r.give_ups;
+    else if (key == "maybe") r.maybe_points.push_back(std::stoi(rest));
+    else if (key == "fault") r.faults.push_back(rest);
+  }
+  return r;
+}
+
+// ---- bulletins ----
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (auto end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", at)) {
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  if (at < text.size()) lines.push_back(text.substr(at) + " (no line end)");
+  return lines;
+}
+
+// A bulletin is whole when it has its title line, ends with its bottom border and has the
+// expected number of lines (0: any).
+void CheckBulletin(const fs::path& path, const std::string& title, std::size_t lines_expected,
+                   std::vector<std::string>& broken) {
+  const std::string text = ReadAll(path);
+  const std::vector<std::string> lines = Lines(text);
+  const std::string name = path.filename().string();
+  if (lines.empty()) {
+    broken.push_back(name + " is empty");
+    return;
+  }
+  const std::string tail = std::string(1, static_cast<char>(0xBE)) + "\x1b[0m";
+  const std::string& last = lines.back();
+  if (lines[0].find(title) == std::string::npos) broken.push_back(name + " lacks its title");
+  if (last.size() < tail.size() || last.compare(last.size() - tail.size(), tail.size(), tail) != 0)
+    broken.push_back(name + " is torn: its last line is \"" + last + "\"");
+  if (lines_expected != 0 && lines.size() != lines_expected)
+    broken.push_back(name + " has " + std::to_string(lines.size()) + " lines");
+}
+
+// Every total a caller may have: the completed games' points plus any of the games whose
+// storing was cut off.
+std::set<int> PossiblePoints(const NodeReport& r) {
+  std::set<int> sums{r.points};
+  for (int maybe : r.maybe_points) {
+    std::set<int> more = sums;
+    for (int s : sums) more.insert(s + maybe);
+    sums = more;
+  }
+  return sums;
+}
+
+std::string Describe(const std::set<int>& values) {
+  std::string s;
+  for (int v : values) s += (s.empty() ? "" : " or ") + std::to_string(v);
+  return s;
+}
+
+}  // namespace
+
+// ---- a call ----
+
+void Call::Key(char key) {
+  if (ended_) return;
+  const auto pause = std::uniform_int_distribution<int>(0, static_cast<int>(plan_.max_key_pause.count()))(rng_);
+  door_.Settle(Millis(pause));
+  door_.Type(std::string(1, key));
+}
+
+bool Call::Expect(const std::string& text, int pending) {
+  if (ended_) return false;
+  auto seen = door_.WaitForText(text, plan_.expect_timeout);
+  if (seen) return true;
+  if (pending >= 0) report_.maybe_points.push_back(pending);
+  ended_ = true;
+  if (!door_.Running()) {
+    if (Count(door_.RawOutput(), kWaitingLine) >= kGiveUpLines) {
+      ++report_.give_ups;
+    } else {
+      report_.faults.push_back(report_.caller + ": the door ended (code " +
+                               std::to_string(door_.WaitForExit(Millis(1000)).value_or(-1)) +
+                               ") while the caller waited for \"" + text + "\":\n" +
+                               door_.Screen());
+    }
+    return false;
+  }
+  report_.faults.push_back(report_.caller + ": " + seen.message());
+  door_.WaitForExit(Millis(0));
+  kill(door_.Pid(), SIGKILL);
+  door_.WaitForExit(Millis(5000));
+  return false;
+}
+
+bool Call::MayKill(int pending) {
+  if (ended_) return false;
+  if (!std::bernoulli_distribution(plan_.kill_chance)(rng_)) return true;
+  KillWithin(Millis(0), pending);
+  return false;
+}
+
+void Call::KillWithin(Millis within, int pending) {
+  if (ended_) return;
+  door_.Settle(Millis(std::uniform_int_distribution<int>(0, static_cast<int>(within.count()))(rng_)));
+  kill(door_.Pid(), SIGKILL);
+  door_.WaitForExit(Millis(5000));
+  ++report_.kills;
+  if (pending >= 0) report_.maybe_points.push_back(pending);
+  ended_ = true;
+}
+
+bool Call::KillNow() const { return std::bernoulli_distribution(plan_.kill_chance)(rng_); }
+
+// ---- games against the computer ----
+
+void ComputerGames::PlayOne(Call& call) {
+  NodeReport& report = call.Report();
+  if (!call.MayKill()) return;
+  call.Key('P');
+  ++report.games_started;
+  if (!call.Expect("Available letters are - ")) return;
+
+  // The word's letters in a random order with up to two misses among them; the last key
+  // always completes the word.
+  std::string keys = word_;
+  std::string misses = "QJXKV";
+  std::shuffle(misses.begin(), misses.end(), call.Rng());
+  keys += misses.substr(0, std::uniform_int_distribution<std::size_t>(0, 2)(call.Rng()));
+  std::shuffle(keys.begin(), keys.end(), call.Rng());
+  if (word_.find(keys.back()) == std::string::npos) {
+    std::swap(keys.back(), keys[keys.find_first_of(word_)]);
+  }
+  for (char key : keys) {
+    if (!call.MayKill()) return;
+    call.Key(key);
+  }
+  if (!call.Expect("You just gained ")) return;
+  int points = 0;
+  for (int row = 1; row <= e2e::DoorProcess::kRows; ++row) {
+    const std::string line = call.Door().Row(row);
+    const auto at = line.find("You just gained ");
+    if (at != std::string::npos) points = std::stoi(line.substr(at + 16));
+  }
+  if (!call.MayKill()) return;
+  call.Key('c');
+  if (!call.Expect("The definition of")) return;
+  if (!call.MayKill()) return;
+  call.Key('c');
+  // From here the door stores the game: a kill may come before or after the caller's record.
+  if (call.KillNow()) {
+    call.KillWithin(Millis(60), points);
+    return;
+  }
+  if (!call.Expect(kMenu, points)) return;
+  ++report.games_completed;
+  report.points += points;
+}
+
+// ---- the board ----
+
+std::string Board::CallerName(int node) { return "ANN N" + std::to_string(node); }
+
+Board::Board(const StressPlan& plan) : plan_(plan) {
+  for (const char* picture : {"noose.ans", "head.ans", "neck.ans", "body.ans", "leftleg.ans",
+                              "rightleg.ans", "leftarm.ans", "rightarm.ans", "lefthand.ans",
+                              "rghthand.ans", "leftfoot.ans", "rightfot.ans"}) {
+    inst_.CopyShare(picture);
+  }
+  inst_.WriteFile("vorlan.wrd", Entry(kWord, "A striped horse"));
+  fs::create_directory(Dir() / "reports");
+  // Each node its own configuration file naming its own drop file, as a board with more nodes
+  // than drop-file names gives them.
+  for (int node = 1; node <= plan_.doors; ++node) {
+    fs::create_directory(Dir() / NodeDir(node));
+    e2e::DropFile drop;
+    drop.first_name = "Ann";
+    drop.last_name = "N" + std::to_string(node);
+    inst_.WriteDropFile(drop, NodeDir(node) + "/DORINFO1.DEF");
+    inst_.WriteConfigLines({NodeDir(node) + "/DORINFO1.DEF", "5", "14", "14", "99", "99", "3",
+                            "The Stress BBS"});
+    fs::rename(Dir() / "vorlan.cfg", Dir() / (NodeDir(node) + ".CFG"));
+  }
+}
+
+void Board::RunNode(int node, CallerScript& script, NodeReport& report) const {
+  std::mt19937 rng(plan_.seed * 7919u + static_cast<uint32_t>(node));
+  report.caller = CallerName(node);
+  const int max_calls = plan_.games_per_caller * 4 + 4;
+  while (report.games_completed < plan_.games_per_caller && report.calls < max_calls &&
+         report.faults.empty()) {
+    e2e::DoorOptions options;
+    options.args = {"NODE", NodeDir(node) + ".CFG"};
+    options.fake_time = true;
+    options.fake_start = "2026-12-22 10:00:00";
+    options.fake_speed = "";
+    e2e::DoorProcess door(inst_, options);
+    ++report.calls;
+    Call call(door, plan_, rng, report);
+    if (call.KillNow()) {
+      call.KillWithin(Millis(400));  // during start-up and enrolment
+    } else if (call.Expect(kMenu)) {
+      report.enrolled = true;
+      while (!call.Ended() && report.games_completed < plan_.games_per_caller) {
+        script.PlayOne(call);
+      }
+      if (call.MayKill()) {
+        call.Key('Q');
+        const auto code = door.WaitForExit(plan_.expect_timeout);
+        if (code != 0) {
+          report.faults.push_back(report.caller + ": Q ended the door with code " +
+                                  std::to_string(code.value_or(-1)));
+        }
+      }
+    }
+    report.waiting_lines += Count(door.RawOutput(), kWaitingLine);
+  }
+  if (report.games_completed < plan_.games_per_caller && report.faults.empty()) {
+    report.faults.push_back(report.caller + ": only " + std::to_string(report.games_completed) +
+                            " games completed in " + std::to_string(report.calls) + " calls");
+  }
+}
+
+std::vector<NodeReport> Board::Run(const std::function<std::unique_ptr<CallerScript>()>& script) {
+  std::vector<pid_t> nodes;
+  for (int node = 1; node <= plan_.doors; ++node) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      NodeReport report;
+      try {
+        auto s = script();
+        RunNode(node, *s, report);
+      } catch (const std::exception& e) {
+        report.faults.push_back(CallerName(node) + ": " + e.what());
+      }
+      WriteReport(Dir() / "reports" / (std::to_string(node) + ".txt"), report);
+      _exit(0);
+    }
+    nodes.push_back(pid);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + plan_.run_timeout;
+  std::size_t running = nodes.size();
+  while (running > 0) {
+    const pid_t done = waitpid(-1, nullptr, WNOHANG);
+    if (done > 0) {
+      --running;
+      continue;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      for (pid_t pid : nodes) kill(pid, SIGKILL);
+      while (waitpid(-1, nullptr, 0) > 0) {
+      }
+      break;
+    }
+    std::this_thread::sleep_for(Millis(20));
+  }
+  std::vector<NodeReport> reports;
+  for (int node = 1; node <= plan_.doors; ++node) {
+    reports.push_back(ReadReport(Dir() / "reports" / (std::to_string(node) + ".txt"), node));
+  }
+  return reports;
+}
+
+std::vector<std::string> Board::CheckFiles(const std::vector<NodeReport>& reports) const {
+  std::vector<std::string> broken;
+  const std::string users = ReadAll(Dir() / "vorluser.dat");
+  if (users.size() % kUserRecord != 0) broken.push_back("vorluser.dat holds a partial record");
+  for (const auto& [file, size] : {std::pair{"vorlstat.dat", kGameRecord}, {"newword.dat", kWordRecord}}) {
+    if (fs::exists(Dir() / file) && fs::file_size(Dir() / file) % size != 0)
+      broken.push_back(std::string(file) + " holds a partial record");
+  }
+
+  std::map<std::string, std::vector<std::string>> records;  // by caller name
+  for (std::size_t at = 0; at + kUserRecord <= users.size(); at += kUserRecord) {
+    const std::string rec = users.substr(at, kUserRecord);
+    const std::size_t len = std::min<std::size_t>(static_cast<uint8_t>(rec[kNameAt]), kNameCapacity);
+    records[rec.substr(kNameAt + 1, len)].push_back(rec);
+  }
+  std::set<std::string> callers;
+  bool any_game = false;
+  for (const NodeReport& r : reports) {
+    callers.insert(r.caller);
+    any_game = any_game || r.games_completed > 0;
+    const auto found = records.find(r.caller);
+    const std::size_t n = found == records.end() ? 0 : found->second.size();
+    if (n > 1 || (r.enrolled && n == 0)) {
+      broken.push_back(r.caller + " has " + std::to_string(n) + " records");
+    }
+    if (n == 0) continue;
+    const std::string& rec = found->second.front();
+    const std::set<int> possible = PossiblePoints(r);
+    const int stored = Int16(rec, kPointsAt);
+    if (possible.count(stored) == 0) {
+      broken.push_back(r.caller + " has " + std::to_string(stored) + " points, not " +
+                       Describe(possible));
+    }
+    if (Int16(rec, kGameCountAt) != 0 || Int16(rec, kWinsAt) != 0) {
+      broken.push_back(r.caller + " has games or wins he never played");
+    }
+    // The daily counter file counts every game begun today, completed or not.
+    const fs::path counter = Dir() / (std::string("ANNN") + r.caller.substr(5));
+    if (r.games_completed > 0 && !fs::exists(counter)) {
+      broken.push_back(r.caller + "'s counter file is missing");
+    } else if (fs::exists(counter)) {
+      const std::string text = ReadAll(counter);
+      int count = -1;
+      try {
+        count = std::stoi(text);
+      } catch (const std::exception&) {
+      }
+      if (count < r.games_completed || count > r.games_started) {
+        broken.push_back(r.caller + "'s counter file holds \"" + text + "\" after " +
+                         std::to_string(r.games_completed) + " to " +
+                         std::to_string(r.games_started) + " games");
+      }
+    }
+  }
+  for (const auto& [name, recs] : records) {
+    if (callers.count(name) == 0) broken.push_back("a record of no caller: \"" + name + "\"");
+  }
+
+  if (any_game && !fs::exists(Dir() / "TOPTEN.BUL")) broken.push_back("TOPTEN.BUL is missing");
+  if (fs::exists(Dir() / "TOPTEN.BUL")) CheckBulletin(Dir() / "TOPTEN.BUL", "Top Ten Players", 14, broken);
+  if (fs::exists(Dir() / "vorlan.sco")) CheckBulletin(Dir() / "vorlan.sco", "Score Board", 0, broken);
+  return broken;
+}
+
+std::string Summary(const std::vector<NodeReport>& reports) {
+  int calls = 0, kills = 0, games = 0, waiting = 0, give_ups = 0, maybe = 0;
+  for (const NodeReport& r : reports) {
+    calls += r.calls;
+    kills += r.kills;
+    games += r.games_completed;
+    waiting += r.waiting_lines;
+    give_ups += r.give_ups;
+    maybe += static_cast<int>(r.maybe_points.size());
+  }
+  std::ostringstream s;
+  s << "doors " << reports.size() << ", calls " << calls << ", games completed " << games
+    << ", kills " << kills << " (" << maybe << " while a game was being stored), waiting lines "
+    << waiting << ", give-ups " << give_ups;
+  return s.str();
+}
+
+}  // namespace vorlan::stress
