@@ -11,18 +11,16 @@ namespace vorlan {
 
 void WaitForFileAccess(DoorContext& door, int handle, int32_t start, int32_t length,
                        bool FossilInUse, bool LocalMode, const LockCall& lock) {
-  auto attempt = [&] {
-    return lock ? lock(handle, start, length) : platform::LockRegion(handle, start, length);
+  auto attempt = [&](int wait_ms) {
+    if (lock) return lock(handle, start, length, wait_ms);
+    return wait_ms == 0 ? platform::LockRegion(handle, start, length)
+                        : door.Clock.WaitForLock(handle, start, length, wait_ms);
   };
-  int result = attempt();
-  int attempts = 1;
-  while (result != 0 && attempts < kLockAttempts) {
-    // The line names the refusal before this retry, as the caller has always seen it.
-    std::string text = std::to_string(result);
-    ++attempts;
-    result = attempt();
-    SendLine(door, FossilInUse, LocalMode, true, "Waiting to access file " + text);
-    door.Clock.Delay(kLockRetryMs);
+  int result = attempt(0);
+  for (int attempts = 1; result != 0 && attempts < kLockAttempts; ++attempts) {
+    SendLine(door, FossilInUse, LocalMode, true,
+             "Waiting to access file " + std::to_string(result));
+    result = attempt(kLockRetryMs);
   }
   if (result != 0) platform::EndProgram(0);
 }

@@ -3,10 +3,12 @@
 // With the NODE word every access to a shared file is bracketed by a lock on
 // the whole file, from byte 0 for the file's length at the moment it was
 // opened: open, lock (unless the file is empty), work, unlock, close. So one
-// node at a time works on a given file. A refused lock is tried again up to
-// ten times, half a second apart, with a "Waiting to access file" line after
-// each refusal but the last; then the call ends. For record files the
-// bracket is SharedRecordFile (data/shared_record_file.h).
+// node at a time works on a given file. A refused lock is waited for up to
+// nine times half a second, with a "Waiting to access file" line before each
+// wait; then the call ends. A node never holds a lock while it waits, and
+// takes a lock freed during a wait at once, so that a busy board's nodes pass
+// each file on in milliseconds. For record files the bracket is
+// SharedRecordFile (data/shared_record_file.h).
 #pragma once
 
 #include <cstdint>
@@ -19,16 +21,17 @@ namespace vorlan {
 inline constexpr int kLockAttempts = 10;
 inline constexpr int kLockRetryMs = 500;
 
-// The lock call WaitForFileAccess makes: platform::LockRegion in the door,
-// answering 0 (granted), 33 (held by another node) or 1 (no locking here).
-// The parameter exists so that tests can script a sequence of answers (a
-// refusal followed by a grant) that no real second holder can produce at the
-// right instant; the door never passes one.
-using LockCall = std::function<int(int handle, int32_t start, int32_t length)>;
+// The lock call WaitForFileAccess makes: one attempt at once (wait_ms 0,
+// platform::LockRegion in the door), then waits of up to wait_ms for the
+// lock (the door clock's WaitForLock), each answering 0 (granted), 33 (held
+// by another node) or 1 (no locking here). The parameter exists so that tests
+// can script a sequence of answers (a refusal followed by a grant) that no
+// real second holder can produce at the right instant; the door never passes one.
+using LockCall = std::function<int(int handle, int32_t start, int32_t length, int wait_ms)>;
 
 // Obtains the lock or ends the program (exit code 0). Each refusal but the
 // tenth sends "Waiting to access file " and the refused attempt's code, with
-// the routing flags given, and waits half a second on the door's clock.
+// the routing flags given, then waits up to half a second for the lock.
 void WaitForFileAccess(DoorContext& door, int handle, int32_t start, int32_t length,
                        bool FossilInUse, bool LocalMode, const LockCall& lock = {});
 

@@ -47,15 +47,18 @@ void PrintTo(const Scripted& s, std::ostream* os) {
 
 class WaitForFileAccessScript : public ::testing::TestWithParam<Scripted> {};
 
-TEST_P(WaitForFileAccessScript, ShowsOneLinePerRefusalRetriedAndEndsAfterTheTenth) {
+TEST_P(WaitForFileAccessScript, ShowsALineBeforeEachWaitAndEndsAfterTheTenthRefusal) {
   const Scripted& s = GetParam();
   TestDoor t;
-  std::size_t calls = 0;
-  LockCall lock = [&](int handle, int32_t start, int32_t length) {
+  std::vector<int> waits;          // the wait of each attempt
+  std::vector<std::size_t> shown;  // the lines on the screen as each attempt began
+  LockCall lock = [&](int handle, int32_t start, int32_t length, int wait_ms) {
     EXPECT_EQ(handle, 7);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(length, 3580);
-    return s.answers.at(calls++);
+    shown.push_back(WaitingLines(t.console.output).size());
+    waits.push_back(wait_ms);
+    return s.answers.at(waits.size() - 1);
   };
   bool ended = false;
   try {
@@ -66,10 +69,15 @@ TEST_P(WaitForFileAccessScript, ShowsOneLinePerRefusalRetriedAndEndsAfterTheTent
     EXPECT_EQ(e.Message, "");
   }
   EXPECT_EQ(ended, s.ends);
-  EXPECT_EQ(calls, s.answers.size());
+  ASSERT_EQ(waits.size(), s.answers.size());
   EXPECT_EQ(WaitingLines(t.console.output), s.lines);
-  // Half a second after each line, the last one included.
-  EXPECT_EQ(t.clock.delays, std::vector<int>(s.lines.size(), 500));
+  // A first try at once, then each retry a wait of up to half a second that
+  // comes after its line; nothing is slept once the lock is granted.
+  for (std::size_t i = 0; i < waits.size(); ++i) {
+    EXPECT_EQ(waits[i], i == 0 ? 0 : 500) << "attempt " << i;
+    EXPECT_EQ(shown[i], i) << "attempt " << i;
+  }
+  EXPECT_TRUE(t.clock.delays.empty());
 }
 
 std::vector<int> Refusals(std::size_t n, int code = 33) {
@@ -103,7 +111,7 @@ TEST(WaitForFileAccessTest, InARemoteCallTheLineGoesToTheCallerThroughHisDriver)
   std::vector<int> answers = {33, 0};
   std::size_t calls = 0;
   WaitForFileAccess(t.door, 3, 0, 10, true, false,
-                    [&](int, int32_t, int32_t) { return answers.at(calls++); });
+                    [&](int, int32_t, int32_t, int) { return answers.at(calls++); });
   EXPECT_EQ(t.port.sent, "Waiting to access file 33\r\n");
   EXPECT_EQ(t.port.fossil_flags, std::vector<bool>(t.port.fossil_flags.size(), true));
   EXPECT_EQ(t.console.output, "Waiting to access file 33\r\n");

@@ -1,6 +1,9 @@
 // Reading the command line, vorlan.cfg and the drop file it names.
 #include "driver/configuration.h"
 
+#include <algorithm>
+#include <string>
+
 #include "data/file_access.h"
 #include "doorkit/drop_files.h"
 #include "doorkit/output.h"
@@ -43,13 +46,31 @@ std::string ReadSettingLine(platform::TextReader& file) {
   return line;
 }
 
+// The node suffix a node word gives: "." and the node's number (12NODE gives
+// ".12"), or nothing when the word starts with no digit.
+std::string NodeSuffixOf(const std::string& word) {
+  std::size_t digits = 0;
+  while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
+  if (digits == 0) return {};
+  const std::size_t first = std::min(word.find_first_not_of('0'), digits - 1);
+  return "." + word.substr(first, digits - first);
+}
+
+// The highest node with a DORINFOn.DEF of its own: 1 to 9, then A (10) to Z (35).
+constexpr int kLastDorInfoNode = 35;
+
 // The drop file's path: line 1 plus the node suffix. A multi-node board
-// with DORINFO1.DEF drop files writes each node's own DORINFOn.DEF beside it.
+// with DORINFO1.DEF drop files writes each node's own DORINFOn.DEF beside it,
+// n one character; a node past Z has none (empty path), and never another
+// node's file.
 std::string DoorFilePath(const std::string& line, const std::string& suffix) {
   std::size_t at = line.find("DORINFO1.DEF");
-  if (at != std::string::npos && suffix.size() == 2 && suffix[0] == '.') {
+  if (at != std::string::npos && suffix.size() >= 2 && suffix[0] == '.') {
+    const std::string number = suffix.substr(1);
+    const int node = number.size() > 2 ? kLastDorInfoNode + 1 : std::stoi(number);
+    if (node > kLastDorInfoNode) return {};
     std::string path = line;
-    path[at + 7] = suffix[1];
+    path[at + 7] = static_cast<char>(node < 10 ? '0' + node : 'A' + (node - 10));
     return path;
   }
   return line + suffix;
@@ -106,7 +127,7 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
     } else if (Contains(word, "FOSSIL")) {
       cs.FossilWord = word;
     } else if (Contains(word, "NODE")) {
-      if (!word.empty() && word[0] >= '0' && word[0] <= '9') cs.NodeSuffix = std::string(".") + word[0];
+      if (std::string suffix = NodeSuffixOf(word); !suffix.empty()) cs.NodeSuffix = suffix;
       cs.LockingOn = true;
     }
   }

@@ -166,6 +166,44 @@ TEST(ConfigurationTest, NodeWithDorInfoReadsTheNodesOwnFile) {
   EXPECT_EQ(r.cs.Door.Info.CallerName, "BOB LEE");
 }
 
+// Each node reads its own drop file, never another node's: the files of a
+// board with nodes 1, 3, 10, 12, 35 (DORINFO1, 3, A, C, Z and CURRUSER.n), each
+// naming its node's caller.
+TEST(ConfigurationTest, EveryNodeNumberReadsOnlyItsOwnDropFile) {
+  struct Case {
+    const char* line1;
+    const char* word;
+    const char* caller;  // empty: "Door file not found"
+  } cases[] = {
+      {"DORINFO1.DEF", "3NODE", "NODE3 LEE"},    {"DORINFO1.DEF", "10NODE", "NODE10 LEE"},
+      {"DORINFO1.DEF", "12NODE", "NODE12 LEE"},  {"DORINFO1.DEF", "012NODE", "NODE12 LEE"},
+      {"DORINFO1.DEF", "35NODE", "NODE35 LEE"},  {"DORINFO1.DEF", "NODE", "NODE1 LEE"},
+      {"DORINFO1.DEF", "13NODE", ""},            {"DORINFO1.DEF", "36NODE", ""},
+      {"DORINFO1.DEF", "100NODE", ""},           {"CURRUSER", "12NODE", "NODE12"},
+      {"CURRUSER", "1NODE", "NODE1"},            {"CURRUSER", "13NODE", ""},
+  };
+  TempDir dir;
+  for (const auto& [node, letter] : std::vector<std::pair<int, char>>{
+           {1, '1'}, {3, '3'}, {10, 'A'}, {12, 'C'}, {35, 'Z'}}) {
+    const std::string name = "NODE" + std::to_string(node);
+    std::string dorinfo = kDorInfo;
+    dir.Write(std::string("DORINFO") + letter + ".DEF", dorinfo.replace(dorinfo.find("ANN"), 3, name));
+    std::string curruser = kCurrUser;
+    dir.Write("CURRUSER." + std::to_string(node), curruser.replace(0, 7, name));
+  }
+  for (const Case& c : cases) {
+    dir.Write("vorlan.cfg", Config({c.line1, "3"}));
+    ConfigRun r({c.word});
+    if (*c.caller == '\0') {
+      EXPECT_TRUE(r.ended) << c.line1 << " " << c.word;
+      EXPECT_EQ(r.screen, "Door file not found. Check your vorlan.CFG file\r\n") << c.word;
+    } else {
+      EXPECT_FALSE(r.ended) << c.line1 << " " << c.word << ": " << r.screen;
+      EXPECT_EQ(r.cs.Door.Info.CallerName, c.caller) << c.line1 << " " << c.word;
+    }
+  }
+}
+
 TEST(ConfigurationTest, ExistingFileThatIsNoDropFileIsRefused) {
   TempDir dir;
   dir.Write("OTHER.BBS", "x");

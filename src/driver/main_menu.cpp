@@ -5,6 +5,7 @@
 #include "doorkit/highlight_key.h"
 #include "doorkit/wrap_text.h"
 #include "platform/files.h"
+#include "results/bulletin_file.h"
 #include "results/your_games.h"
 
 namespace vorlan {
@@ -61,9 +62,7 @@ void SendMenuText(CallState& cs, const std::string& text) {
 void ShowMainMenu(CallState& cs) {
   CountGames(cs);
   if (!cs.YourGamesFileName.empty()) {
-    platform::TextWriter emptied;
-    emptied.Create(platform::ResolvePath(cs.YourGamesFileName));
-    emptied.Close();
+    WriteBulletin(cs, cs.YourGamesFileName, [](platform::TextWriter&) {});  // emptied
   }
   // The caller's own games file is rewritten only for a caller in games.
   const bool your_turn = cs.CurrentUser.GameCount != 0 && WriteYourGames(cs, cs.CurrentUser);

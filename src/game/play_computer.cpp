@@ -55,8 +55,9 @@ void WriteCount(const std::string& path, int count, bool line_end) {
   file.Close();
 }
 
+// The new count takes the old one's place whole, so there is no moment
+// without a counter file (a call killed then would start the day afresh).
 void EraseAndWrite(const std::string& path, int count) {
-  if (platform::FileExists(path)) platform::EraseFile(path);
   WriteCount(path, count, true);
 }
 

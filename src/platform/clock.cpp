@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/locks.h"
 #include "platform/program_end.h"
 
 namespace vorlan::platform {
@@ -23,6 +24,15 @@ void SystemClock::Delay(int ms) {
   timespec req{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&req, &req) != 0 && errno == EINTR) CheckEndRequested();
   CheckEndRequested();
+}
+
+int Clock::WaitForLock(int handle, int32_t start, int32_t length, int ms) {
+  Delay(ms);
+  return LockRegion(handle, start, length);
+}
+
+int SystemClock::WaitForLock(int handle, int32_t start, int32_t length, int ms) {
+  return LockRegionWithin(handle, start, length, ms);
 }
 
 int MillisecondsToNextMinute(const DateTime& now) {

@@ -1,5 +1,6 @@
 // Date, time of day and delays. Everything in the door reads time through a
-// Clock so that tests can set it and libfaketime can speed it up.
+// Clock so that tests can set it and libfaketime can speed it up; waiting
+// for a lock is one of its delays.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,10 @@ class Clock {
   virtual DateTime Now() = 0;
   // Waits the given number of milliseconds.
   virtual void Delay(int ms) = 0;
+  // Waits up to `ms` for a byte-range lock and answers as LockRegion does.
+  // This one waits the whole time and then tries once; the system clock
+  // takes a lock the moment it is freed.
+  virtual int WaitForLock(int handle, int32_t start, int32_t length, int ms);
 };
 
 // The machine's local time (localtime_r) and real sleeps.
@@ -29,6 +34,7 @@ class SystemClock : public Clock {
  public:
   DateTime Now() override;
   void Delay(int ms) override;
+  int WaitForLock(int handle, int32_t start, int32_t length, int ms) override;
 };
 
 // Milliseconds from `now` to the next change of the clock's minute.

@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "results/bulletin_text.h"
 #include "results/shared_files.h"
-#include "results/update_results.h"
+#include "results/bulletin_file.h"
 
 namespace vorlan {
 
@@ -100,18 +100,16 @@ void WriteTopTen(CallState& cs) {
     }
   }
 
-  platform::TextWriter out;
-  CreateWithRetry(cs, out, kTopTenFileName);
-  out.WriteLine(std::string(kBold) + std::string(kGreen) +
-                "                           Top Ten Players in " + std::string(kRed) + "VORLAN");
-  out.WriteLine(std::string(kBlue) +
-                "       Name              total pts  wins  Involved in game #'s");
-  out.WriteLine(std::string(kCyan) + Border(kTopLeft, kTopJoin, kTopRight));
-  for (auto slot = Slots.rbegin(); slot != Slots.rend(); ++slot) out.WriteLine(Row(*slot));
-  out.WriteLine(Border(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
-
+  WriteBulletin(cs, kTopTenFileName, [&](platform::TextWriter& out) {
+    out.WriteLine(std::string(kBold) + std::string(kGreen) +
+                  "                           Top Ten Players in " + std::string(kRed) + "VORLAN");
+    out.WriteLine(std::string(kBlue) +
+                  "       Name              total pts  wins  Involved in game #'s");
+    out.WriteLine(std::string(kCyan) + Border(kTopLeft, kTopJoin, kTopRight));
+    for (auto slot = Slots.rbegin(); slot != Slots.rend(); ++slot) out.WriteLine(Row(*slot));
+    out.WriteLine(Border(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
+  });
   users.Close();
-  out.Close();
 }
 
 }  // namespace vorlan

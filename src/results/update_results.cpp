@@ -1,7 +1,10 @@
 // Rewriting the bulletins after play, and creating bulletin files.
 #include "results/update_results.h"
 
+#include <cerrno>
+
 #include "platform/program_end.h"
+#include "results/bulletin_file.h"
 #include "results/shared_files.h"
 #include "results/top_ten.h"
 #include "results/your_games.h"
@@ -16,15 +19,10 @@ void UpdateResults(CallState& cs, const GameRecord&, int32_t, bool) {
 
 void CreateWithRetry(CallState& cs, platform::TextWriter& file, const std::string& path) {
   const std::string resolved = platform::ResolvePath(path);
-  int attempts = 0;
-  bool created = false;
-  do {
-    created = file.TryCreate(resolved);
-    ++attempts;
-    // The wait follows the attempt, even a successful one.
-    if (attempts > 1) cs.Door.Clock.Delay(kCreateRetryMs);
-    if (attempts >= kCreateAttempts) platform::EndProgram(0);
-  } while (!created);
+  int err = 0;
+  const int n = AttemptWithRetry(cs, [&] { return file.TryCreate(resolved) ? 0 : errno; }, false, err);
+  // The tenth attempt ends the call whatever its outcome.
+  if (n == 0 || n == kCreateAttempts) platform::EndProgram(0);
 }
 
 }  // namespace vorlan

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "data/game_file.h"
 #include "data/shared_record_file.h"
@@ -10,7 +11,7 @@
 #include "platform/program_end.h"
 #include "results/bulletin_text.h"
 #include "results/shared_files.h"
-#include "results/update_results.h"
+#include "results/bulletin_file.h"
 
 namespace vorlan {
 
@@ -77,10 +78,7 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
   const int32_t count = games.RecordCount();
 
   cs.YourGamesFileName = YourGamesFileName(User.UserName);
-  platform::TextWriter out;
-  CreateWithRetry(cs, out, cs.YourGamesFileName);
-  WriteHead(out, " your games                           ");
-
+  std::vector<GameRecord> rows;
   bool turn = false;
   const auto slots = std::clamp<int16_t>(User.GameCount, 0, static_cast<int16_t>(kGameSlotCount));
   for (int16_t i = 0; i < slots; ++i) {
@@ -89,32 +87,29 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
     if (number < 0 || number >= count) {
       platform::RunTimeError(platform::kDiskReadError, games.File().Path());
     }
-    const GameRecord game = ReadGame(games, number);
-    out.WriteLine(Row(game));
-    if (IsTurnOf(game, User.UserName)) turn = true;
+    rows.push_back(ReadGame(games, number));
+    if (IsTurnOf(rows.back(), User.UserName)) turn = true;
   }
-  WriteFoot(out);
-
+  WriteBulletin(cs, cs.YourGamesFileName, [&](platform::TextWriter& out) {
+    WriteHead(out, " your games                           ");
+    for (const GameRecord& game : rows) out.WriteLine(Row(game));
+    WriteFoot(out);
+  });
   games.Close();
-  out.Close();
   return turn;
 }
 
 void WriteScoreBoard(CallState& cs, platform::RecordFile& GameFile) {
-  platform::TextWriter out;
-  CreateWithRetry(cs, out, kScoreBoardFileName);
-  WriteHead(out, " Score Board                           ");
-
-  // The game file is opened again from its start, and locked, for the rows.
-  const std::string path = GameFile.Path();
-  GameFile.Close();
-  SharedRecordFile games(cs, platform::RecordFile::Open(path, kGameRecordSize));
-  const int32_t count = games.RecordCount();
-  for (int32_t i = 0; i < count; ++i) out.WriteLine(Row(ReadGame(games, i)));
-  WriteFoot(out);
-
-  games.Close();
-  out.Close();
+  WriteBulletin(cs, kScoreBoardFileName, [&](platform::TextWriter& out) {
+    WriteHead(out, " Score Board                           ");
+    // The game file is opened again from its start, and locked, for the rows.
+    const std::string path = GameFile.Path();
+    GameFile.Close();
+    SharedRecordFile games(cs, platform::RecordFile::Open(path, kGameRecordSize));
+    const int32_t count = games.RecordCount();
+    for (int32_t i = 0; i < count; ++i) out.WriteLine(Row(ReadGame(games, i)));
+    WriteFoot(out);
+  });
 }
 
 }  // namespace vorlan

@@ -149,6 +149,19 @@ TEST_F(ComputerGame, FourthGameOfTheDayIsRefused) {
   EXPECT_EQ(TotalPointsInUserFile(), 30);
 }
 
+TEST_F(ComputerGame, BulletinsThatCannotBeWrittenCostTheCallerNothing) {
+  std::filesystem::create_directory(inst.Dir() / "TOPTEN.BUL");
+  std::filesystem::create_directory(inst.Dir() / "vorlan.sco");
+  DoorProcess& d = Start(StillClock());
+  ASSERT_TRUE(d.WaitForText("[Q]uit"));
+  PlayZebra(d);
+  d.Type("Q");
+  EXPECT_EQ(d.WaitForExit(), 0);
+  EXPECT_EQ(TotalPointsInUserFile(), 10);
+  EXPECT_NE(d.RawOutput().find("Could not write TOPTEN.BUL: Is a directory\r\n"), std::string::npos);
+  EXPECT_NE(d.RawOutput().find("Could not write vorlan.sco: Is a directory\r\n"), std::string::npos);
+}
+
 TEST_F(ComputerGame, IdleAtTheLetterPromptCostsThePenaltyAndEndsTheCall) {
   config.Line(7) = "3";
   DoorProcess& d = Start(FastClock());

@@ -219,6 +219,27 @@ TEST_F(SharedFiles, AUserFileLockedByAnotherProgramEndsTheCallAfterNineWaits) {
   EXPECT_EQ(ReadAll(Users()), before);
 }
 
+TEST_F(SharedFiles, ALockFreedWhileTheDoorWaitsIsTakenAndTheCallGoesOn) {
+  inst.WriteDropFile(Caller("Ann", "Lee"), "DORINFO2.DEF");
+  inst.WriteFile("vorluser.dat", UserBytes("CAROL KING", "12/01/26", 335));
+
+  const int fd = ::open(Users().c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0) << std::strerror(errno);
+
+  DoorProcess door(inst, Node("2NODE"));
+  ASSERT_TRUE(door.WaitForText("Waiting to access file 33", 10s));
+  ::close(fd);  // the other program lets go during the door's first wait
+  ASSERT_TRUE(door.WaitForText("[Q]uit", 10s));
+  EXPECT_LE(Count(door.RawOutput(), "Waiting to access file"), 2u);
+  door.Type("Q");
+  EXPECT_EQ(door.WaitForExit(10s), 0);
+  EXPECT_EQ(ReadUsers(Users()).size(), 2u);
+}
+
 TEST_F(SharedFiles, DataFilesFoundAlongPathAreTheOnesReadAndWrittenBack) {
   inst.WriteDropFile(Caller("Ann", "Lee"));
   fs::create_directory(inst.Dir() / "data");

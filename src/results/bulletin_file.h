@@ -1,0 +1,41 @@
+// Writing a bulletin file: the top ten, the scoreboard, a caller's games
+// file, the winners. The bulletins are drawn from the user and game files,
+// which are what counts; so a bulletin that cannot be written never ends the
+// call. One line on the local screen names the file and why, the old bulletin
+// stays as it was, and the call goes on.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "data/call_state.h"
+#include "platform/files.h"
+
+namespace vorlan {
+
+// Writes the bulletin `path` (in the current directory unless the path says
+// otherwise; a name that differs only in letter case is reused) through
+// `write`, and puts it in place of the old one whole. The creation and the
+// putting in place each follow CreateWithRetry's rule (a half-second wait
+// after each attempt but the first, ten at most), except that a failure no
+// wait can clear (a full disk, a read-only file or file system, a directory
+// of that name) is given up at once. Answers whether the bulletin was written.
+//
+// Whatever `write` throws (a run-time error on a record file, a refused lock)
+// goes on up, and the old bulletin stays.
+//
+//   WriteBulletin(cs, kTopTenFileName, [&](platform::TextWriter& out) {
+//     out.WriteLine(...);
+//   });
+bool WriteBulletin(CallState& cs, const std::string& path,
+                   const std::function<void(platform::TextWriter&)>& write);
+
+// Tries `attempt` (answering 0 when done, else the errno of its failure)
+// under CreateWithRetry's rule: each try after the first is followed by a
+// half-second wait, ten tries at most. Answers the number of the try that
+// succeeded, 0 when none did, with the last failure's errno in `error`. With
+// `give_up_at_once`, a failure no wait can clear ends the tries at once.
+int AttemptWithRetry(CallState& cs, const std::function<int()>& attempt, bool give_up_at_once,
+                     int& error);
+
+}  // namespace vorlan
