@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps build play test bench fuzz format tidy clean
+.PHONY: all deps build play test stress bench fuzz format tidy clean
 
 all: build
 
@@ -26,7 +26,14 @@ play: build
 test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON -DVORLAN_WERROR=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -LE stress
+
+# The long stress run: 32 doors on one data directory, some calls killed (VORLAN_STRESS_SEED
+# repeats a run).
+stress: deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON -DVORLAN_WERROR=ON >/dev/null
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target e2e_stress_test
+	cd $(TEST_BUILD) && ctest --output-on-failure -V -L stress
 
 bench: build
 	@bench/run $(BUILD)

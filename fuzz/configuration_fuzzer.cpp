@@ -1,7 +1,7 @@
 // The configuration reader on any vorlan.cfg, drop file and command words.
-// The input is the configuration, a 0 byte, the drop file (written as both
-// DORINFO1.DEF and CURRUSER.BBS), a 0 byte, and the words separated by
-// blanks. The reader either fills the settings or ends the call, and a bad
+// The input is the configuration, a 0 byte, the drop file (written under the
+// names of nodes 1, 2 and 12 of both kinds of board), a 0 byte, and the words
+// separated by blanks. The reader either fills the settings or ends the call, and a bad
 // file ends it in an orderly way or with the invalid-number error.
 #include <unistd.h>
 
@@ -59,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     w.remove_prefix(blank == std::string_view::npos ? w.size() : blank + 1);
   }
   WriteFile("vorlan.cfg", cfg);
-  WriteFile("DORINFO1.DEF", drop);
-  WriteFile("CURRUSER.BBS", drop);
+  for (const char* name : {"DORINFO1.DEF", "DORINFO2.DEF", "DORINFOC.DEF", "CURRUSER.BBS", "CURRUSER.12"}) {
+    WriteFile(name, drop);
+  }
 
   testing::TestDoor t;
   CallState cs{t.console, t.port, t.clock};

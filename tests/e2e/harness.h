@@ -88,6 +88,9 @@ struct DoorOptions {
   std::string fake_start = "2026-12-22 10:00:30";
   std::string fake_speed = "x60";
   std::filesystem::path binary;  // empty: the door program of this build
+  // A cap in bytes on every file the door writes (RLIMIT_FSIZE, SIGXFSZ ignored), standing in
+  // for a full disk; negative: none.
+  long long file_size_limit = -1;
 };
 
 // Palette index reported for a cell drawn in the terminal's default colour.

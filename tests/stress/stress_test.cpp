@@ -45,8 +45,8 @@ TEST(Stress, EightDoorsPlayTheComputerAtOnce) {
 TEST(Stress, ThirtyTwoDoorsWithKills) {
   StressPlan plan;
   plan.doors = 32;
-  plan.games_per_caller = 6;
-  plan.kill_chance = 0.03;
+  plan.games_per_caller = 25;
+  plan.kill_chance = 0.02;
   plan.run_timeout = Millis(600000);
   RunBoard(plan);
 }
