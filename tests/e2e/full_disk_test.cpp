@@ -88,9 +88,9 @@ class SmallFileSystem {
 
 enum class FullDisk { kFileSizeCap, kFullTmpfs };
 
-std::string Name(const ::testing::TestParamInfo<FullDisk>& info) {
-  return info.param == FullDisk::kFileSizeCap ? "FileSizeCap" : "FullTmpfs";
-}
+const char* NameOf(FullDisk d) { return d == FullDisk::kFileSizeCap ? "FileSizeCap" : "FullTmpfs"; }
+std::string Name(const ::testing::TestParamInfo<FullDisk>& info) { return NameOf(info.param); }
+void PrintTo(FullDisk d, std::ostream* os) { *os << NameOf(d); }
 
 class OnAFullDisk : public ::testing::TestWithParam<FullDisk> {
  protected:

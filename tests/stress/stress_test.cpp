@@ -37,7 +37,7 @@ void RunBoard(StressPlan plan) {
 TEST(Stress, EightDoorsPlayTheComputerAtOnce) {
   StressPlan plan;
   plan.doors = 8;
-  plan.games_per_caller = 5;
+  plan.games_per_caller = 10;
   plan.max_key_pause = Millis(0);
   RunBoard(plan);
 }
