@@ -25,9 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kPictures[] = {"noose.ans",    "head.ans",     "neck.ans",     "body.ans",
-                                 "leftleg.ans",  "rightleg.ans", "leftarm.ans",  "rightarm.ans",
-                                 "lefthand.ans", "rghthand.ans", "leftfoot.ans", "rightfot.ans"};
 constexpr std::size_t kUserRecordSize = 358;
 constexpr std::size_t kPointsAt = 356;
 constexpr char kOldTopTen[] = "the top ten as it was\r\n";
@@ -35,15 +32,6 @@ constexpr char kOldTopTen[] = "the top ten as it was\r\n";
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Entry(const std::string& word, const std::string& definition) {
-  std::string bytes(282, '\0');
-  bytes[0] = static_cast<char>(word.size());
-  bytes.replace(1, word.size(), word);
-  bytes[26] = static_cast<char>(definition.size());
-  bytes.replace(27, definition.size(), definition);
-  return bytes;
 }
 
 UserRecord Caller(const std::string& name, int16_t points) {
@@ -99,7 +87,7 @@ class OnAFullDisk : public ::testing::TestWithParam<FullDisk> {
     inst.WriteConfig();
     inst.WriteDropFile();
     for (const char* picture : kPictures) inst.CopyShare(picture);
-    inst.WriteFile("vorlan.wrd", Entry("ZEBRA", "A striped horse"));
+    inst.WriteFile("vorlan.wrd", WordRecord("ZEBRA", "A striped horse"));
   }
   void SetUp() override {
     if (GetParam() == FullDisk::kFullTmpfs && !disk.Mounted()) {
@@ -184,7 +172,7 @@ TEST(UnwritableBulletin, IsReportedAndTheCallGoesOn) {
   inst.WriteConfig();
   inst.WriteDropFile();
   for (const char* picture : kPictures) inst.CopyShare(picture);
-  inst.WriteFile("vorlan.wrd", Entry("ZEBRA", "A striped horse"));
+  inst.WriteFile("vorlan.wrd", WordRecord("ZEBRA", "A striped horse"));
   fs::create_directory(inst.Dir() / "TOPTEN.BUL");
 
   DoorProcess d(inst, StillClock());

@@ -1,6 +1,8 @@
 // Many nodes at once on one data directory, and the checks of what they left behind.
 #include "stress_board.h"
 
+#include "door_fixture.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,16 +51,6 @@ int Int16(const std::string& rec, std::size_t at) {
 std::string OneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\n', '|');
   return text;
-}
-
-// One dictionary record: the word and its definition, each a length byte and a fixed field.
-std::string Entry(const std::string& word, const std::string& definition) {
-  std::string bytes(kWordRecord, '\0');
-  bytes[0] = static_cast<char>(word.size());
-  bytes.replace(1, word.size(), word);
-  bytes[26] = static_cast<char>(definition.size());
-  bytes.replace(27, definition.size(), definition);
-  return bytes;
 }
 
 std::string NodeDir(int node) { return "N" + std::to_string(node); }
@@ -259,12 +251,10 @@ void ComputerGames::PlayOne(Call& call) {
 std::string Board::CallerName(int node) { return "ANN N" + std::to_string(node); }
 
 Board::Board(const StressPlan& plan) : plan_(plan) {
-  for (const char* picture : {"noose.ans", "head.ans", "neck.ans", "body.ans", "leftleg.ans",
-                              "rightleg.ans", "leftarm.ans", "rightarm.ans", "lefthand.ans",
-                              "rghthand.ans", "leftfoot.ans", "rightfot.ans"}) {
+  for (const char* picture : e2e::kPictures) {
     inst_.CopyShare(picture);
   }
-  inst_.WriteFile("vorlan.wrd", Entry(kWord, "A striped horse"));
+  inst_.WriteFile("vorlan.wrd", e2e::WordRecord(kWord, "A striped horse"));
   fs::create_directory(Dir() / "reports");
   // Each node its own configuration file naming its own drop file, as a board with more nodes
   // than drop-file names gives them.
