@@ -53,7 +53,12 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-std::string NodeDir(int node) { return "N" + std::to_string(node); }
+// The drop file a DORINFO1.DEF board writes for a node: DORINFO1.DEF to DORINFO9.DEF, then
+// DORINFOA.DEF for node 10 on to DORINFOZ.DEF for node 35.
+std::string DropFileName(int node) {
+  const char id = node <= 9 ? static_cast<char>('0' + node) : static_cast<char>('A' + node - 10);
+  return std::string("DORINFO") + id + ".DEF";
+}
 
 // ---- reports, one small text file per node ----
 
@@ -256,17 +261,12 @@ Board::Board(const StressPlan& plan) : plan_(plan) {
   }
   inst_.WriteFile("vorlan.wrd", e2e::WordRecord(kWord, "A striped horse"));
   fs::create_directory(Dir() / "reports");
-  // Each node its own configuration file naming its own drop file, as a board with more nodes
-  // than drop-file names gives them.
+  inst_.WriteConfigLines({"DORINFO1.DEF", "5", "14", "14", "99", "99", "3", "The Stress BBS"});
   for (int node = 1; node <= plan_.doors; ++node) {
-    fs::create_directory(Dir() / NodeDir(node));
     e2e::DropFile drop;
     drop.first_name = "Ann";
     drop.last_name = "N" + std::to_string(node);
-    inst_.WriteDropFile(drop, NodeDir(node) + "/DORINFO1.DEF");
-    inst_.WriteConfigLines({NodeDir(node) + "/DORINFO1.DEF", "5", "14", "14", "99", "99", "3",
-                            "The Stress BBS"});
-    fs::rename(Dir() / "vorlan.cfg", Dir() / (NodeDir(node) + ".CFG"));
+    inst_.WriteDropFile(drop, DropFileName(node));
   }
 }
 
@@ -277,7 +277,7 @@ void Board::RunNode(int node, CallerScript& script, NodeReport& report) const {
   while (report.games_completed < plan_.games_per_caller && report.calls < max_calls &&
          report.faults.empty()) {
     e2e::DoorOptions options;
-    options.args = {"NODE", NodeDir(node) + ".CFG"};
+    options.args = {std::to_string(node) + "NODE"};
     options.fake_time = true;
     options.fake_start = "2026-12-22 10:00:00";
     options.fake_speed = "";
