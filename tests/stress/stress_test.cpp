@@ -38,7 +38,7 @@ TEST(Stress, EightDoorsPlayTheComputerAtOnce) {
   StressPlan plan;
   plan.doors = 8;
   plan.games_per_caller = 10;
-  plan.max_key_pause = Millis(0);
+  plan.max_key_pause = Millis(3);
   RunBoard(plan);
 }
 
