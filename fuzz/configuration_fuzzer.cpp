@@ -39,7 +39,8 @@ void EnterOwnDirectory() {
   static bool done = false;
   if (done) return;
   done = true;
-  auto dir = std::filesystem::temp_directory_path() / ("vorlan-fuzz-cfg-" + std::to_string(getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("vorlan-fuzz-cfg-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   setenv("PATH", dir.c_str(), 1);
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     w.remove_prefix(blank == std::string_view::npos ? w.size() : blank + 1);
   }
   WriteFile("vorlan.cfg", cfg);
-  for (const char* name : {"DORINFO1.DEF", "DORINFO2.DEF", "DORINFOC.DEF", "CURRUSER.BBS", "CURRUSER.12"}) {
+  for (const char* name :
+       {"DORINFO1.DEF", "DORINFO2.DEF", "DORINFOC.DEF", "CURRUSER.BBS", "CURRUSER.12"}) {
     WriteFile(name, drop);
   }
 
@@ -74,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   fuzz::Check(cs.Settings.BbsName.size() <= 255 && cs.Settings.DoorFileLine.size() <= 255,
               "settings within a line's capacity");
-  fuzz::Check(cs.Door.IdleMinutes == cs.Settings.IdleMinutes, "the idle limit reaches the door kit");
+  fuzz::Check(cs.Door.IdleMinutes == cs.Settings.IdleMinutes,
+              "the idle limit reaches the door kit");
   return 0;
 }

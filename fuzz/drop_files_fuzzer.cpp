@@ -27,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::Check(end.Code == platform::kInvalidNumericFormat, "only a bad number ends the reading");
     return 0;
   }
-  fuzz::Check(info.CallerName.size() <= kDoorTextCapacity && info.City.size() <= kDoorTextCapacity &&
-                  info.PhoneNumber.size() <= kDoorTextCapacity &&
-                  info.MenuName.size() <= kDoorTextCapacity,
-              "texts within their fields");
+  fuzz::Check(
+      info.CallerName.size() <= kDoorTextCapacity && info.City.size() <= kDoorTextCapacity &&
+          info.PhoneNumber.size() <= kDoorTextCapacity && info.MenuName.size() <= kDoorTextCapacity,
+      "texts within their fields");
   for (char c : info.CallerName) {
     fuzz::Check(c < 'a' || c > 'z', "the caller's name is upper case");
   }

@@ -37,7 +37,8 @@ bool Expected(const uint8_t* keys, std::size_t n, bool local, std::string& line)
 }
 
 void CheckCursorMoves(const std::string& out) {
-  for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+       at = out.find("\x1b[", at + 1)) {
     std::size_t end = out.find_first_not_of("0123456789;", at + 2);
     fuzz::Check(end != std::string::npos && out[end] != '-', "no negative cursor movement");
     if (out[end] != 'H') continue;

@@ -15,8 +15,17 @@ namespace {
 
 bool KnownScan(uint8_t scan) {
   switch (scan) {
-    case 3: case 59: case 60: case 61: case 72: case 75: case 77: case 80: return true;
-    default: return false;
+    case 3:
+    case 59:
+    case 60:
+    case 61:
+    case 72:
+    case 75:
+    case 77:
+    case 80:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -25,7 +34,8 @@ bool KnownScan(uint8_t scan) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   platform::KeyDecoder decoder;
   std::vector<uint8_t> out;
-  std::size_t plain_in = 0;  // bytes that can only be themselves: not ESC, DEL or 0, outside a sequence
+  std::size_t plain_in =
+      0;  // bytes that can only be themselves: not ESC, DEL or 0, outside a sequence
   for (std::size_t i = 0; i < size; ++i) {
     if (data[i] == 0xFF && i + 1 < size && data[i + 1] == 0xFF) {
       decoder.Flush(out);
@@ -42,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::size_t plain_out = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (out[i] == 0) {
-      fuzz::Check(i + 1 < out.size() && KnownScan(out[i + 1]), "0 is followed by a known scan code");
+      fuzz::Check(i + 1 < out.size() && KnownScan(out[i + 1]),
+                  "0 is followed by a known scan code");
       ++i;
     } else if (out[i] != 27) {
       ++plain_out;

@@ -47,7 +47,8 @@ UserRecord Caller(const std::string& name, int16_t points) {
 class SmallFileSystem {
  public:
   explicit SmallFileSystem(const fs::path& dir) : dir_(dir) {
-    mounted_ = geteuid() == 0 && mount("vorlan-full-disk", dir.c_str(), "tmpfs", 0, "size=256k") == 0;
+    mounted_ =
+        geteuid() == 0 && mount("vorlan-full-disk", dir.c_str(), "tmpfs", 0, "size=256k") == 0;
   }
   ~SmallFileSystem() {
     if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
@@ -76,9 +77,15 @@ class SmallFileSystem {
 
 enum class FullDisk { kFileSizeCap, kFullTmpfs };
 
-const char* NameOf(FullDisk d) { return d == FullDisk::kFileSizeCap ? "FileSizeCap" : "FullTmpfs"; }
-std::string Name(const ::testing::TestParamInfo<FullDisk>& info) { return NameOf(info.param); }
-void PrintTo(FullDisk d, std::ostream* os) { *os << NameOf(d); }
+const char* NameOf(FullDisk d) {
+  return d == FullDisk::kFileSizeCap ? "FileSizeCap" : "FullTmpfs";
+}
+std::string Name(const ::testing::TestParamInfo<FullDisk>& info) {
+  return NameOf(info.param);
+}
+void PrintTo(FullDisk d, std::ostream* os) {
+  *os << NameOf(d);
+}
 
 class OnAFullDisk : public ::testing::TestWithParam<FullDisk> {
  protected:

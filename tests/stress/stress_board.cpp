@@ -1,8 +1,6 @@
 // Many nodes at once on one data directory, and the checks of what they left behind.
 #include "stress_board.h"
 
-#include "door_fixture.h"
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +11,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include "door_fixture.h"
 
 namespace vorlan::stress {
 
@@ -86,17 +86,28 @@ NodeReport ReadReport(const fs::path& path, int node) {
     std::getline(in, rest);
     if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
     std::istringstream value(rest);
-    if (key == "caller") r.caller = rest;
-    else if (key == "calls") value >> r.calls;
-    else if (key == "kills") value >> r.kills;
-    else if (key == "started") value >> r.games_started;
-    else if (key == "completed") value >> r.games_completed;
-    else if (key == "points") value >> r.points;
-    else if (key == "enrolled") value >> r.enrolled;
-    else if (key == "waiting") value >> r.waiting_lines;
-    else if (key == "giveups") value >> r.give_ups;
-    else if (key == "maybe") r.maybe_points.push_back(std::stoi(rest));
-    else if (key == "fault") r.faults.push_back(rest);
+    if (key == "caller")
+      r.caller = rest;
+    else if (key == "calls")
+      value >> r.calls;
+    else if (key == "kills")
+      value >> r.kills;
+    else if (key == "started")
+      value >> r.games_started;
+    else if (key == "completed")
+      value >> r.games_completed;
+    else if (key == "points")
+      value >> r.points;
+    else if (key == "enrolled")
+      value >> r.enrolled;
+    else if (key == "waiting")
+      value >> r.waiting_lines;
+    else if (key == "giveups")
+      value >> r.give_ups;
+    else if (key == "maybe")
+      r.maybe_points.push_back(std::stoi(rest));
+    else if (key == "fault")
+      r.faults.push_back(rest);
   }
   return r;
 }
@@ -158,7 +169,8 @@ std::string Describe(const std::set<int>& values) {
 
 void Call::Key(char key) {
   if (ended_) return;
-  const auto pause = std::uniform_int_distribution<int>(0, static_cast<int>(plan_.max_key_pause.count()))(rng_);
+  const auto pause =
+      std::uniform_int_distribution<int>(0, static_cast<int>(plan_.max_key_pause.count()))(rng_);
   door_.Settle(Millis(pause));
   door_.Type(std::string(1, key));
 }
@@ -196,7 +208,8 @@ bool Call::MayKill(int pending) {
 
 void Call::KillWithin(Millis within, int pending) {
   if (ended_) return;
-  door_.Settle(Millis(std::uniform_int_distribution<int>(0, static_cast<int>(within.count()))(rng_)));
+  door_.Settle(
+      Millis(std::uniform_int_distribution<int>(0, static_cast<int>(within.count()))(rng_)));
   kill(door_.Pid(), SIGKILL);
   door_.WaitForExit(Millis(5000));
   ++report_.kills;
@@ -204,7 +217,9 @@ void Call::KillWithin(Millis within, int pending) {
   ended_ = true;
 }
 
-bool Call::KillNow() const { return std::bernoulli_distribution(plan_.kill_chance)(rng_); }
+bool Call::KillNow() const {
+  return std::bernoulli_distribution(plan_.kill_chance)(rng_);
+}
 
 // ---- games against the computer ----
 
@@ -253,7 +268,9 @@ void ComputerGames::PlayOne(Call& call) {
 
 // ---- the board ----
 
-std::string Board::CallerName(int node) { return "ANN N" + std::to_string(node); }
+std::string Board::CallerName(int node) {
+  return "ANN N" + std::to_string(node);
+}
 
 Board::Board(const StressPlan& plan) : plan_(plan) {
   for (const char* picture : e2e::kPictures) {
@@ -352,7 +369,8 @@ std::vector<std::string> Board::CheckFiles(const std::vector<NodeReport>& report
   std::vector<std::string> broken;
   const std::string users = ReadAll(Dir() / "vorluser.dat");
   if (users.size() % kUserRecord != 0) broken.push_back("vorluser.dat holds a partial record");
-  for (const auto& [file, size] : {std::pair{"vorlstat.dat", kGameRecord}, {"newword.dat", kWordRecord}}) {
+  for (const auto& [file, size] :
+       {std::pair{"vorlstat.dat", kGameRecord}, {"newword.dat", kWordRecord}}) {
     if (fs::exists(Dir() / file) && fs::file_size(Dir() / file) % size != 0)
       broken.push_back(std::string(file) + " holds a partial record");
   }
@@ -360,7 +378,8 @@ std::vector<std::string> Board::CheckFiles(const std::vector<NodeReport>& report
   std::map<std::string, std::vector<std::string>> records;  // by caller name
   for (std::size_t at = 0; at + kUserRecord <= users.size(); at += kUserRecord) {
     const std::string rec = users.substr(at, kUserRecord);
-    const std::size_t len = std::min<std::size_t>(static_cast<uint8_t>(rec[kNameAt]), kNameCapacity);
+    const std::size_t len =
+        std::min<std::size_t>(static_cast<uint8_t>(rec[kNameAt]), kNameCapacity);
     records[rec.substr(kNameAt + 1, len)].push_back(rec);
   }
   std::set<std::string> callers;
@@ -407,8 +426,10 @@ std::vector<std::string> Board::CheckFiles(const std::vector<NodeReport>& report
   }
 
   if (any_game && !fs::exists(Dir() / "TOPTEN.BUL")) broken.push_back("TOPTEN.BUL is missing");
-  if (fs::exists(Dir() / "TOPTEN.BUL")) CheckBulletin(Dir() / "TOPTEN.BUL", "Top Ten Players", 14, broken);
-  if (fs::exists(Dir() / "vorlan.sco")) CheckBulletin(Dir() / "vorlan.sco", "Score Board", 0, broken);
+  if (fs::exists(Dir() / "TOPTEN.BUL"))
+    CheckBulletin(Dir() / "TOPTEN.BUL", "Top Ten Players", 14, broken);
+  if (fs::exists(Dir() / "vorlan.sco"))
+    CheckBulletin(Dir() / "vorlan.sco", "Score Board", 0, broken);
   return broken;
 }
 

@@ -21,8 +21,7 @@ uint32_t Seed() {
 void RunBoard(StressPlan plan) {
   plan.seed = Seed();
   Board board(plan);
-  const auto reports =
-      board.Run([] { return std::make_unique<ComputerGames>(Board::kWord); });
+  const auto reports = board.Run([] { return std::make_unique<ComputerGames>(Board::kWord); });
   std::cout << "stress (seed " << plan.seed << "): " << Summary(reports) << std::endl;
   for (const NodeReport& r : reports) {
     for (const auto& fault : r.faults) ADD_FAILURE() << fault;
