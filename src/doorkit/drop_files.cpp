@@ -25,6 +25,17 @@ std::string ReadText(platform::TextReader& f, std::size_t cap) {
   return line;
 }
 
+// The caller's name without control codes (below 32, and 127): a name is
+// shown on both screens and written into the bulletins, where such a code
+// would be a terminal command, and no board gives one in a name.
+std::string WithoutControlCodes(std::string text) {
+  std::erase_if(text, [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 32 || b == 127;
+  });
+  return text;
+}
+
 // Parses a signed decimal integer; false when the text is not one.
 bool ParseInteger(const std::string& s, long& value) {
   if (s.empty()) return false;
@@ -74,7 +85,7 @@ long DecimalOrZero(const std::string& s) {
 }  // namespace
 
 void ReadCurrUser(DoorInfo& Info, platform::TextReader& f) {
-  std::string name = ReadText(f, 255);
+  std::string name = WithoutControlCodes(ReadText(f, 255));
   UpperString(name);
   Info.CallerName = name.substr(0, kDoorTextCapacity);
   Info.SecurityLevel = static_cast<int16_t>(ReadNumber(f));
@@ -153,8 +164,8 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
         first_name = f.ReadLine();
         break;
       case 8: {
-        std::string last = f.ReadLine().substr(0, kDoorTextCapacity);
-        std::string name = first_name + " " + last;
+        std::string last = WithoutControlCodes(f.ReadLine()).substr(0, kDoorTextCapacity);
+        std::string name = WithoutControlCodes(first_name) + " " + last;
         UpperString(name);
         Info.CallerName = name.substr(0, kDoorTextCapacity);
         break;

@@ -85,6 +85,12 @@ std::string DorInfo(const std::string& port, const std::string& speed, const std
   return s;
 }
 
+TEST(ReadCurrUserTest, ControlCodesInTheNameAreDropped) {
+  std::string file = CurrUser("2400", "CONNECT 2400");
+  file.replace(0, 10, "jo\x1b[2Jhn\x07 smi\x7fth\x01");
+  EXPECT_EQ(ReadWith(ReadCurrUser, file).CallerName, "JO[2JHN SMITH");
+}
+
 TEST(ReadDorInfoTest, ReadsTodaysFiles) {
   // LF-only line ends, no line end after the last line, names in lower case.
   for (const char* end : {"\r\n", "\n"}) {

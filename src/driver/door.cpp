@@ -9,6 +9,7 @@
 #include "driver/configuration.h"
 #include "driver/main_menu.h"
 #include "driver/today.h"
+#include "game/dictionary.h"
 #include "game/play_computer.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -18,12 +19,21 @@ namespace vorlan {
 namespace {
 
 constexpr int16_t kMinimumMinutes = 2;
+constexpr std::size_t kScreenWidth = 80;
 constexpr int16_t kMenuRowsDown = 5;
 
 // Makes sure a dictionary exists; an empty one is created when there is none.
+// One that exists is only opened (for reading when the door may not write
+// it: a sysop's dictionary in a shared directory along PATH).
 void CheckDictionary() {
-  platform::RecordFile::OpenOrCreate(platform::FindOrNameHere("vorlan.wrd"), kDictionaryEntrySize)
-      .Close();
+  const std::string path = platform::FindFile(kDictionaryFileName);
+  if (!path.empty()) {
+    platform::RecordFile::Open(path, kDictionaryEntrySize).Close();
+  } else {
+    platform::RecordFile::OpenOrCreate(platform::ResolvePath(kDictionaryFileName),
+                                       kDictionaryEntrySize)
+        .Close();
+  }
 }
 
 uint8_t ParityCodeFor(char parity) {
@@ -52,8 +62,12 @@ void CarryOut(CallState& cs, char choice) {
 
 void ShowTitleScreen(CallState& cs) {
   cs.ClearScreen();
-  cs.Right(static_cast<int16_t>((80 - static_cast<int>(cs.Settings.BbsName.size())) / 2));
-  cs.SendLine("\x1b[1m\x1b[31m" + cs.Settings.BbsName);
+  // A name wider than the screen is cut, so the centring never moves left;
+  // one that fills the row is not moved at all (a move of 0 is a move of 1).
+  const std::string name = cs.Settings.BbsName.substr(0, kScreenWidth);
+  const auto indent = static_cast<int16_t>((kScreenWidth - name.size()) / 2);
+  if (indent > 0) cs.Right(indent);
+  cs.SendLine("\x1b[1m\x1b[31m" + name);
   cs.Right(11);
   cs.SendLine("\x1b[1m\x1b[32mpresents \x1b[31mVORLAN\x1b[32m V 1.7\x1b[0m\x1b[0m");
 }

@@ -93,16 +93,19 @@ void TextReader::Close() {
 }
 
 TextWriter::~TextWriter() {
-  if (fd_ < 0 && temp_.empty()) return;
   if (std::uncaught_exceptions() > exceptions_) {
     Discard();
-  } else if (!Finish()) {
-    Discard();
+  } else {
+    FinishQuietly();
   }
 }
 
+void TextWriter::FinishQuietly() {
+  if ((fd_ >= 0 || !temp_.empty()) && !Finish()) Discard();
+}
+
 bool TextWriter::TryCreate(const std::string& path) {
-  Discard();
+  FinishQuietly();
   path_ = path;
   error_ = 0;
   exceptions_ = std::uncaught_exceptions();
@@ -147,7 +150,7 @@ void TextWriter::Create(const std::string& path) {
 }
 
 void TextWriter::Append(const std::string& path) {
-  Discard();
+  FinishQuietly();
   path_ = path;
   target_ = path;
   error_ = 0;

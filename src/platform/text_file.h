@@ -62,10 +62,11 @@ class TextWriter {
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
-  // Starts a new text for `path`; returns false with errno set when it cannot
-  // be written there (no directory, no right to write the file or in its
-  // directory, a directory of that name), with no run-time error, for callers
-  // that retry. A symbolic link is followed: the file it names is replaced.
+  // Starts a new text for `path` (finishing any text still open); returns
+  // false with errno set when it cannot be written there (no directory, no
+  // right to write the file or in its directory, a directory of that name),
+  // with no run-time error, for callers that retry. A symbolic link is
+  // followed: the file it names is replaced.
   bool TryCreate(const std::string& path);
   // The same; a failure ends the program with a run-time error.
   void Create(const std::string& path);
@@ -89,6 +90,10 @@ class TextWriter {
   const std::string& Path() const { return path_; }
 
  private:
+  // Finishes a text still open (as starting another one does), throwing it
+  // away when it cannot be finished.
+  void FinishQuietly();
+
   int fd_ = -1;
   int error_ = 0;              // errno of the first failed write
   int exceptions_ = 0;         // exceptions in flight when the text was started

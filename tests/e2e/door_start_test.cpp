@@ -35,6 +35,20 @@ TEST_F(DoorScreen, TitleCentresTheBoardNameAndShowsTheProductLine) {
   }
 }
 
+TEST_F(DoorScreen, ControlCodesInTheNameAndAnOverlongBoardNameAreHarmless) {
+  config.Line(8) = std::string(50, 'A') + std::string(50, 'B');
+  drop.first_name = "Ja\x1b[2J\x07ne";
+  drop.last_name = "D\x7fo\x1b" "e";
+  DoorProcess& d = Start(StillClock());
+  ASSERT_TRUE(d.WaitForText("[Q]uit"));
+  ASSERT_TRUE(d.WaitForText("F2=Drop carrier"));
+  EXPECT_EQ(d.Row(1), std::string(50, 'A') + std::string(30, 'B'));
+  EXPECT_EQ(d.RawOutput().find("\x1b[-"), std::string::npos) << "a cursor move to the left";
+  EXPECT_EQ(d.RawOutput().find('\x07'), std::string::npos);
+  EXPECT_EQ(d.RawOutput().find("\x1b[2J\x07"), std::string::npos);
+  EXPECT_EQ(d.Row(kStatusRow).substr(0, 13), "JA[2JNE DOE  ");
+}
+
 // The menu text is cyan, each choice's brackets green and its letter red, all of it bold.
 void ExpectMenuColours(const DoorProcess& d, int row, const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -2,8 +2,10 @@
 // installation's gallows pictures, the top-ten bulletin afterwards, the daily limit, and the
 // penalty for leaving the letter prompt idle.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -145,6 +147,27 @@ TEST_F(ComputerGame, BulletinsThatCannotBeWrittenCostTheCallerNothing) {
   EXPECT_EQ(TotalPointsInUserFile(), 10);
   EXPECT_NE(d.RawOutput().find("Could not write TOPTEN.BUL: Is a directory\r\n"), std::string::npos);
   EXPECT_NE(d.RawOutput().find("Could not write vorlan.sco: Is a directory\r\n"), std::string::npos);
+}
+
+TEST_F(ComputerGame, ADictionaryTheDoorMayNotWriteIsPlayedFrom) {
+  std::filesystem::permissions(inst.Dir() / "vorlan.wrd", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
+  DoorOptions options = StillClock();
+  if (::geteuid() == 0) {
+    // Root may write any file: the door runs as nobody, on the real clock (libfaketime's
+    // shared memory is root's), in a directory anyone may write.
+    options = DoorOptions{};
+    std::filesystem::permissions(inst.Dir(), std::filesystem::perms::all);
+    options.binary = "/usr/bin/setpriv";
+    options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", VORLAN_E2E_DOOR};
+  }
+  DoorProcess& d = Start(options);
+  ASSERT_TRUE(d.WaitForText("[Q]uit")) << d.RawOutput();
+  PlayZebra(d);
+  d.Type("Q");
+  EXPECT_EQ(d.WaitForExit(), 0);
+  EXPECT_EQ(TotalPointsInUserFile(), 10);
 }
 
 TEST_F(ComputerGame, IdleAtTheLetterPromptCostsThePenaltyAndEndsTheCall) {

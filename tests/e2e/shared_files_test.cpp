@@ -196,18 +196,27 @@ TEST_F(SharedFiles, TwoNodesEnrollingIntoANewDataDirectoryKeepBothRecords) {
   EXPECT_EQ(names, (std::vector<std::string>{"ANN LEE", "BOB SMITH"}));
 }
 
+// A classic whole-file record lock, as another program on the board would take it: the open
+// descriptor that holds it, or -1.
+int LockAsAnotherProgram(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDWR);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 TEST_F(SharedFiles, AUserFileLockedByAnotherProgramEndsTheCallAfterNineWaits) {
   inst.WriteDropFile(Caller("Ann", "Lee"), "DORINFO2.DEF");
   inst.WriteFile("vorluser.dat", UserBytes("CAROL KING", "12/01/26", 335));
   const std::string before = ReadAll(Users());
 
-  // A classic whole-file record lock, as another program on the board would take it.
-  const int fd = ::open(Users().c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0) << std::strerror(errno);
+  const int fd = LockAsAnotherProgram(Users());
+  ASSERT_GE(fd, 0) << std::strerror(errno);
 
   DoorProcess door(inst, Node("2NODE"));
   const auto code = door.WaitForExit(15s);
@@ -223,12 +232,8 @@ TEST_F(SharedFiles, ALockFreedWhileTheDoorWaitsIsTakenAndTheCallGoesOn) {
   inst.WriteDropFile(Caller("Ann", "Lee"), "DORINFO2.DEF");
   inst.WriteFile("vorluser.dat", UserBytes("CAROL KING", "12/01/26", 335));
 
-  const int fd = ::open(Users().c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0) << std::strerror(errno);
+  const int fd = LockAsAnotherProgram(Users());
+  ASSERT_GE(fd, 0) << std::strerror(errno);
 
   DoorProcess door(inst, Node("2NODE"));
   ASSERT_TRUE(door.WaitForText("Waiting to access file 33", 10s));
