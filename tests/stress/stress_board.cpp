@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -295,6 +296,7 @@ void Board::RunNode(int node, CallerScript& script, NodeReport& report) const {
          report.faults.empty()) {
     e2e::DoorOptions options;
     options.args = {std::to_string(node) + "NODE"};
+    if (const char* door = std::getenv("VORLAN_STRESS_DOOR")) options.binary = door;
     options.fake_time = true;
     options.fake_start = "2026-12-22 10:00:00";
     options.fake_speed = "";
