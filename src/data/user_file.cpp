@@ -89,12 +89,21 @@ void FindOrEnrolUser(CallState& cs) {
   }
 }
 
-void WriteUserRecord(CallState& cs) {
+void WriteUserRecord(CallState& cs, const std::function<void(UserRecord&)>& change) {
   const std::string path = platform::FindOrNameHere(kUserFileName);
   // A user file that has gone since the start of the call is an error, as
   // for any file that must exist: opening it ends the call.
   SharedRecordFile users(cs, platform::RecordFile::Open(path, kUserRecordSize));
   cs.UserRecordNumber = PositionOf(users, cs.CurrentUser.UserName, cs.UserRecordNumber);
+  if (cs.UserRecordNumber < users.RecordCount()) {
+    UserBytes bytes{};
+    users.ReadRecord(cs.UserRecordNumber, bytes.data());
+    const UserRecord stored = DecodeUserRecord(bytes.data());
+    cs.CurrentUser.GameSlots = stored.GameSlots;
+    cs.CurrentUser.GameCount = stored.GameCount;
+    cs.CurrentUser.Wins = stored.Wins;
+  }
+  if (change) change(cs.CurrentUser);
   users.WriteRecord(cs.UserRecordNumber, EncodeUserRecord(cs.CurrentUser).data());
 }
 

@@ -6,6 +6,7 @@
 // first enrolment. Both work inside the locking bracket of SharedRecordFile.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "data/call_state.h"
@@ -28,7 +29,13 @@ void FindOrEnrolUser(CallState& cs);
 // moved the record since it was read, so under the lock the record is looked
 // for again: first at UserRecordNumber, then by UserName through the file;
 // UserRecordNumber follows it. A caller whose record has gone is appended.
-void WriteUserRecord(CallState& cs);
+//
+// The caller's games and wins are kept as the file holds them and copied
+// into CurrentUser: other nodes change them while he plays (a game ended
+// elsewhere renumbers his GameSlots, an opponent's last turn credits him a
+// win), and this node changes them only in the file, through `change`, which
+// is applied to the merged record under the same lock before it is written.
+void WriteUserRecord(CallState& cs, const std::function<void(UserRecord&)>& change = {});
 
 // The counter file's name for a user name: its ASCII letters and digits;
 // more than 8 of them become the first 8, a ".", and the last 3

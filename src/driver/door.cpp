@@ -9,6 +9,7 @@
 #include "driver/configuration.h"
 #include "driver/main_menu.h"
 #include "driver/today.h"
+#include "game/caller_games.h"
 #include "game/dictionary.h"
 #include "game/play_computer.h"
 #include "platform/files.h"
@@ -46,6 +47,15 @@ uint8_t ParityCodeFor(char parity) {
 
 void CarryOut(CallState& cs, char choice) {
   switch (choice) {
+    case 'S':
+      StartGame(cs);
+      break;
+    case 'C':
+      ChallengeUser(cs);
+      break;
+    case 'L':
+      PlayYourGames(cs);
+      break;
     case 'P':
       PlayComputer(cs);
       break;

@@ -93,6 +93,12 @@ bool PickRandomWord(DictionaryEntry& Slot) {
   return true;
 }
 
+bool DictionaryHasWords() {
+  const std::string path = platform::FindFile(kDictionaryFileName);
+  return !path.empty() &&
+         platform::RecordFile::Open(path, kDictionaryEntrySize).RecordCount() > 0;
+}
+
 void AppendNewWord(CallState& cs, const DictionaryEntry& Slot) {
   DictionaryBytes bytes = EncodeDictionaryEntry(Slot);
   SharedRecordFile file(cs, platform::RecordFile::OpenOrCreate(

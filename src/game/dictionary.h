@@ -45,6 +45,10 @@ void ReseedPicks(platform::Clock& clock);
 // leaving Slot alone, when there is no dictionary or it holds no record.
 bool PickRandomWord(DictionaryEntry& Slot);
 
+// True when the dictionary (found in the current directory or along PATH)
+// holds at least one word.
+bool DictionaryHasWords();
+
 // The message for a computer pick that found no word to pick.
 inline constexpr const char* kNoWordsMessage =
     "The dictionary has no words yet. Please tell the sysop.";

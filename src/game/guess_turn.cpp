@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "data/game_file.h"
+#include "data/game_identity.h"
 #include "data/user_file.h"
 #include "doorkit/keys.h"
 #include "doorkit/output.h"
@@ -102,8 +102,11 @@ void ShowPausedMessage(CallState& cs, int16_t col, const std::string& message) {
   cs.CurrentUser.TotalPoints = static_cast<int16_t>(std::max(0, cs.CurrentUser.TotalPoints - P));
   WriteUserRecord(cs);
   if (GameNumber >= 0) {
+    // The record is still as it was read: the game is found by it, wherever
+    // another node's removals have moved it.
+    const GameRecord as_read = Game;
     DeductPoints(Game, Kind, P);
-    WriteGameRecord(cs, GameNumber, Game);
+    RewriteGameRecord(cs, GameNumber, as_read, Game);
   }
   platform::EndProgram(0);
 }

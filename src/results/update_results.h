@@ -12,11 +12,19 @@ namespace vorlan {
 
 // After a turn that changed something: finds the game file (vorlstat.dat, in
 // the current directory or along PATH), rewrites the scoreboard vorlan.sco
-// from it and then the top-ten bulletin TOPTEN.BUL. The caller sees nothing.
+// from it and then the top-ten bulletin TOPTEN.BUL.
 //
-// Game and GameNumber are not used yet, and Ended true does exactly what
-// Ended false does: a finished game is not yet announced, entered in the
-// winners bulletin, credited or removed from the game file.
+// With Ended true the turn finished Game, written back at GameNumber. The
+// game is first taken out of the shared files, under a lock of the game file
+// held throughout, so that no other node's removal can come between: the
+// record is looked for again by its players and words (another node may have
+// moved it down meanwhile), removed from the game file and from every user's
+// game list, and the caller's own record follows the file. Then the winner
+// (player one with the higher score, else player two) is credited a win, the
+// caller is told who won, a row goes into the winners' circle, and the caller
+// answers the pause prompt. Everything the data files must hold is written
+// before the prompt, so a call cut off there loses nothing. A game that has
+// gone (purged meanwhile) is not announced or credited.
 void UpdateResults(CallState& cs, const GameRecord& Game, int32_t GameNumber, bool Ended);
 
 // Creates a text file anew for writing, in the current directory unless the

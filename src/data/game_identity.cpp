@@ -1,0 +1,33 @@
+// Finding a game again by its players and words, and writing it back there.
+#include "data/game_identity.h"
+
+#include <algorithm>
+
+#include "platform/files.h"
+
+namespace vorlan {
+
+bool SameGame(const GameRecord& a, const GameRecord& b) {
+  return a.PlayerOne == b.PlayerOne && a.PlayerTwo == b.PlayerTwo &&
+         a.WordForTwo == b.WordForTwo && a.WordForOne == b.WordForOne;
+}
+
+int32_t FindGame(SharedRecordFile& games, int32_t hint, const GameRecord& AsRead) {
+  GameBytes bytes{};
+  for (int32_t n = std::min(hint, games.RecordCount() - 1); n >= 0; --n) {
+    games.ReadRecord(n, bytes.data());
+    if (SameGame(DecodeGameRecord(bytes.data()), AsRead)) return n;
+  }
+  return -1;
+}
+
+int32_t RewriteGameRecord(CallState& cs, int32_t hint, const GameRecord& AsRead,
+                          const GameRecord& Game) {
+  SharedRecordFile games(
+      cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName), kGameRecordSize));
+  const int32_t at = FindGame(games, hint, AsRead);
+  if (at >= 0) games.WriteRecord(at, EncodeGameRecord(Game).data());
+  return at;
+}
+
+}  // namespace vorlan

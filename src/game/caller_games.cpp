@@ -1,0 +1,306 @@
+// Starting games, accepting challenges and playing one's own games.
+#include "game/caller_games.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "data/game_file.h"
+#include "data/game_identity.h"
+#include "data/shared_record_file.h"
+#include "data/user_file.h"
+#include "doorkit/highlight_key.h"
+#include "doorkit/keys.h"
+#include "doorkit/output.h"
+#include "doorkit/status_line.h"
+#include "game/dictionary.h"
+#include "game/enter_word.h"
+#include "game/guess_turn.h"
+#include "game/prompt_area.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "results/update_results.h"
+
+namespace vorlan {
+
+namespace {
+
+constexpr const char* kListHeader = "Who would you like to challenge?";
+constexpr const char* kChoosePrompt = "Enter game number to challenge, or [Q]uit-";
+
+// A game of a list: its number when listed, the record as it was read, and
+// for the caller's own games whose turn it is.
+struct Listed {
+  int32_t Number;
+  GameRecord Game;
+  uint8_t Kind;
+};
+
+std::string Red(const std::string& text) {
+  return std::string(kBold) + kRed + text + kReset;
+}
+
+// A message in red with the pause prompt under it.
+void Refuse(CallState& cs, const std::string& text) {
+  cs.SendLine(Red(text));
+  cs.PausePrompt();
+}
+
+SharedRecordFile OpenGames(CallState& cs) {
+  return SharedRecordFile(cs, platform::RecordFile::OpenOrCreate(
+                                  platform::FindOrNameHere(kGameFileName), kGameRecordSize));
+}
+
+GameRecord ReadGame(SharedRecordFile& games, int32_t n) {
+  GameBytes bytes{};
+  games.ReadRecord(n, bytes.data());
+  return DecodeGameRecord(bytes.data());
+}
+
+bool OverGamesLimit(CallState& cs) {
+  if (cs.CurrentUser.GameCount < GamesLimit(cs)) return false;
+  cs.SendLine(std::string(kBold) + kCyan + " Sorry, only allowed " + kGreen +
+              std::to_string(GamesLimit(cs)) + kCyan + " games." + kReset);
+  cs.PausePrompt();
+  return true;
+}
+
+// No game can go on without words for the next turn.
+bool NoWords(CallState& cs) {
+  if (DictionaryHasWords()) return false;
+  Refuse(cs, kNoWordsMessage);
+  return true;
+}
+
+int32_t GameCountNow(CallState& cs) {
+  return OpenGames(cs).RecordCount();
+}
+
+// Never called under the game file's lock: the pause prompt waits for the caller.
+bool GameFileFull(CallState& cs, int32_t records) {
+  if (records < kMostGames) return false;
+  Refuse(cs, "The game file is full. Please try again when a game has ended.");
+  return true;
+}
+
+// Adds a game to the caller's list in the user file (and CurrentUser).
+void AddOwnGame(CallState& cs, int32_t number) {
+  WriteUserRecord(cs, [number](UserRecord& u) {
+    if (u.GameCount < 0 || u.GameCount >= static_cast<int16_t>(kGameSlotCount)) return;
+    u.GameSlots[static_cast<std::size_t>(u.GameCount)] = number;
+    ++u.GameCount;
+  });
+}
+
+void AddPoints(CallState& cs, int8_t Points) {
+  cs.CurrentUser.TotalPoints = static_cast<int16_t>(
+      std::min<int>(std::numeric_limits<int16_t>::max(), cs.CurrentUser.TotalPoints + Points));
+}
+
+void SendChoosePrompt(CallState& cs) {
+  std::string text = kChoosePrompt;
+  HighlightKey('Q', text);
+  cs.SendText(std::string(kBold) + kCyan + text + kReset);
+}
+
+std::string ReadAnswer(CallState& cs) {
+  std::string line;
+  InputLine(cs.Door, cs.Port(), cs.Fossil(), cs.Local(), true, 1, 0, line);
+  return line;
+}
+
+bool IsQuit(const std::string& line) {
+  return !line.empty() && UpperChar(line[0]) == 'Q';
+}
+
+// The caller's name as the game file holds it.
+std::string Name(const CallState& cs) {
+  return cs.CurrentUser.UserName.substr(0, kNameCapacity);
+}
+
+}  // namespace
+
+uint8_t TurnKind(const GameRecord& Game, const std::string& name) {
+  if (!IsTurnOf(Game, name)) return 0;
+  return Game.PlayerOne == name && Game.WordForTwo.Word.empty() ? kPlayerOneGuesses
+                                                                 : kPlayerTwoGuesses;
+}
+
+int GamesLimit(const CallState& cs) {
+  return std::min<int>(cs.Settings.GamesPerPlayer, static_cast<int>(kGameSlotCount));
+}
+
+std::optional<int32_t> ReadNumber(const std::string& text) {
+  std::size_t i = text.find_first_not_of(' ');
+  const std::size_t end = text.find_last_not_of(' ');
+  if (i == std::string::npos) return std::nullopt;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  if (i > end) return std::nullopt;
+  int64_t n = 0;
+  for (; i <= end; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    n = n * 10 + (text[i] - '0');
+    if (n > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  }
+  return static_cast<int32_t>(negative ? -n : n);
+}
+
+void StartGame(CallState& cs) {
+  if (OverGamesLimit(cs) || NoWords(cs)) return;
+  if (GameFileFull(cs, GameCountNow(cs))) return;
+  cs.ClearLines(5, 1, 24);
+  cs.SendText(std::string(kBold) + kCyan + "Are you sure you want to start a game" + kGreen +
+              "?" + kRed + "- " + kReset);
+  if (WaitForAnswer(cs, 'Y', 'N') == 'N') {
+    SendLine(cs.Door, cs.Fossil(), true, true, "");  // the local screen only
+    return;
+  }
+  if (MinutesLeft(cs.Door) < 1) platform::EndProgram(0);
+  cs.ShowStatus();
+
+  GameRecord game;
+  EnterWord(cs, game.WordForTwo, WordLayout::Full);
+  game.PlayerOne = Name(cs);
+  game.PlayerOneDate = cs.Today.DateText;
+  game.PlayerOneDay = cs.Today.DayOfYear;
+  game.PlayerOneWords = 1;
+
+  int32_t number = 0;
+  {
+    SharedRecordFile games = OpenGames(cs);
+    number = games.RecordCount();
+    // Another node may have filled the file while the word was chosen.
+    if (number >= kMostGames) {
+      games.Close();
+      GameFileFull(cs, number);
+      return;
+    }
+    games.WriteRecord(number, EncodeGameRecord(game).data());
+    // Still under the game file's lock: no game can end elsewhere between the
+    // append and the caller's list naming it.
+    AddOwnGame(cs, number);
+  }
+  UpdateResults(cs, game, number, false);
+}
+
+void ChallengeUser(CallState& cs) {
+  if (OverGamesLimit(cs) || NoWords(cs)) return;
+  const std::string name = Name(cs);
+  std::vector<Listed> list;
+  {
+    SharedRecordFile games = OpenGames(cs);
+    cs.SendLine(std::string(kBold) + kCyan + kListHeader + kReset);
+    const int32_t count = games.RecordCount();
+    for (int32_t n = 0; n < count && list.size() < static_cast<std::size_t>(kMostGames); ++n) {
+      GameRecord g = ReadGame(games, n);
+      if (!g.WordForOne.Word.empty() || g.PlayerOne == name || !g.PlayerTwo.empty()) continue;
+      cs.SendLine(std::string(kBold) + kGreen + "[" + kRed + std::to_string(list.size() + 1) +
+                  kGreen + "] " + kCyan + g.PlayerOne + kReset);
+      list.push_back({n, std::move(g), kPlayerTwoGuesses});
+    }
+  }
+  SendChoosePrompt(cs);
+  const std::string answer = ReadAnswer(cs);
+  if (IsQuit(answer)) return;
+  const std::optional<int32_t> choice = ReadNumber(answer);
+  if (!choice || *choice < 1 || *choice > static_cast<int32_t>(list.size())) {
+    cs.SendLine(Red("No such game number!"));
+    return;
+  }
+  const Listed& chosen = list[static_cast<std::size_t>(*choice - 1)];
+
+  GameRecord game;
+  int32_t number = -1;
+  {
+    SharedRecordFile games = OpenGames(cs);
+    // Still the open game that was listed: no second player, no word for
+    // player one, the same starter and opening word.
+    number = FindGame(games, chosen.Number, chosen.Game);
+    if (number < 0 || chosen.Game.WordForTwo.Word.empty()) {
+      games.Close();
+      Refuse(cs, "Sorry, that game has just been taken by another player.");
+      return;
+    }
+    // The game is claimed before the turn: a call cut off during it leaves
+    // a game that waits for its player two, and a list that names it.
+    game = ReadGame(games, number);
+    game.PlayerTwo = name;
+    games.WriteRecord(number, EncodeGameRecord(game).data());
+    AddOwnGame(cs, number);
+    cs.ClearScreen();
+    ShowScorePanel(cs, game);
+  }
+  const GameRecord claimed = game;
+
+  int8_t Points = 0;
+  bool GameOver = false;
+  GuessTurn(cs, game, number, kPlayerTwoGuesses, Points, GameOver);
+  // A concession in the first turn only loses the word.
+  number = RewriteGameRecord(cs, number, claimed, game);
+  AddPoints(cs, Points);
+  if (Points != 0) UpdateResults(cs, game, number, false);
+}
+
+void PlayYourGames(CallState& cs) {
+  if (NoWords(cs)) return;
+  const std::string name = Name(cs);
+  std::vector<Listed> list;
+  {
+    SharedRecordFile games = OpenGames(cs);
+    // The caller's list as the user file holds it now.
+    WriteUserRecord(cs);
+    cs.SendLine(std::string(kBold) + kCyan + kListHeader + kReset);
+    const int32_t count = games.RecordCount();
+    for (std::size_t i = 0; i < kGameSlotCount && cs.CurrentUser.GameSlots[i] != -1; ++i) {
+      const int32_t n = cs.CurrentUser.GameSlots[i];
+      if (n < 0 || n >= count) continue;
+      GameRecord g = ReadGame(games, n);
+      if (i < cs.GameTable.size()) cs.GameTable[i] = g;
+      const uint8_t kind = TurnKind(g, name);
+      if (kind == 0) continue;
+      cs.SendLine(std::string(kBold) + kCyan + "Game #" + kRed + std::to_string(list.size() + 1) +
+                  " 1:" + kGreen + g.PlayerOne + kRed + " 2:" + kGreen + g.PlayerTwo + kReset);
+      list.push_back({n, std::move(g), kind});
+    }
+    if (list.empty()) {
+      games.Close();
+      Refuse(cs, "None of your games is waiting for your turn.");
+      return;
+    }
+    SendChoosePrompt(cs);
+  }
+  std::string answer = ReadAnswer(cs);
+  if (IsQuit(answer)) return;
+  std::optional<int32_t> choice = ReadNumber(answer);
+  while (!choice || *choice < 1 || *choice > static_cast<int32_t>(list.size())) {
+    cs.SendLine(Red("Incorrect input. Enter game number."));
+    choice = ReadNumber(ReadAnswer(cs));
+  }
+  const Listed& chosen = list[static_cast<std::size_t>(*choice - 1)];
+
+  int32_t number = -1;
+  GameRecord read;
+  {
+    SharedRecordFile games = OpenGames(cs);
+    number = FindGame(games, chosen.Number, chosen.Game);
+    cs.ClearScreen();
+    // Gone (purged), or played meanwhile by the same caller on another node.
+    if (number < 0) {
+      games.Close();
+      Refuse(cs, "That game is no longer waiting for your turn.");
+      return;
+    }
+    read = ReadGame(games, number);
+    ShowScorePanel(cs, read);
+  }
+  GameRecord game = read;
+  int8_t Points = 0;
+  bool GameOver = false;
+  GuessTurn(cs, game, number, chosen.Kind, Points, GameOver);
+  number = RewriteGameRecord(cs, number, read, game);
+  AddPoints(cs, Points);
+  if (Points != 0 || GameOver) UpdateResults(cs, game, number, GameOver && number >= 0);
+}
+
+}  // namespace vorlan

@@ -1,0 +1,46 @@
+// The games between callers, as the main menu leads into them: starting a
+// game (S), accepting another caller's open game and playing its first turn
+// (C), and playing a turn in one of the caller's games where it is his turn
+// (L).
+//
+// Several nodes play in the same game file at once, and a game's number is
+// its record's position, which another node's game end or purge can lower at
+// any moment. So a game chosen from a list is looked for again under the
+// lock by its players and words, and written back after the turn wherever it
+// lies then; a game that has gone is never written over another. The
+// caller's own game list changes only in the user file, under the game
+// file's lock, at the moment the game file changes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "data/call_state.h"
+#include "data/game_record.h"
+
+namespace vorlan {
+
+// Whose turn it is in Game for the caller `name` (compared exactly): 2 when
+// player one is to guess (he is player one, no word waits for player two,
+// the game has a player two), 1 when player two is to guess (he is player
+// two, no word waits for player one, the game has a player one), 0 when it
+// is not his turn. The main menu offers L by the same rule.
+uint8_t TurnKind(const GameRecord& Game, const std::string& name);
+
+// The games a caller may be in at once: GamesPerPlayer, but never more than
+// the 75 slots of a user record. The sorry line names this limit.
+int GamesLimit(const CallState& cs);
+
+// A whole decimal number, blanks around it allowed; nothing otherwise.
+std::optional<int32_t> ReadNumber(const std::string& text);
+
+// The largest game file the door works with: the menu's game table holds
+// this many games.
+inline constexpr int32_t kMostGames = 75;
+
+void StartGame(CallState& cs);
+void ChallengeUser(CallState& cs);
+void PlayYourGames(CallState& cs);
+
+}  // namespace vorlan

@@ -1,0 +1,86 @@
+// Removing a finished or purged game from the game file and the user file.
+#include "results/remove_game.h"
+
+#include <algorithm>
+
+#include "data/file_access.h"
+#include "data/game_record.h"
+#include "data/shared_record_file.h"
+#include "results/shared_files.h"
+
+namespace vorlan {
+
+namespace {
+
+// Moves the records after GameNumber down one place; answers whether
+// GameNumber named a record.
+bool MoveGamesDown(platform::RecordFile& GameFile, int32_t GameNumber) {
+  const int32_t count = GameFile.RecordCount();
+  if (GameNumber < 0 || GameNumber >= count) return false;
+  GameBytes bytes{};
+  for (int32_t i = GameNumber; i <= count - 2; ++i) {
+    GameFile.Seek(i + 1);
+    GameFile.Read(bytes.data());
+    GameFile.Seek(i);
+    GameFile.Write(bytes.data());
+  }
+  return true;
+}
+
+void CutLastRecord(platform::RecordFile& GameFile) {
+  GameFile.Seek(GameFile.RecordCount() - 1);
+  GameFile.Truncate();
+}
+
+}  // namespace
+
+void RemoveGameRecord(CallState& cs, platform::RecordFile& GameFile, int32_t GameNumber) {
+  const int32_t Size = GameFile.RecordCount();
+  const int32_t length = Size * static_cast<int32_t>(kGameRecordSize);
+  const bool lock = cs.LockingOn && Size != 0;
+  if (lock) {
+    WaitForFileAccess(cs.Door, GameFile.Handle(), 0, length, cs.Fossil(), cs.Local());
+  }
+  // The count read before the lock may be stale; the move and the cut
+  // follow the file as it is now.
+  // The file is cut before the lock is released: a node that appended a
+  // game in between would otherwise lose it to the cut.
+  CloseGameGap(GameFile, GameNumber);
+  if (lock) platform::UnlockRegion(GameFile.Handle(), 0, length);
+}
+
+void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber) {
+  if (MoveGamesDown(GameFile, GameNumber)) CutLastRecord(GameFile);
+}
+
+bool RemoveGameFromSlots(UserRecord& user, int32_t GameNumber) {
+  auto& slots = user.GameSlots;
+  const auto count = static_cast<std::size_t>(
+      std::clamp<int32_t>(user.GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
+  bool found = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!found && slots[i] == GameNumber) found = true;
+    if (found) slots[i] = i + 1 < count ? slots[i + 1] : -1;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (slots[i] > GameNumber) --slots[i];
+  }
+  if (found) user.GameCount = static_cast<int16_t>(count - 1);
+  return found;
+}
+
+void RemoveGameFromUsers(CallState& cs, int32_t GameNumber) {
+  SharedRecordFile users(cs, OpenUserFile());
+  const int32_t count = users.RecordCount();
+  UserBytes bytes{};
+  for (int32_t n = 0; n < count; ++n) {
+    users.ReadRecord(n, bytes.data());
+    UserRecord user = DecodeUserRecord(bytes.data());
+    const UserRecord before = user;
+    RemoveGameFromSlots(user, GameNumber);
+    // A record that did not change is left as it lies, byte for byte.
+    if (user != before) users.WriteRecord(n, EncodeUserRecord(user).data());
+  }
+}
+
+}  // namespace vorlan

@@ -1,0 +1,76 @@
+// Building the rows of the winners' circle and adding one to the bulletin.
+#include "results/winners_bulletin.h"
+
+#include "platform/files.h"
+#include "results/bulletin_text.h"
+#include "results/bulletin_file.h"
+
+namespace vorlan {
+
+namespace {
+
+using namespace bulletin;
+
+constexpr std::size_t kNameKept = 16;
+constexpr std::size_t kNameWidth = 17;
+constexpr std::size_t kScoreWidth = 4;
+constexpr std::size_t kNameColumn = 19;
+constexpr std::size_t kScoreColumn = 6;
+const std::string kIndent(11, ' ');
+
+std::string ScoreField(int16_t score) {
+  return PadTo(std::to_string(score), kScoreWidth);
+}
+
+}  // namespace
+
+std::vector<std::string> WinnersHead() {
+  return {
+      std::string(kBold) + std::string(kGreen) + std::string(31, ' ') + "WINNERS CIRCLE" +
+          std::string(11, ' '),
+      std::string(kBlue) + "             WINNER            score    Loser             score",
+      std::string(kCyan) + kIndent +
+          Border(kTopLeft, kTopJoin, kTopRight,
+                 {kNameColumn, kScoreColumn, kNameColumn, kScoreColumn}),
+  };
+}
+
+std::string WinnersRow(const std::string& Winner, int16_t WinnerScore, const std::string& Loser,
+                       int16_t LoserScore) {
+  const std::string bar = std::string(kCyan) + " " + kVertical + " ";
+  return kIndent + kVertical + " " + std::string(kRed) + NameField(Winner, kNameKept, kNameWidth) +
+         bar + std::string(kMagenta) + ScoreField(WinnerScore) + bar + std::string(kGreen) +
+         NameField(Loser, kNameKept, kNameWidth) + bar + std::string(kYellow) +
+         ScoreField(LoserScore) + std::string(kCyan) + " " + kVertical;
+}
+
+std::string WinnersBottom() {
+  return kIndent +
+         Border(kBottomLeft, kBottomJoin, kBottomRight,
+                {kNameColumn, kScoreColumn, kNameColumn, kScoreColumn}) +
+         std::string(kReset);
+}
+
+bool AddWinnersRow(CallState& cs, const std::string& row) {
+  const std::string found = platform::FindFile(kWinnersFileName);
+  std::vector<std::string> kept;
+  if (found.empty()) {
+    kept = WinnersHead();
+  } else {
+    platform::TextReader old;
+    old.Open(found);
+    while (!old.Eof()) {
+      std::string line = old.ReadLine();
+      if (line.find(kBottomRight) == std::string::npos) kept.push_back(std::move(line));
+    }
+    old.Close();
+  }
+  return WriteBulletin(cs, found.empty() ? std::string(kWinnersFileName) : found,
+                       [&](platform::TextWriter& out) {
+                         for (const std::string& line : kept) out.WriteLine(line);
+                         out.WriteLine(row);
+                         out.WriteLine(WinnersBottom());
+                       });
+}
+
+}  // namespace vorlan

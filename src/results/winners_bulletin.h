@@ -1,0 +1,34 @@
+// The winners' circle winners.bul: a title, column heads and a top border,
+// then one row per finished game, oldest first, and a bottom border that is
+// always the last line. A new row goes in by rebuilding the file: the old
+// lines are copied without the bottom border (every line holding its corner
+// byte 0xBE is left out), the new row and a fresh border are added, and the
+// rebuilt file replaces the old one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/call_state.h"
+
+namespace vorlan {
+
+inline constexpr const char* kWinnersFileName = "winners.bul";
+
+// The three lines a new bulletin starts with.
+std::vector<std::string> WinnersHead();
+// A game's row: the winner's name and score first, the loser's second.
+std::string WinnersRow(const std::string& Winner, int16_t WinnerScore, const std::string& Loser,
+                       int16_t LoserScore);
+std::string WinnersBottom();
+
+// Adds a row to winners.bul, found in the current directory or along PATH,
+// or created in the current directory with its head. The rebuilt bulletin
+// is written beside the file it replaces and renamed over it, so the
+// bulletin is replaced whole or not at all, on whatever file system it lies.
+// A bulletin that cannot be written is reported on the local screen and the
+// call goes on; answers whether it was written.
+bool AddWinnersRow(CallState& cs, const std::string& row);
+
+}  // namespace vorlan
