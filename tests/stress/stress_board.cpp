@@ -25,6 +25,7 @@ constexpr std::size_t kUserRecord = 358;
 constexpr std::size_t kGameRecord = 676;
 constexpr std::size_t kWordRecord = 282;
 constexpr std::size_t kNameAt = 11, kNameCapacity = 40;
+constexpr std::size_t kSlotsAt = 52, kSlots = 75;
 constexpr std::size_t kGameCountAt = 352, kWinsAt = 354, kPointsAt = 356;
 constexpr int kGiveUpLines = 9;  // a door that saw this many waiting lines has given up
 constexpr char kWaitingLine[] = "Waiting to access file";
@@ -49,6 +50,18 @@ int Int16(const std::string& rec, std::size_t at) {
                               (static_cast<uint8_t>(rec[at + 1]) << 8));
 }
 
+// The longest run of waiting lines one after the other: nine, and the door has given up.
+int LongestWait(const std::string& raw) {
+  int longest = 0, run = 0;
+  std::size_t at = 0;
+  for (auto end = raw.find("\r\n"); end != std::string::npos; end = raw.find("\r\n", at)) {
+    run = raw.compare(at, sizeof kWaitingLine - 1, kWaitingLine) == 0 ? run + 1 : 0;
+    longest = std::max(longest, run);
+    at = end + 2;
+  }
+  return longest;
+}
+
 std::string OneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\n', '|');
   return text;
@@ -66,9 +79,10 @@ std::string DropFileName(int node) {
 void WriteReport(const fs::path& path, const NodeReport& r) {
   std::ofstream out(path);
   out << "caller " << r.caller << "\ncalls " << r.calls << "\nkills " << r.kills << "\nstarted "
-      << r.games_started << "\ncompleted " << r.games_completed << "\npoints " << r.points
-      << "\nenrolled " << r.enrolled << "\nwaiting " << r.waiting_lines << "\ngiveups "
-      << r.give_ups << "\n";
+      << r.games_started << "\ncompleted " << r.games_completed << "\nchoices " << r.choices
+      << "\nstarts " << r.caller_games_started << "\nturns " << r.turns_completed << "\nended "
+      << r.caller_games_ended << "\npoints " << r.points << "\nenrolled " << r.enrolled
+      << "\nwaiting " << r.waiting_lines << "\ngiveups " << r.give_ups << "\n";
   for (int p : r.maybe_points) out << "maybe " << p << "\n";
   for (const auto& f : r.faults) out << "fault " << OneLine(f) << "\n";
 }
@@ -97,6 +111,14 @@ NodeReport ReadReport(const fs::path& path, int node) {
       value >> r.games_started;
     else if (key == "completed")
       value >> r.games_completed;
+    else if (key == "choices")
+      value >> r.choices;
+    else if (key == "starts")
+      value >> r.caller_games_started;
+    else if (key == "turns")
+      value >> r.turns_completed;
+    else if (key == "ended")
+      value >> r.caller_games_ended;
     else if (key == "points")
       value >> r.points;
     else if (key == "enrolled")
@@ -146,6 +168,58 @@ void CheckBulletin(const fs::path& path, const std::string& title, std::size_t l
     broken.push_back(name + " has " + std::to_string(lines.size()) + " lines");
 }
 
+std::string Text(const std::string& rec, std::size_t at, std::size_t capacity) {
+  return rec.substr(at + 1, std::min<std::size_t>(static_cast<uint8_t>(rec[at]), capacity));
+}
+
+int32_t Int32(const std::string& rec, std::size_t at) {
+  uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    v |= static_cast<uint32_t>(static_cast<uint8_t>(rec[at + i])) << (8 * i);
+  return static_cast<int32_t>(v);
+}
+
+// The game file and the callers' lists agree: each of a caller's slots names a game he plays
+// in, once, packed from the first slot; each game is in the lists of both its players.
+void CheckGameFile(const std::string& users, const std::string& games,
+                   std::vector<std::string>& broken) {
+  std::vector<std::pair<std::string, std::string>> players;  // of each game
+  for (std::size_t at = 0; at + kGameRecord <= games.size(); at += kGameRecord) {
+    const std::string rec = games.substr(at, kGameRecord);
+    players.emplace_back(Text(rec, 0, kNameCapacity), Text(rec, 41, kNameCapacity));
+  }
+  std::map<std::string, std::set<int32_t>> lists;
+  for (std::size_t at = 0; at + kUserRecord <= users.size(); at += kUserRecord) {
+    const std::string rec = users.substr(at, kUserRecord);
+    const std::string name = Text(rec, kNameAt, kNameCapacity);
+    const int count = Int16(rec, kGameCountAt);
+    for (int i = 0; i < static_cast<int>(kSlots); ++i) {
+      const int32_t game = Int32(rec, kSlotsAt + 4 * static_cast<std::size_t>(i));
+      if (i >= count) {
+        if (game != -1)
+          broken.push_back(name + "'s slot " + std::to_string(i + 1) + " is past his count");
+        continue;
+      }
+      if (game < 0 || game >= static_cast<int32_t>(players.size())) {
+        broken.push_back(name + "'s slot " + std::to_string(i + 1) + " names no game");
+      } else if (players[static_cast<std::size_t>(game)].first != name &&
+                 players[static_cast<std::size_t>(game)].second != name) {
+        broken.push_back(name + "'s slot " + std::to_string(i + 1) + " names game " +
+                         std::to_string(game + 1) + " of others");
+      } else if (!lists[name].insert(game).second) {
+        broken.push_back(name + " lists game " + std::to_string(game + 1) + " twice");
+      }
+    }
+  }
+  for (std::size_t g = 0; g < players.size(); ++g) {
+    for (const std::string& name : {players[g].first, players[g].second}) {
+      if (!name.empty() && lists[name].count(static_cast<int32_t>(g)) == 0) {
+        broken.push_back("game " + std::to_string(g + 1) + " is missing from " + name + "'s list");
+      }
+    }
+  }
+}
+
 // Every total a caller may have: the completed games' points plus any of the games whose
 // storing was cut off.
 std::set<int> PossiblePoints(const NodeReport& r) {
@@ -173,31 +247,58 @@ void Call::Key(char key) {
   const auto pause =
       std::uniform_int_distribution<int>(0, static_cast<int>(plan_.max_key_pause.count()))(rng_);
   door_.Settle(Millis(pause));
+  last_key_at_ = door_.RawOutput().size();
   door_.Type(std::string(1, key));
 }
 
 bool Call::Expect(const std::string& text, int pending) {
-  if (ended_) return false;
-  auto seen = door_.WaitForText(text, plan_.expect_timeout);
-  if (seen) return true;
+  return ExpectAny({text}, pending) == 0;
+}
+
+bool Call::ExpectMenu(int pending) {
+  return ExpectAny({"presents "}, pending, last_key_at_) == 0 && Expect(kMenu, pending);
+}
+
+bool Call::Shows(const std::string& text) const {
+  for (int row = 1; row <= e2e::DoorProcess::kRows; ++row) {
+    if (door_.Row(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+int Call::ExpectAny(const std::vector<std::string>& texts, int pending, std::size_t since) {
+  if (ended_) return -1;
+  int found = -1;
+  std::string what;
+  for (const auto& t : texts) what += (what.empty() ? "\"" : " or \"") + t + "\"";
+  auto seen = door_.WaitUntil(
+      [&] {
+        for (std::size_t i = 0; i < texts.size() && found < 0; ++i) {
+          const bool here = since == std::string::npos
+                                ? Shows(texts[i])
+                                : door_.RawOutput().find(texts[i], since) != std::string::npos;
+          if (here) found = static_cast<int>(i);
+        }
+        return found >= 0;
+      },
+      plan_.expect_timeout, what + " on the screen");
+  if (seen) return found;
   if (pending >= 0) report_.maybe_points.push_back(pending);
   ended_ = true;
   if (!door_.Running()) {
-    if (Count(door_.RawOutput(), kWaitingLine) >= kGiveUpLines) {
+    if (LongestWait(door_.RawOutput()) >= kGiveUpLines) {
       ++report_.give_ups;
     } else {
       report_.faults.push_back(report_.caller + ": the door ended (code " +
                                std::to_string(door_.WaitForExit(Millis(1000)).value_or(-1)) +
-                               ") while the caller waited for \"" + text + "\":\n" +
-                               door_.Screen());
+                               ") while the caller waited for " + what + ":\n" + door_.Screen());
     }
-    return false;
+    return -1;
   }
   report_.faults.push_back(report_.caller + ": " + seen.message());
-  door_.WaitForExit(Millis(0));
   kill(door_.Pid(), SIGKILL);
   door_.WaitForExit(Millis(5000));
-  return false;
+  return -1;
 }
 
 bool Call::MayKill(int pending) {
@@ -230,7 +331,20 @@ void ComputerGames::PlayOne(Call& call) {
   call.Key('P');
   ++report.games_started;
   if (!call.Expect("Available letters are - ")) return;
+  const int points = GuessWord(call);
+  if (points < 0) return;
+  // From here the door stores the game: a kill may come before or after the caller's record.
+  if (call.KillNow()) {
+    call.KillWithin(Millis(60), points);
+    return;
+  }
+  if (!call.ExpectMenu(points)) return;
+  ++report.games_completed;
+  ++report.choices;
+  report.points += points;
+}
 
+int ComputerGames::GuessWord(Call& call) {
   // The word's letters in a random order with up to two misses among them; the last key
   // always completes the word.
   std::string keys = word_;
@@ -242,28 +356,124 @@ void ComputerGames::PlayOne(Call& call) {
     std::swap(keys.back(), keys[keys.find_first_of(word_)]);
   }
   for (char key : keys) {
-    if (!call.MayKill()) return;
+    if (!call.MayKill()) return -1;
     call.Key(key);
   }
-  if (!call.Expect("You just gained ")) return;
+  if (!call.Expect("You just gained ")) return -1;
   int points = 0;
   for (int row = 1; row <= e2e::DoorProcess::kRows; ++row) {
     const std::string line = call.Door().Row(row);
     const auto at = line.find("You just gained ");
     if (at != std::string::npos) points = std::stoi(line.substr(at + 16));
   }
-  if (!call.MayKill()) return;
+  if (!call.MayKill()) return -1;
   call.Key('c');
-  if (!call.Expect("The definition of")) return;
-  if (!call.MayKill()) return;
+  if (!call.Expect("The definition of")) return -1;
+  if (!call.MayKill()) return -1;
   call.Key('c');
-  // From here the door stores the game: a kill may come before or after the caller's record.
-  if (call.KillNow()) {
-    call.KillWithin(Millis(60), points);
+  return points;
+}
+
+// ---- games between callers ----
+
+void MixedGames::PlayOne(Call& call) {
+  const bool my_turn = call.Shows("P[L]ay");
+  const bool open_game = call.Shows("[C]hallenge");
+  const int roll = std::uniform_int_distribution<int>(0, 99)(call.Rng());
+  if (my_turn && roll < 60) {
+    PlayTurn(call, 'L');
+  } else if (open_game && roll < 80) {
+    PlayTurn(call, 'C');
+  } else if (roll < 90) {
+    Start(call);
+  } else {
+    ComputerGames::PlayOne(call);
+  }
+}
+
+// Answers the pause prompt under a refusal and waits for the menu.
+bool BackToMenu(Call& call) {
+  if (!call.Expect("Press (P)ause")) return false;
+  call.Key('c');
+  return call.ExpectMenu();
+}
+
+void MixedGames::Start(Call& call) {
+  NodeReport& report = call.Report();
+  if (!call.MayKill()) return;
+  call.Key('S');
+  const int answer = call.ExpectAny(
+      {"Are you sure you want to start a game?-", "Sorry, only allowed", "The game file is full"});
+  if (answer < 0) return;
+  if (answer > 0) {
+    if (BackToMenu(call)) ++report.choices;
     return;
   }
-  if (!call.Expect(kMenu, points)) return;
-  ++report.games_completed;
+  if (!call.MayKill()) return;
+  call.Key('Y');
+  if (!call.Expect("[E]nter a word")) return;
+  if (!call.MayKill()) return;
+  call.Key('C');
+  if (!call.Expect("Computer picked")) return;
+  if (!call.MayKill()) return;
+  call.Key('Y');
+  if (call.KillNow()) return call.KillWithin(Millis(60));
+  const int shown = call.ExpectAny({"presents ", "The game file is full"}, -1, call.LastKeyAt());
+  if (shown < 0 || (shown == 0 && !call.Expect(kMenu)) || (shown == 1 && !BackToMenu(call))) {
+    return;
+  }
+  if (shown == 0) ++report.caller_games_started;
+  ++report.choices;
+}
+
+void MixedGames::PlayTurn(Call& call, char choice) {
+  NodeReport& report = call.Report();
+  if (!call.MayKill()) return;
+  call.Key(choice);
+  const int listed = call.ExpectAny(
+      {"Enter game number to challenge", "None of your games is waiting", "Sorry, only allowed"});
+  if (listed < 0) return;
+  if (listed > 0) {
+    if (BackToMenu(call)) ++report.choices;
+    return;
+  }
+  const std::size_t since = call.Door().RawOutput().size();
+  call.Key('1');
+  call.Key('\r');
+  const int answer = call.ExpectAny({"Available letters are - ", "has just been taken",
+                                     "is no longer waiting", "No such game number!"},
+                                    -1, since);
+  if (answer < 0) return;
+  if (answer == 3) {
+    if (call.ExpectMenu()) ++report.choices;
+    return;
+  }
+  if (answer > 0) {
+    if (BackToMenu(call)) ++report.choices;
+    return;
+  }
+  const int points = GuessWord(call);
+  if (points < 0) return;
+  // Then either the next word, or the end of the game, which stores the caller's record (with
+  // the turn's points) as it takes the game out of every list.
+  const int next = call.ExpectAny({"[E]nter a word", "you just beat", "Just beat you"}, points);
+  if (next < 0) return;
+  if (next == 0) {
+    if (!call.MayKill()) return;
+    call.Key('C');
+    if (!call.Expect("Computer picked")) return;
+    if (!call.MayKill()) return;
+    call.Key('Y');
+  } else {
+    if (!call.Expect("Press (P)ause", points)) return;
+    if (!call.MayKill(points)) return;
+    call.Key('c');
+  }
+  if (call.KillNow()) return call.KillWithin(Millis(60), points);
+  if (!call.ExpectMenu(points)) return;
+  ++report.turns_completed;
+  if (next > 0) ++report.caller_games_ended;
+  ++report.choices;
   report.points += points;
 }
 
@@ -279,7 +489,8 @@ Board::Board(const StressPlan& plan) : plan_(plan) {
   }
   inst_.WriteFile("vorlan.wrd", e2e::WordRecord(kWord, "A striped horse"));
   fs::create_directory(Dir() / "reports");
-  inst_.WriteConfigLines({"DORINFO1.DEF", "5", "14", "14", "99", "99", "3", "The Stress BBS"});
+  inst_.WriteConfigLines({"DORINFO1.DEF", std::to_string(plan_.turns_per_game), "14", "14", "99",
+                          "99", "3", "The Stress BBS"});
   for (int node = 1; node <= plan_.doors; ++node) {
     e2e::DropFile drop;
     drop.first_name = "Ann";
@@ -291,8 +502,8 @@ Board::Board(const StressPlan& plan) : plan_(plan) {
 void Board::RunNode(int node, CallerScript& script, NodeReport& report) const {
   std::mt19937 rng(plan_.seed * 7919u + static_cast<uint32_t>(node));
   report.caller = CallerName(node);
-  const int max_calls = plan_.games_per_caller * 4 + 4;
-  while (report.games_completed < plan_.games_per_caller && report.calls < max_calls &&
+  const int max_calls = plan_.choices_per_caller * 4 + 4;
+  while (report.choices < plan_.choices_per_caller && report.calls < max_calls &&
          report.faults.empty()) {
     e2e::DoorOptions options;
     options.args = {std::to_string(node) + "NODE"};
@@ -307,7 +518,7 @@ void Board::RunNode(int node, CallerScript& script, NodeReport& report) const {
       call.KillWithin(Millis(400));  // during start-up and enrolment
     } else if (call.Expect(kMenu)) {
       report.enrolled = true;
-      while (!call.Ended() && report.games_completed < plan_.games_per_caller) {
+      while (!call.Ended() && report.choices < plan_.choices_per_caller) {
         script.PlayOne(call);
       }
       if (call.MayKill()) {
@@ -321,9 +532,10 @@ void Board::RunNode(int node, CallerScript& script, NodeReport& report) const {
     }
     report.waiting_lines += Count(door.RawOutput(), kWaitingLine);
   }
-  if (report.games_completed < plan_.games_per_caller && report.faults.empty()) {
-    report.faults.push_back(report.caller + ": only " + std::to_string(report.games_completed) +
-                            " games completed in " + std::to_string(report.calls) + " calls");
+  if (report.choices < plan_.choices_per_caller && report.faults.empty()) {
+    report.faults.push_back(report.caller + ": only " + std::to_string(report.choices) +
+                            " menu choices completed in " + std::to_string(report.calls) +
+                            " calls");
   }
 }
 
@@ -388,7 +600,7 @@ std::vector<std::string> Board::CheckFiles(const std::vector<NodeReport>& report
   bool any_game = false;
   for (const NodeReport& r : reports) {
     callers.insert(r.caller);
-    any_game = any_game || r.games_completed > 0;
+    any_game = any_game || r.games_completed > 0 || r.turns_completed > 0;
     const auto found = records.find(r.caller);
     const std::size_t n = found == records.end() ? 0 : found->second.size();
     if (n > 1 || (r.enrolled && n == 0)) {
@@ -402,7 +614,7 @@ std::vector<std::string> Board::CheckFiles(const std::vector<NodeReport>& report
       broken.push_back(r.caller + " has " + std::to_string(stored) + " points, not " +
                        Describe(possible));
     }
-    if (Int16(rec, kGameCountAt) != 0 || Int16(rec, kWinsAt) != 0) {
+    if (!plan_.caller_games && (Int16(rec, kGameCountAt) != 0 || Int16(rec, kWinsAt) != 0)) {
       broken.push_back(r.caller + " has games or wins he never played");
     }
     // The daily counter file counts every game begun today, completed or not.
@@ -427,16 +639,21 @@ std::vector<std::string> Board::CheckFiles(const std::vector<NodeReport>& report
     if (callers.count(name) == 0) broken.push_back("a record of no caller: \"" + name + "\"");
   }
 
+  CheckGameFile(users, ReadAll(Dir() / "vorlstat.dat"), broken);
+
   if (any_game && !fs::exists(Dir() / "TOPTEN.BUL")) broken.push_back("TOPTEN.BUL is missing");
   if (fs::exists(Dir() / "TOPTEN.BUL"))
     CheckBulletin(Dir() / "TOPTEN.BUL", "Top Ten Players", 14, broken);
   if (fs::exists(Dir() / "vorlan.sco"))
     CheckBulletin(Dir() / "vorlan.sco", "Score Board", 0, broken);
+  if (fs::exists(Dir() / "winners.bul"))
+    CheckBulletin(Dir() / "winners.bul", "WINNERS CIRCLE", 0, broken);
   return broken;
 }
 
 std::string Summary(const std::vector<NodeReport>& reports) {
-  int calls = 0, kills = 0, games = 0, waiting = 0, give_ups = 0, maybe = 0;
+  int calls = 0, kills = 0, games = 0, waiting = 0, give_ups = 0, maybe = 0, starts = 0, turns = 0,
+      ended = 0;
   for (const NodeReport& r : reports) {
     calls += r.calls;
     kills += r.kills;
@@ -444,9 +661,14 @@ std::string Summary(const std::vector<NodeReport>& reports) {
     waiting += r.waiting_lines;
     give_ups += r.give_ups;
     maybe += static_cast<int>(r.maybe_points.size());
+    starts += r.caller_games_started;
+    turns += r.turns_completed;
+    ended += r.caller_games_ended;
   }
   std::ostringstream s;
-  s << "doors " << reports.size() << ", calls " << calls << ", games completed " << games
+  s << "doors " << reports.size() << ", calls " << calls << ", computer games " << games
+    << ", games between callers started " << starts << ", their turns " << turns << " (" << ended
+    << " ending a game)"
     << ", kills " << kills << " (" << maybe << " while a game was being stored), waiting lines "
     << waiting << ", give-ups " << give_ups;
   return s.str();

@@ -25,7 +25,10 @@ using Millis = std::chrono::milliseconds;
 
 struct StressPlan {
   int doors = 8;
-  int games_per_caller = 3;  // completed games each caller plays before his last call ends
+  int choices_per_caller = 3;  // menu choices each caller plays to their end
+  // Whether the callers also play each other (S, C and L) besides the computer (P).
+  bool caller_games = false;
+  int turns_per_game = 2;  // line 2 of the configuration
   // The chance that the door is killed at any one point where a caller waits or types.
   double kill_chance = 0.0;
   Millis max_key_pause{25};  // a random pause of up to this before each key
@@ -39,9 +42,13 @@ struct NodeReport {
   std::string caller;
   int calls = 0;
   int kills = 0;
+  int choices = 0;        // menu choices played to their end
   int games_started = 0;  // P typed at the menu
   int games_completed = 0;
-  int points = 0;  // of the completed games
+  int caller_games_started = 0;  // S answered to its end
+  int turns_completed = 0;       // turns against another caller, C or L
+  int caller_games_ended = 0;    // turns that ended the game
+  int points = 0;                // of the completed games and turns
   // Points of games cut off while their result was being stored: each may or may not count.
   std::vector<int> maybe_points;
   bool enrolled = false;  // reached the main menu at least once
@@ -66,6 +73,16 @@ class Call {
   // Waits for text on the screen; false (and the call ended) when it never comes. `pending` is
   // the points of a game whose result the door is storing meanwhile.
   bool Expect(const std::string& text, int pending = -1);
+  // Waits for the first of several texts; its index, or -1 (and the call ended). With `since`
+  // the texts are looked for in what the door wrote from that point of its output on, for
+  // messages that another screen may replace at once.
+  int ExpectAny(const std::vector<std::string>& texts, int pending = -1,
+                std::size_t since = std::string::npos);
+  bool Shows(const std::string& text) const;
+  // Waits for the main menu drawn anew after the last key typed.
+  bool ExpectMenu(int pending = -1);
+  // Where the door's output stood when the last key was typed.
+  std::size_t LastKeyAt() const { return last_key_at_; }
   // A point where the door may be killed: false when it was.
   bool MayKill(int pending = -1);
   // Draws whether to kill the door at a point of the script's own choosing.
@@ -80,6 +97,7 @@ class Call {
   std::mt19937& rng_;
   NodeReport& report_;
   bool ended_ = false;
+  std::size_t last_key_at_ = 0;
 };
 
 // What a caller does at the main menu: one choice played to its end, leaving the door at the
@@ -98,8 +116,24 @@ class ComputerGames : public CallerScript {
   explicit ComputerGames(std::string word) : word_(std::move(word)) {}
   void PlayOne(Call& call) override;
 
- private:
+ protected:
+  // Guesses the word once the letters are offered; its points, or -1 when the call ended.
+  int GuessWord(Call& call);
   std::string word_;
+};
+
+// Callers playing each other as well: at each menu the caller plays one of his games whose turn
+// it is (L), accepts an open game (C), starts one (S) or plays the computer (P). Every next word
+// is the computer's pick.
+class MixedGames : public ComputerGames {
+ public:
+  using ComputerGames::ComputerGames;
+  void PlayOne(Call& call) override;
+
+ private:
+  void Start(Call& call);
+  // C or L: the first listed game played, the next word picked.
+  void PlayTurn(Call& call, char choice);
 };
 
 // The installation every node shares, and the checks made on it afterwards.
