@@ -26,6 +26,7 @@
 
 #include "data/file_access.h"
 #include "doorkit/door_context.h"
+#include "doorkit/serial/caller_port.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -53,15 +54,6 @@ class CountingConsole : public platform::Console {
   int lines = 0;
 };
 
-class NoPort : public CallerPort {
- public:
-  void SendString(bool, std::string_view) override {}
-  void SendChar(bool, char) override {}
-  bool CharReady(bool) override { return false; }
-  uint8_t ReadChar(bool) override { return 0; }
-  void DropCarrier(bool) override {}
-};
-
 struct Result {
   int done = 0;
   int lines = 0;
@@ -70,7 +62,7 @@ struct Result {
 
 Result Node(const std::string& path, int accesses, bool sleep_after_grant, unsigned seed) {
   CountingConsole console;
-  NoPort port;
+  NoCallerPort port;
   platform::SystemClock clock;
   DoorContext door(console, port, clock);
   door.Info.LocalMode = true;

@@ -83,6 +83,9 @@ void InstallSignalHandlers() {
     sigaction(sig, &sa, nullptr);
   }
   std::signal(SIGPIPE, SIG_IGN);
+  // A file-size limit reached is a failed write (a disk write error, the
+  // record taken off again), not the silent end of the program mid-record.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool EndRequested() { return g_end_requested != 0; }

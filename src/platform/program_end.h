@@ -46,7 +46,8 @@ void RunProgramEndHandlers();
 // silently: SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM) end the call as an orderly
 // end: the handler only records the request; waits and writes notice it and
 // end the program. A fault (SIGSEGV and its kin) puts the terminal back
-// before the program dies.
+// before the program dies. SIGPIPE and SIGXFSZ are ignored: the write that
+// raised them fails and is handled like any failed write.
 void InstallSignalHandlers();
 bool EndRequested();
 // Ends the program (code 0) when a signal asked for it.

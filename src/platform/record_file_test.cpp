@@ -2,6 +2,7 @@
 #include "platform/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <functional>
 #include <string>
@@ -42,6 +43,24 @@ TEST(RecordFileTest, ARecordThatDoesNotFitIsTakenOffAgain) {
   f.Seek(1);
   EXPECT_EQ(ErrorOf([&] { f.Write(rec); }), 0);
   EXPECT_EQ(dir.Read("users.dat"), std::string(10, 'o') + std::string(10, 'n'));
+}
+
+TEST(RecordFileTest, WithTheDoorsSignalHandlersAFileSizeLimitIsADiskWriteError) {
+  TempDir dir;
+  dir.Write("users.dat", std::string(20, 'o'));
+  InstallSignalHandlers();
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit lim = old;
+  lim.rlim_cur = 25;
+  setrlimit(RLIMIT_FSIZE, &lim);
+  RecordFile f = RecordFile::Open("users.dat", 10);
+  const uint8_t rec[10] = {};
+  f.Seek(2);
+  const int error = ErrorOf([&] { f.Write(rec); });  // without the handlers SIGXFSZ ends the test
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(error, kDiskWriteError);
+  EXPECT_EQ(dir.Read("users.dat"), std::string(20, 'o'));
 }
 
 }  // namespace
