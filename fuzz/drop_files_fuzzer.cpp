@@ -1,6 +1,7 @@
 // Both drop-file readers on any file (the first byte chooses the reader).
-// A reader either fills the caller's record, every text within its field, or
-// ends the call with the invalid-number error; nothing else.
+// A reader either fills the caller's record, every text within its field and
+// the name upper case without control codes, or ends the call with the
+// invalid-number error; nothing else.
 #include <cstddef>
 #include <cstdint>
 
@@ -32,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           info.PhoneNumber.size() <= kDoorTextCapacity && info.MenuName.size() <= kDoorTextCapacity,
       "texts within their fields");
   for (char c : info.CallerName) {
+    const auto b = static_cast<unsigned char>(c);
     fuzz::Check(c < 'a' || c > 'z', "the caller's name is upper case");
+    fuzz::Check(b >= 32 && b != 127, "the caller's name holds no control code");
   }
   return 0;
 }

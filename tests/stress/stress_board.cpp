@@ -398,15 +398,21 @@ bool BackToMenu(Call& call) {
   return call.ExpectMenu();
 }
 
+// A menu choice that the door may refuse with a message and a pause: true when it goes on
+// (the first of `answers` is shown); a refusal is answered and ends the choice.
+bool Choose(Call& call, char key, const std::vector<std::string>& answers) {
+  if (!call.MayKill()) return false;
+  call.Key(key);
+  const int answer = call.ExpectAny(answers);
+  if (answer > 0 && BackToMenu(call)) ++call.Report().choices;
+  return answer == 0;
+}
+
 void MixedGames::Start(Call& call) {
   NodeReport& report = call.Report();
-  if (!call.MayKill()) return;
-  call.Key('S');
-  const int answer = call.ExpectAny(
-      {"Are you sure you want to start a game?-", "Sorry, only allowed", "The game file is full"});
-  if (answer < 0) return;
-  if (answer > 0) {
-    if (BackToMenu(call)) ++report.choices;
+  if (!Choose(call, 'S',
+              {"Are you sure you want to start a game?-", "Sorry, only allowed",
+               "The game file is full"})) {
     return;
   }
   if (!call.MayKill()) return;
@@ -428,13 +434,9 @@ void MixedGames::Start(Call& call) {
 
 void MixedGames::PlayTurn(Call& call, char choice) {
   NodeReport& report = call.Report();
-  if (!call.MayKill()) return;
-  call.Key(choice);
-  const int listed = call.ExpectAny(
-      {"Enter game number to challenge", "None of your games is waiting", "Sorry, only allowed"});
-  if (listed < 0) return;
-  if (listed > 0) {
-    if (BackToMenu(call)) ++report.choices;
+  if (!Choose(call, choice,
+              {"Enter game number to challenge", "None of your games is waiting",
+               "Sorry, only allowed"})) {
     return;
   }
   const std::size_t since = call.Door().RawOutput().size();
