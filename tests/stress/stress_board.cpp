@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -60,6 +61,20 @@ int LongestWait(const std::string& raw) {
     at = end + 2;
   }
   return longest;
+}
+
+// The door's output as text, its escape sequences left out, the end of it when it is long.
+std::string Typed(const std::string& raw) {
+  std::string text;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\x1b') {
+      while (i + 1 < raw.size() && !std::isalpha(static_cast<unsigned char>(raw[i + 1]))) ++i;
+      ++i;
+    } else if (raw[i] != '\r') {
+      text += raw[i];
+    }
+  }
+  return text.size() > 3000 ? text.substr(text.size() - 3000) : text;
 }
 
 std::string OneLine(std::string text) {
@@ -295,7 +310,8 @@ int Call::ExpectAny(const std::vector<std::string>& texts, int pending, std::siz
     }
     return -1;
   }
-  report_.faults.push_back(report_.caller + ": " + seen.message());
+  report_.faults.push_back(report_.caller + ": " + seen.message() + "\nthe call so far:\n" +
+                           Typed(door_.RawOutput()));
   kill(door_.Pid(), SIGKILL);
   door_.WaitForExit(Millis(5000));
   return -1;
