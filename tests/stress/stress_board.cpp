@@ -64,7 +64,7 @@ int LongestWait(const std::string& raw) {
 }
 
 // The door's output as text, its escape sequences left out, the end of it when it is long.
-std::string Typed(const std::string& raw) {
+std::string AsText(const std::string& raw) {
   std::string text;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     if (raw[i] == '\x1b') {
@@ -311,7 +311,7 @@ int Call::ExpectAny(const std::vector<std::string>& texts, int pending, std::siz
     return -1;
   }
   report_.faults.push_back(report_.caller + ": " + seen.message() + "\nthe call so far:\n" +
-                           Typed(door_.RawOutput()));
+                           AsText(door_.RawOutput()));
   kill(door_.Pid(), SIGKILL);
   door_.WaitForExit(Millis(5000));
   return -1;
