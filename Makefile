@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps build play test stress bench fuzz format tidy clean
+.PHONY: all deps build door play test stress package bench fuzz format tidy clean
 
 all: build
 
@@ -19,7 +19,13 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_TESTS=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only what the door needs: the compiler and CMake, the door and its dictionary.
+door:
+	@scripts/install-deps door
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_TESTS=OFF >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target vorlan vorlan_dictionary
+
+play: door
 	@scripts/make-demo $(BUILD) $(DEMO)
 	@cd $(DEMO) && ../$(BUILD)/src/driver/vorlan
 
@@ -34,6 +40,12 @@ stress: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON -DVORLAN_WERROR=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS) --target e2e_stress_test
 	cd $(TEST_BUILD) && ctest --output-on-failure -V -L stress
+
+# The Debian package, in $(BUILD): vorlan_<version>_<arch>.deb.
+package:
+	@scripts/install-deps package
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_TESTS=OFF >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target package
 
 bench: build
 	@bench/run $(BUILD)

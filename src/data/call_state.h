@@ -47,6 +47,11 @@ struct CallState {
   std::string NodeSuffix;
   std::string FossilWord;
   uint8_t ParityCode = 0;
+  // The options of today's boards (--drop-file, --node, --stdio, --connect).
+  std::string DropFileOption;
+  int NodeOption = 0;
+  bool StdioOption = false;
+  std::string ConnectOption;
 
   // The caller.
   UserRecord CurrentUser;

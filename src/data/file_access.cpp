@@ -22,7 +22,7 @@ void WaitForFileAccess(DoorContext& door, int handle, int32_t start, int32_t len
              "Waiting to access file " + std::to_string(result));
     result = attempt(kLockRetryMs);
   }
-  if (result != 0) platform::EndProgram(0);
+  if (result != 0) platform::EndProgram(platform::EndReason::LockGaveUp);
 }
 
 }  // namespace vorlan

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "platform/files.h"
 
@@ -14,12 +15,12 @@ void CountGames(CallState& cs) {
       cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName), kGameRecordSize));
   const auto count = static_cast<std::size_t>(
       std::clamp<int32_t>(games.RecordCount(), 0, static_cast<int32_t>(kGameTableSize)));
-  GameBytes bytes{};
-  for (std::size_t k = 0; k < count; ++k) {
-    games.ReadRecord(static_cast<int32_t>(k), bytes.data());
-    cs.GameTable[k] = DecodeGameRecord(bytes.data());
-    if (IsOpenFor(cs.GameTable[k], cs.Door.Info.CallerName)) cs.OpenGameAvailable = true;
-  }
+  ForEachRecord(games.File(), static_cast<int32_t>(count), [&](int32_t n, const uint8_t* bytes) {
+    GameRecord& game = cs.GameTable[static_cast<std::size_t>(n)];
+    game = DecodeGameRecord(bytes);
+    if (IsOpenFor(game, cs.Door.Info.CallerName)) cs.OpenGameAvailable = true;
+    return true;
+  });
   std::fill(cs.GameTable.begin() + static_cast<std::ptrdiff_t>(count), cs.GameTable.end(),
             GameRecord{});
   cs.GameTableCount = static_cast<uint16_t>(count + 1);

@@ -55,4 +55,9 @@ GameRecord DecodeGameRecord(const uint8_t* b) {
   return g;
 }
 
+GameDates StoredGameDates(const uint8_t* bytes) {
+  return {GetString(bytes + kPlayerOneDate, kDateCapacity), GetInt16(bytes + kPlayerOneDay),
+          GetString(bytes + kPlayerTwoDate, kDateCapacity), GetInt16(bytes + kPlayerTwoDay)};
+}
+
 }  // namespace vorlan

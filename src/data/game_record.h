@@ -52,4 +52,14 @@ using GameBytes = std::array<uint8_t, kGameRecordSize>;
 GameBytes EncodeGameRecord(const GameRecord& g);
 GameRecord DecodeGameRecord(const uint8_t* bytes);
 
+// The two players' last-turn dates and days of an encoded record, read in
+// place for the passes that judge every game by its dates.
+struct GameDates {
+  std::string PlayerOneDate;
+  int16_t PlayerOneDay = 0;
+  std::string PlayerTwoDate;
+  int16_t PlayerTwoDay = 0;
+};
+GameDates StoredGameDates(const uint8_t* bytes);
+
 }  // namespace vorlan

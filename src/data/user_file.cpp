@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_record.h"
 #include "doorkit/output.h"
@@ -31,16 +32,18 @@ bool IsDoorFileName(const std::string& name) {
 // (the position just past the end).
 int32_t PositionOf(SharedRecordFile& users, const std::string& name, int32_t hint) {
   const int32_t count = users.RecordCount();
-  UserBytes bytes{};
-  auto holds_name = [&](int32_t n) {
-    users.ReadRecord(n, bytes.data());
-    return DecodeUserRecord(bytes.data()).UserName == name;
-  };
-  if (hint >= 0 && hint < count && holds_name(hint)) return hint;
-  for (int32_t n = 0; n < count; ++n) {
-    if (n != hint && holds_name(n)) return n;
+  if (hint >= 0 && hint < count) {
+    UserBytes bytes{};
+    users.ReadRecord(hint, bytes.data());
+    if (HasUserName(bytes.data(), name)) return hint;
   }
-  return count;
+  int32_t found = count;
+  ForEachRecord(users.File(), count, [&](int32_t n, const uint8_t* bytes) {
+    if (n == hint || !HasUserName(bytes, name)) return true;
+    found = n;
+    return false;
+  });
+  return found;
 }
 
 UserRecord NewUser(const std::string& name, const CallDate& Today) {
@@ -60,14 +63,19 @@ bool IsCounterFile(const std::string& path) {
   return file.Size() <= kCounterFileMaxBytes;
 }
 
+std::string CallerUserName(const CallState& cs) {
+  return cs.Door.Info.CallerName.substr(0, kNameCapacity);
+}
+
 void FindOrEnrolUser(CallState& cs) {
-  const std::string name = cs.Door.Info.CallerName.substr(0, kNameCapacity);
+  const std::string name = CallerUserName(cs);
+  const int32_t expected_at = cs.UserRecordNumber;
   cs.UserRecordNumber = 0;
   cs.PreviousCallDate.clear();
 
   {
     SharedRecordFile users(cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kUserFileName), kUserRecordSize));
-    const int32_t at = PositionOf(users, name, 0);
+    const int32_t at = PositionOf(users, name, expected_at);
     if (at < users.RecordCount()) {
       UserBytes bytes{};
       users.ReadRecord(at, bytes.data());

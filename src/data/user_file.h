@@ -23,7 +23,15 @@ inline constexpr char kNamelessCallerFileName[] = "_NONAME_.CNT";
 // only for a returning caller), UserRecordNumber, PreviousCallDate (empty for
 // a new caller) and CallerFileName, and deletes the caller's counter file
 // from the current directory at his first call of a new day.
+//
+// UserRecordNumber on entry is where the caller's record is expected (the
+// start-up purge notes it while it reads the file): a record holding his
+// name there is taken without reading the rest of the file.
 void FindOrEnrolUser(CallState& cs);
+
+// The name the caller is known by in the user file: DoorInfo's CallerName,
+// cut to the field's 40 characters.
+std::string CallerUserName(const CallState& cs);
 
 // Writes CurrentUser back into the user file. Another node's purge may have
 // moved the record since it was read, so under the lock the record is looked

@@ -1,6 +1,9 @@
 // Encoding of the 358-byte user record.
 #include "data/user_record.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "data/record_codec.h"
 
 namespace vorlan {
@@ -37,6 +40,26 @@ UserRecord DecodeUserRecord(const uint8_t* b) {
   u.Wins = GetInt16(b + kWins);
   u.TotalPoints = GetInt16(b + kTotalPoints);
   return u;
+}
+
+bool HasUserName(const uint8_t* bytes, std::string_view name) {
+  const std::size_t len = std::min<std::size_t>(bytes[kUserName], kNameCapacity);
+  return name.size() == len && std::memcmp(bytes + kUserName + 1, name.data(), len) == 0;
+}
+
+std::string StoredLastCallDate(const uint8_t* bytes) {
+  return GetString(bytes + kLastCallDate, kDateCapacity);
+}
+int16_t StoredLastCallDay(const uint8_t* bytes) { return GetInt16(bytes + kLastCallDay); }
+int16_t StoredTotalPoints(const uint8_t* bytes) { return GetInt16(bytes + kTotalPoints); }
+int16_t StoredGameCount(const uint8_t* bytes) { return GetInt16(bytes + kGameCount); }
+void StoreGameCount(uint8_t* bytes, int16_t count) { PutInt16(bytes + kGameCount, count); }
+std::size_t GameSlotOffset(std::size_t i) { return kGameSlots + 4 * i; }
+int32_t StoredGameSlot(const uint8_t* bytes, std::size_t i) {
+  return GetInt32(bytes + GameSlotOffset(i));
+}
+void StoreGameSlot(uint8_t* bytes, std::size_t i, int32_t game) {
+  PutInt32(bytes + GameSlotOffset(i), game);
 }
 
 }  // namespace vorlan

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vorlan {
 
@@ -41,5 +42,19 @@ using UserBytes = std::array<uint8_t, kUserRecordSize>;
 
 UserBytes EncodeUserRecord(const UserRecord& u);
 UserRecord DecodeUserRecord(const uint8_t* bytes);
+
+// Single fields of an encoded record, read and written in place, for the
+// passes that look at one or two fields of every user.
+bool HasUserName(const uint8_t* bytes, std::string_view name);
+std::string StoredLastCallDate(const uint8_t* bytes);
+int16_t StoredLastCallDay(const uint8_t* bytes);
+int16_t StoredTotalPoints(const uint8_t* bytes);
+int16_t StoredGameCount(const uint8_t* bytes);
+void StoreGameCount(uint8_t* bytes, int16_t count);
+// Slot i is 0-based (GameSlots[i]).
+int32_t StoredGameSlot(const uint8_t* bytes, std::size_t i);
+void StoreGameSlot(uint8_t* bytes, std::size_t i, int32_t game);
+// The byte offset of slot i in the record.
+std::size_t GameSlotOffset(std::size_t i);
 
 }  // namespace vorlan

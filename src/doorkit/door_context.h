@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 #include "doorkit/door_info.h"
 #include "doorkit/serial/caller_port.h"
@@ -12,6 +13,8 @@
 #include "platform/console.h"
 
 namespace vorlan {
+
+inline constexpr uint16_t kCallerExtendedKey = 0x100;
 
 struct DoorContext {
   DoorContext(platform::Console& console, CallerPort& port, platform::Clock& clock)
@@ -32,6 +35,10 @@ struct DoorContext {
   int16_t ShownMinutesLeft = 0;
   uint16_t IdleCount = 0;
   uint16_t IdleMinutes = 3;
+
+  // Keys taken from the caller's line but not yet delivered: plain bytes,
+  // and decoded key sequences as kCallerExtendedKey | scan code.
+  std::deque<uint16_t> CallerKeys;
 };
 
 }  // namespace vorlan

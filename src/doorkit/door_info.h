@@ -24,7 +24,18 @@ struct DoorInfo {
   bool IbmGraphics = false;
   bool NoGraphics = false;
   char Parity = 'N';
+
+  // Read from the drop files of today's boards (DOOR.SYS, DOOR32.SYS).
+  uint32_t BoardSpeed = 0;  // the speed as the board gave it, also beyond 16 bits; 0 if none
+  int16_t NodeNumber = 0;   // the node the board says the call is on; 0 if none
+  uint8_t CommType = 0;     // DOOR32.SYS: 0 local, 1 serial port, 2 inherited socket
+  int32_t CommHandle = -1;  // DOOR32.SYS: the socket descriptor (comm type 2), -1 for none
 };
+
+// DOOR32.SYS comm types.
+inline constexpr uint8_t kCommLocal = 0;
+inline constexpr uint8_t kCommSerial = 1;
+inline constexpr uint8_t kCommSocket = 2;
 
 inline constexpr std::size_t kDoorTextCapacity = 40;
 

@@ -25,17 +25,6 @@ std::string ReadText(platform::TextReader& f, std::size_t cap) {
   return line;
 }
 
-// The caller's name without control codes (below 32, and 127): a name is
-// shown on both screens and written into the bulletins, where such a code
-// would be a terminal command, and no board gives one in a name.
-std::string WithoutControlCodes(std::string text) {
-  std::erase_if(text, [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b < 32 || b == 127;
-  });
-  return text;
-}
-
 // Parses a signed decimal integer; false when the text is not one.
 bool ParseInteger(const std::string& s, long& value) {
   if (s.empty()) return false;
@@ -70,7 +59,8 @@ long ReadNumber(platform::TextReader& f) {
     run += static_cast<char>(f.Get());
   }
   long value = 0;
-  if (!ParseInteger(run, value)) platform::RunTimeError(platform::kInvalidNumericFormat, "drop file");
+  if (!ParseInteger(run, value))
+    platform::RunTimeError(platform::kInvalidNumericFormat, "drop file");
   f.SkipLine();
   return value;
 }
@@ -84,6 +74,14 @@ long DecimalOrZero(const std::string& s) {
 
 }  // namespace
 
+std::string WithoutControlCodes(std::string text) {
+  std::erase_if(text, [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 32 || b == 127;
+  });
+  return text;
+}
+
 void ReadCurrUser(DoorInfo& Info, platform::TextReader& f) {
   std::string name = WithoutControlCodes(ReadText(f, 255));
   UpperString(name);
@@ -95,6 +93,7 @@ void ReadCurrUser(DoorInfo& Info, platform::TextReader& f) {
   Info.ComPort = static_cast<uint8_t>(ReadNumber(f));
   long speed = ReadNumber(f);
   Info.PortSpeed = static_cast<uint16_t>(speed);
+  Info.BoardSpeed = speed > 0 ? static_cast<uint32_t>(speed) : 0;
   const std::string rate = std::to_string(static_cast<uint16_t>(speed));
   std::string parity = ReadText(f, 255);
   Info.Parity = parity.empty() ? ' ' : parity[0];
@@ -104,7 +103,8 @@ void ReadCurrUser(DoorInfo& Info, platform::TextReader& f) {
   std::string connect = ReadText(f, 255);
   UpperString(connect);
   if (std::size_t slash = connect.find('/'); slash != std::string::npos) connect.resize(slash);
-  if (connect.find("CONNECT") != std::string::npos) connect = connect.size() > 8 ? connect.substr(8) : "";
+  if (connect.find("CONNECT") != std::string::npos)
+    connect = connect.size() > 8 ? connect.substr(8) : "";
   if (connect.empty() && rate != "300") {
     Info.LocalMode = true;
   } else {
@@ -140,11 +140,15 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
       case 5: {
         std::string speed = f.ReadLine();
         std::size_t digits = speed.find_first_not_of(' ');
-        std::size_t end = digits == std::string::npos ? speed.size() : speed.find_first_not_of("0123456789", digits);
+        std::size_t end = digits == std::string::npos
+                              ? speed.size()
+                              : speed.find_first_not_of("0123456789", digits);
         if (end == std::string::npos) end = speed.size();
         long value = 0;
-        if (digits != std::string::npos && end > digits) ParseInteger(speed.substr(digits, end - digits), value);
+        if (digits != std::string::npos && end > digits)
+          ParseInteger(speed.substr(digits, end - digits), value);
         Info.ConnectSpeed = static_cast<int16_t>(value);
+        Info.BoardSpeed = value > 0 ? static_cast<uint32_t>(value) : 0;
         std::size_t comma = speed.find(',');
         // A speed line without a comma names no parity, data or stop bits:
         // no parity, and the bits stay as they were.

@@ -3,10 +3,18 @@
 // leaves closing it to the caller.
 #pragma once
 
+#include <string>
+
 #include "doorkit/door_info.h"
 #include "platform/files.h"
 
 namespace vorlan {
+
+// The caller's name without control codes (below 32, and 127), as every
+// drop-file reader takes it: a name is shown on both screens and written
+// into the bulletins, where such a code would be a terminal command, and no
+// board gives one in a name.
+std::string WithoutControlCodes(std::string text);
 
 void ReadCurrUser(DoorInfo& Info, platform::TextReader& file);
 void ReadDorInfo(DoorInfo& Info, platform::TextReader& file);

@@ -18,13 +18,16 @@ inline constexpr uint8_t kKeyEnter = 13;
 inline constexpr uint8_t kKeyBackspace = 8;
 
 // True when a key waits on either side; LocalKey tells whether the local
-// keyboard has one. Consumes nothing.
+// keyboard has one. Nothing is consumed, but the caller's bytes are taken
+// into door.CallerKeys to decode his terminal's key sequences: a cursor or
+// function key that arrives whole is one key, and only F3 means anything.
 bool KeyReady(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Echo,
               bool& LocalKey);
 
 // Reads one key from the side LocalKey names and carries out the sysop keys.
-// A local extended key is returned as its scan code; `Extended` (when given)
-// tells the caller it was one.
+// An extended key (a local one, or the caller's F3) is returned as its scan
+// code; `Extended` (when given) tells the caller it was one. The caller's
+// other sequences come back as 0, a key to ignore.
 uint8_t ReadKeyFrom(DoorContext& door, uint8_t Port, bool Fossil, bool LocalKey,
                     bool* Extended = nullptr);
 

@@ -40,6 +40,59 @@ TEST(KeysTest, LocalModeNeverAsksTheLine) {
   EXPECT_FALSE(KeyReady(t.door, 0, false, true, true, local));
 }
 
+// The keys a remote caller's bytes deliver, as WaitKey's callers read them:
+// plain keys as themselves, extended ones as "^" and the scan code.
+std::vector<std::string> CallerKeys(const std::string& bytes) {
+  TestDoor t;
+  t.door.Info.LocalMode = false;
+  for (char c : bytes) t.port.incoming.push_back(static_cast<uint8_t>(c));
+  std::vector<std::string> keys;
+  bool local = true;
+  while (KeyReady(t.door, 1, false, false, true, local)) {
+    EXPECT_FALSE(local);
+    bool extended = false;
+    uint8_t key = ReadKeyFrom(t.door, 1, false, false, &extended);
+    keys.push_back(extended ? "^" + std::to_string(key) : std::string(1, static_cast<char>(key)));
+  }
+  EXPECT_TRUE(t.port.drops.empty());
+  return keys;
+}
+
+TEST(KeysTest, CallerKeySequencesAreOneKey) {
+  using Keys = std::vector<std::string>;
+  const std::string esc = "\x1b";
+  struct Case {
+    std::string bytes;
+    Keys keys;
+  } cases[] = {
+      {esc + "[Ax", {"x"}},                 // Up: no letter
+      {esc + "OBy" + esc + "[D", {"y"}},    // Down, Left
+      {esc + "[1;5C" + esc + "[5~", {}},    // Ctrl-Right, Page Up
+      {esc + "OP" + esc + "[12~", {}},      // F1 and F2 are the sysop's only
+      {esc + "OR" + esc + "[13~", {"^61", "^61"}},  // F3 concedes a turn
+      {esc, {esc}},                         // a lone ESC is ESC
+      {esc + "x", {esc, "x"}},
+      {esc + esc + "[Bz", {esc, "z"}},
+      {esc + "[", {esc, "["}},              // never finished: as typed
+  };
+  for (const Case& c : cases) {
+    std::string shown = c.bytes;
+    for (std::size_t at = shown.find('\x1b'); at != std::string::npos; at = shown.find('\x1b'))
+      shown.replace(at, 1, "ESC ");
+    EXPECT_EQ(CallerKeys(c.bytes), c.keys) << shown;
+  }
+}
+
+TEST(KeysTest, CallerArrowTakesNoPlaceInATypedLine) {
+  TestDoor t;
+  t.door.Info.LocalMode = false;
+  for (char c : std::string("a\x1b[Db\x1bOR\r")) t.port.incoming.push_back(static_cast<uint8_t>(c));
+  std::string s;
+  InputLine(t.door, 1, false, false, true, 1, 0, s);
+  EXPECT_EQ(s, "ab");
+  EXPECT_EQ(t.port.sent, std::string("ab\r\0\r\n", 6));
+}
+
 std::string Input(TestDoor& t, const std::string& keys, uint8_t start = 1, uint8_t row = 0) {
   t.console.Type(keys);
   std::string s;

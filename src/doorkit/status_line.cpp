@@ -55,7 +55,10 @@ void ShowStatusLine(DoorContext& door, const DoorInfo& Info, int16_t TimeLeft) {
   AnsiSaveCursor(door, false, true, true);
   std::string name = Info.CallerName.substr(0, 20);
   std::string time = std::to_string(TimeLeft);
-  std::string speed = Info.LocalMode ? "LOCAL" : std::to_string(Info.PortSpeed) + " Baud";
+  // The board's own figure where it gave one: a speed beyond 16 bits (115200)
+  // is shown as given, not as the port field keeps it.
+  uint32_t baud = Info.BoardSpeed != 0 ? Info.BoardSpeed : Info.PortSpeed;
+  std::string speed = Info.LocalMode ? "LOCAL" : std::to_string(baud) + " Baud";
   std::vector<platform::StatusCell> cells;
   cells.reserve(kScreenWidth);
   Put(cells, name, 21, kYellow);
@@ -67,7 +70,7 @@ void ShowStatusLine(DoorContext& door, const DoorInfo& Info, int16_t TimeLeft) {
   Put(cells, "|", 1, kRed);
   Put(cells, "F2=Drop carrier", 15, kYellow);
   Put(cells, "|", 1, kRed);
-  Put(cells, speed.substr(0, 10), 11, kYellow);
+  Put(cells, speed.substr(0, 11), 11, kYellow);
   door.Console.DrawStatusLine(kStatusRow, cells);
   AnsiRestoreCursor(door, false, true, true);
 }
@@ -91,7 +94,9 @@ void MinuteTickOrEnd(DoorContext& door) {
   // idle count would then run up to the limit at full speed, or never meet
   // a limit of 0, redrawing the status line on every poll. The call ends at
   // once instead.
-  if (MinuteTick(door) || door.ShownMinutesLeft < 0) platform::EndProgram(0);
+  const bool idle = MinuteTick(door);
+  if (door.ShownMinutesLeft < 0) platform::EndProgram(platform::EndReason::TimeUsedUp);
+  if (idle) platform::EndProgram(platform::EndReason::Idle, std::to_string(door.IdleMinutes));
 }
 
 void IdleWait(DoorContext& door) {

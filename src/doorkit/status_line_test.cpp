@@ -32,19 +32,24 @@ TEST(StatusLineTest, ColumnsAndColours) {
     uint16_t speed;
     int16_t left;
     std::string expected;
+    uint32_t board_speed = 0;
   } cases[] = {
       {"JOHN SMITH", true, 0, 60,
-       "JOHN SMITH           |Time left=60    |F1=Close door|F2=Drop carrier|LOCAL      "},
+       "JOHN SMITH           |Time left=60    |F1=Close door|F2=Drop carrier|LOCAL      ", 0},
       {"ABCDEFGHIJKLMNOPQRSTUVWXY", false, 2400, -3,
-       "ABCDEFGHIJKLMNOPQRST |Time left=-3    |F1=Close door|F2=Drop carrier|2400 Baud  "},
+       "ABCDEFGHIJKLMNOPQRST |Time left=-3    |F1=Close door|F2=Drop carrier|2400 Baud  ", 0},
       {"", false, 19200, 5,
-       "                     |Time left=5     |F1=Close door|F2=Drop carrier|19200 Baud "},
+       "                     |Time left=5     |F1=Close door|F2=Drop carrier|19200 Baud ", 0},
+      // A speed that the 16-bit port field cannot hold is shown as the board gave it.
+      {"ANN", false, static_cast<uint16_t>(115200), 5,
+       "ANN                  |Time left=5     |F1=Close door|F2=Drop carrier|115200 Baud", 115200},
   };
   for (const auto& c : cases) {
     TestDoor t;
     t.door.Info.CallerName = c.name;
     t.door.Info.LocalMode = c.local;
     t.door.Info.PortSpeed = c.speed;
+    t.door.Info.BoardSpeed = c.board_speed;
     ShowStatusLine(t.door, t.door.Info, c.left);
     ASSERT_EQ(t.console.status_lines.size(), 1u);
     EXPECT_EQ(t.console.status_lines[0], c.expected);

@@ -2,12 +2,16 @@
 #include "driver/configuration.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "data/file_access.h"
+#include "doorkit/door_sys.h"
 #include "doorkit/drop_files.h"
 #include "doorkit/output.h"
+#include "driver/today.h"
 #include "platform/program_end.h"
+#include "setup/setup_menus.h"
 
 namespace vorlan {
 
@@ -22,7 +26,7 @@ void LocalMessage(CallState& cs, const std::string& text) { SendLine(cs.Door, fa
 
 [[noreturn]] void BadLine(CallState& cs, int line) {
   LocalMessage(cs, "Check line " + std::to_string(line) + " of vorlan.CFG file. Incorrect format!");
-  platform::EndProgram(0);
+  platform::EndProgram(platform::EndReason::ConfigurationError);
 }
 
 // Opens a text file and, with locking on, locks its whole length.
@@ -76,54 +80,77 @@ std::string DoorFilePath(const std::string& line, const std::string& suffix) {
   return line + suffix;
 }
 
+// A configured path as the sysop should read it: whole, from the root.
+std::string TriedPath(const std::string& path) {
+  std::string resolved = platform::ResolvePath(path);
+  std::error_code error;
+  const auto whole = std::filesystem::absolute(resolved, error);
+  return error ? resolved : whole.lexically_normal().string();
+}
+
+// The drop-file kinds the door reads, told by the file's name.
+enum class DropKind { None, CurrUser, DorInfo, DoorSys, Door32Sys };
+
+// Line 1 of vorlan.cfg (upper-cased) names its kind anywhere in the path.
+DropKind KindOfLine(const std::string& path) {
+  if (Contains(path, "CURRUSER")) return DropKind::CurrUser;
+  if (Contains(path, "DORINFO1.DEF")) return DropKind::DorInfo;
+  if (Contains(path, "DOOR32.SYS")) return DropKind::Door32Sys;
+  if (Contains(path, "DOOR.SYS")) return DropKind::DoorSys;
+  return DropKind::None;
+}
+
+// A path given with --drop-file is told by its own name only, so a directory
+// such as /bbs/node1/ or /bbs/curruser/ never decides.
+DropKind KindOfName(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  UpperString(name);
+  auto ends_with = [&name](const char* tail) {
+    std::string t = tail;
+    return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+  };
+  if (name.rfind("CURRUSER", 0) == 0) return DropKind::CurrUser;
+  if (name.rfind("DORINFO", 0) == 0 && ends_with(".DEF")) return DropKind::DorInfo;
+  if (name == "DOOR32.SYS") return DropKind::Door32Sys;
+  if (name == "DOOR.SYS") return DropKind::DoorSys;
+  return DropKind::None;
+}
+
+void ReadDropFile(DropKind kind, DoorInfo& info, platform::TextReader& file) {
+  switch (kind) {
+    case DropKind::CurrUser: ReadCurrUser(info, file); break;
+    case DropKind::DorInfo: ReadDorInfo(info, file); break;
+    case DropKind::DoorSys: ReadDoorSys(info, file); break;
+    case DropKind::Door32Sys: ReadDoor32Sys(info, file); break;
+    case DropKind::None: break;
+  }
+}
+
 }  // namespace
 
 int32_t TextFileSize(platform::TextReader& file) { return file.Size(); }
 
-std::optional<uint32_t> ParseSettingNumber(const std::string& text, int bits) {
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string::npos) return std::nullopt;
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') {
-    negative = text[i] == '-';
-    ++i;
-  }
-  bool hex = i < text.size() && text[i] == '$';
-  if (hex) ++i;
-  if (i >= text.size()) return std::nullopt;
-  uint64_t value = 0;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (hex && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (hex && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * (hex ? 16u : 10u) + static_cast<uint64_t>(digit);
-    if (value > 0xFFFFFFFFull) return std::nullopt;  // beyond a 32-bit number
-  }
-  uint64_t stored = negative ? (~value + 1) : value;
-  uint64_t mask = bits >= 32 ? 0xFFFFFFFFull : ((1ull << bits) - 1);
-  return static_cast<uint32_t>(stored & mask);
-}
-
 void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
-  std::string cfg = platform::FindFile("vorlan.cfg");
+  // The file is looked for once the words are read, so that a file the
+  // setup utility has just written is found.
+  std::string cfg_name = "vorlan.cfg";
   cs.NodeSuffix.clear();
   cs.SetupRan = false;
 
   for (std::string word : words) {
     UpperString(word);
     if (word == "SETUP") {
-      // The setup utility is not part of this build; the call is local.
+      setup::RunSetupUtility(cs.Door.Console, cs.Door.Clock);
       cs.SetupRan = true;
+      // The sysop's time in the utility is not the call's: its clock and
+      // date start when the door goes on.
+      platform::DateTime now = cs.Door.Clock.Now();
+      cs.Door.StartHour = static_cast<int16_t>(now.Hour);
+      cs.Door.StartMinute = static_cast<int16_t>(now.Minute);
+      cs.Today = ComputeToday(now);
     } else if (Contains(word, ".CFG")) {
-      cfg = platform::FindFile(word);
+      cfg_name = word;
     } else if (Contains(word, "FOSSIL")) {
       cs.FossilWord = word;
     } else if (Contains(word, "NODE")) {
@@ -131,11 +158,16 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
       cs.LockingOn = true;
     }
   }
+  if (cs.NodeOption > 0) {
+    cs.NodeSuffix = std::string(".").append(std::to_string(cs.NodeOption));
+    cs.LockingOn = true;
+  }
 
+  std::string cfg = platform::FindFile(cfg_name);
   if (cfg.empty()) {
     LocalMessage(cs, ".CFG File not found!");
     cs.Door.Clock.Delay(1000);
-    platform::EndProgram(0);
+    platform::EndProgram(platform::EndReason::ConfigurationError);
   }
 
   platform::TextReader config;
@@ -143,25 +175,39 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
   std::string line1 = ReadSettingLine(config);
   UpperString(line1);
   cs.Settings.DoorFileLine = line1;
-  if (!Contains(line1, "DORINFO1.DEF") && cs.NodeSuffix.empty()) cs.NodeSuffix = ".BBS";
+  // The ".BBS" of RyBBS belongs to CURRUSER and names with no kind; DORINFO1.DEF,
+  // DOOR.SYS and DOOR32.SYS are full names.
+  DropKind line_kind = KindOfLine(line1);
+  if (line_kind != DropKind::DorInfo && line_kind != DropKind::DoorSys &&
+      line_kind != DropKind::Door32Sys && cs.NodeSuffix.empty()) {
+    cs.NodeSuffix = ".BBS";
+  }
 
-  std::string door_path = platform::ResolvePath(DoorFilePath(line1, cs.NodeSuffix));
+  // A drop file given on the command line is this node's own: no suffix.
+  const bool given = !cs.DropFileOption.empty();
+  std::string named = given ? cs.DropFileOption : DoorFilePath(line1, cs.NodeSuffix);
+  DropKind kind = given ? KindOfName(cs.DropFileOption) : line_kind;
+  std::string door_path = platform::ResolvePath(named);
   if (door_path.empty() || !platform::FileExists(door_path)) door_path.clear();
 
   platform::TextReader drop;
   int32_t drop_length = 0;
-  std::string upper_path = DoorFilePath(line1, cs.NodeSuffix);
-  if (!door_path.empty() && Contains(upper_path, "CURRUSER")) {
+  if (!door_path.empty() && kind != DropKind::None) {
     drop_length = OpenLocked(cs, drop, door_path);
-    ReadCurrUser(cs.Door.Info, drop);
-  } else if (!door_path.empty() && Contains(line1, "DORINFO1.DEF")) {
-    drop_length = OpenLocked(cs, drop, door_path);
-    ReadDorInfo(cs.Door.Info, drop);
-  } else {
-    // Also a file that exists but is no drop file the door knows.
-    LocalMessage(cs, "Door file not found. Check your vorlan.CFG file");
+    ReadDropFile(kind, cs.Door.Info, drop);
+  } else if (given) {
+    LocalMessage(cs, door_path.empty() ? "Door file not found: " + cs.DropFileOption
+                                       : "Not a drop file the door reads: " + cs.DropFileOption +
+                                             " (DORINFO*.DEF, DOOR.SYS, DOOR32.SYS or CURRUSER*)");
     config.Close();
-    platform::EndProgram(0);
+    platform::EndProgram(platform::EndReason::ConfigurationError);
+  } else {
+    // Also a file that exists but is no drop file the door knows. The path
+    // tried, made whole, tells the sysop where the door looked.
+    LocalMessage(cs, "Door file not found. Check your vorlan.CFG file");
+    if (!named.empty()) LocalMessage(cs, "Looked for " + TriedPath(named));
+    config.Close();
+    platform::EndProgram(platform::EndReason::ConfigurationError);
   }
 
   std::string line = ReadSettingLine(config);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/call_state.h"
+#include "data/setting_number.h"
 #include "platform/files.h"
 
 namespace vorlan {
@@ -22,10 +23,5 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words);
 
 // The size of an open text file in bytes (the length a lock covers).
 int32_t TextFileSize(platform::TextReader& file);
-
-// A configuration number: optional leading blanks, an optional sign, decimal
-// digits or "$" and hexadecimal digits, nothing after; kept to the low `bits`
-// bits of the field. Empty when the text is not such a number.
-std::optional<uint32_t> ParseSettingNumber(const std::string& text, int bits);
 
 }  // namespace vorlan

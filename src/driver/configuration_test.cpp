@@ -23,7 +23,11 @@ struct ConfigRun {
   bool ended = false;
   std::string screen;
 
-  explicit ConfigRun(const std::vector<std::string>& words = {}) {
+  explicit ConfigRun(const std::vector<std::string>& words = {}, const std::string& drop_file = "",
+                     int node = 0, std::string_view keys = "") {
+    cs.DropFileOption = drop_file;
+    cs.NodeOption = node;
+    t.console.Type(keys);
     try {
       ReadConfiguration(cs, words);
     } catch (const platform::ProgramEnd& e) {
@@ -77,7 +81,8 @@ TEST(ConfigurationTest, EveryBadLineHasItsMessage) {
     std::vector<std::string> lines;
     const char* message;
   } cases[] = {
-      {{"NOWHERE/DORINFO1.DEF", "3"}, "Door file not found. Check your vorlan.CFG file\r\n"},
+      {{"NOWHERE/DORINFO1.DEF", "3"},
+       "Door file not found. Check your vorlan.CFG file\r\nLooked for {dir}/NOWHERE/DORINFO1.DEF\r\n"},
       {{"DORINFO1.DEF", ""}, "Check line 2 of vorlan.CFG file. Incorrect format!\r\n"},
       {{"DORINFO1.DEF", "three"}, "Check line 2 of vorlan.CFG file. Incorrect format!\r\n"},
       {{"DORINFO1.DEF", "3", "x"}, "Check line 3 of vorlan.CFG file. Incorrect format!\r\n"},
@@ -92,7 +97,9 @@ TEST(ConfigurationTest, EveryBadLineHasItsMessage) {
     dir.Write("vorlan.cfg", Config(c.lines));
     ConfigRun r;
     EXPECT_TRUE(r.ended) << c.message;
-    EXPECT_EQ(r.screen, c.message);
+    std::string expected = c.message;
+    if (auto at = expected.find("{dir}"); at != std::string::npos) expected.replace(at, 5, dir.path());
+    EXPECT_EQ(r.screen, expected);
     EXPECT_EQ(r.t.port.sent, "");
   }
 }
@@ -141,9 +148,25 @@ TEST(ConfigurationTest, CommandWords) {
   EXPECT_EQ(bare.cs.NodeSuffix, ".BBS");
   EXPECT_TRUE(bare.cs.LockingOn);
 
-  ConfigRun setup({"Setup"});
+  ConfigRun setup({"Setup"}, "", 0, "Q");  // the setup utility's menu, left at once
   EXPECT_TRUE(setup.cs.SetupRan);
   EXPECT_TRUE(setup.cs.Door.Info.LocalMode);
+}
+
+TEST(ConfigurationTest, TheCallsClockStartsAfterTheSetupUtility) {
+  TempDir dir;
+  dir.Write("dorinfo1.def", kDorInfo);
+  dir.Write("vorlan.cfg", Config({"dorinfo1.def", "3"}));
+  TestDoor t;
+  CallState cs{t.console, t.port, t.clock};
+  cs.Door.StartHour = 9;  // the door started at 9:15; the sysop left the utility at 10:40
+  cs.Door.StartMinute = 15;
+  t.clock.Set(2026, 12, 22, 10, 40);
+  t.console.Type("Q");
+  ReadConfiguration(cs, {"SETUP"});
+  EXPECT_EQ(cs.Door.StartHour, 10);
+  EXPECT_EQ(cs.Door.StartMinute, 40);
+  EXPECT_EQ(cs.Today.DateText, "12/22/26");
 }
 
 TEST(ConfigurationTest, OtherConfigurationFileAlongPath) {
@@ -196,7 +219,9 @@ TEST(ConfigurationTest, EveryNodeNumberReadsOnlyItsOwnDropFile) {
     ConfigRun r({c.word});
     if (*c.caller == '\0') {
       EXPECT_TRUE(r.ended) << c.line1 << " " << c.word;
-      EXPECT_EQ(r.screen, "Door file not found. Check your vorlan.CFG file\r\n") << c.word;
+      EXPECT_EQ(r.screen.substr(0, r.screen.find("\r\n") + 2),
+                "Door file not found. Check your vorlan.CFG file\r\n")
+          << c.word;
     } else {
       EXPECT_FALSE(r.ended) << c.line1 << " " << c.word << ": " << r.screen;
       EXPECT_EQ(r.cs.Door.Info.CallerName, c.caller) << c.line1 << " " << c.word;
@@ -210,7 +235,58 @@ TEST(ConfigurationTest, ExistingFileThatIsNoDropFileIsRefused) {
   dir.Write("vorlan.cfg", Config({"OTHER", "3"}));
   ConfigRun r;
   EXPECT_TRUE(r.ended);
-  EXPECT_EQ(r.screen, "Door file not found. Check your vorlan.CFG file\r\n");
+  EXPECT_EQ(r.screen, "Door file not found. Check your vorlan.CFG file\r\nLooked for " +
+                          dir.path() + "/OTHER.BBS\r\n");
+}
+
+constexpr char kDoor32[] = "0\r\n0\r\n38400\r\nBBS\r\n1\r\nAnn Lee\r\nAnnie\r\n10\r\n30\r\n1\r\n3\r\n";
+
+TEST(ConfigurationTest, DropFileKindAndNodeFromLineOneOrTheCommandLine) {
+  struct Case {
+    const char* line1;
+    const char* drop_file;  // --drop-file
+    int node;               // --node
+    const char* expected_name;
+  } cases[] = {
+      {"DOOR.SYS", "", 0, "DOORSYS"},
+      {"door32.sys", "", 0, "ANNIE"},
+      {"DOOR.SYS", "", 12, "NODE TWELVE"},            // the node's own file: DOOR.SYS.12
+      {"DORINFO1.DEF", "node3/Door32.Sys", 3, "ANNIE"}, // overrides line 1, no suffix added
+      {"DORINFO1.DEF", "curruser.cfg.d/DORINFO1.DEF", 0, "ANN LEE"},  // only the name decides
+      {"DORINFO1.DEF", "bbs/CURRUSER.BBS", 0, "ANN LEE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line1) + " " + c.drop_file);
+    TempDir dir;
+    dir.Write("door.sys", "COM0:\n0\n8\n1\n\n\n\n\n\nDoorSys\n\n\n\n\n10\n\n\n\n30\n");
+    dir.Write("DOOR.SYS.12", "COM0:\n0\n8\n12\n\n\n\n\n\nNode Twelve\n\n\n\n\n10\n\n\n\n30\n");
+    dir.Write("DOOR32.SYS", kDoor32);
+    dir.Write("node3/door32.sys", kDoor32);
+    dir.Write("DORINFO1.DEF", kDorInfo);
+    dir.Write("curruser.cfg.d/dorinfo1.def", kDorInfo);
+    dir.Write("bbs/curruser.bbs", kCurrUser);
+    dir.Write("vorlan.cfg", Config({c.line1, "3"}));
+    ConfigRun r({}, c.drop_file, c.node);
+    ASSERT_FALSE(r.ended) << r.screen;
+    EXPECT_EQ(r.cs.Door.Info.CallerName, c.expected_name);
+    EXPECT_EQ(r.cs.Door.Info.TimeAllowed, 30);
+    EXPECT_EQ(r.cs.LockingOn, c.node > 0);
+  }
+}
+
+TEST(ConfigurationTest, DropFileOptionThatCannotBeReadIsRefused) {
+  TempDir dir;
+  dir.Write("DORINFO1.DEF", kDorInfo);
+  dir.Write("caller.txt", "x");
+  dir.Write("vorlan.cfg", Config({"DORINFO1.DEF", "3"}));
+  ConfigRun missing({}, "node1/door32.sys");
+  EXPECT_TRUE(missing.ended);
+  EXPECT_EQ(missing.screen, "Door file not found: node1/door32.sys\r\n");
+  ConfigRun unknown({}, "caller.txt");
+  EXPECT_TRUE(unknown.ended);
+  EXPECT_EQ(unknown.screen,
+            "Not a drop file the door reads: caller.txt (DORINFO*.DEF, DOOR.SYS, DOOR32.SYS or "
+            "CURRUSER*)\r\n");
 }
 
 }  // namespace

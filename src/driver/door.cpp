@@ -5,7 +5,9 @@
 #include "data/user_file.h"
 #include "doorkit/keys.h"
 #include "doorkit/output.h"
+#include "doorkit/serial/fossil_driver.h"
 #include "doorkit/status_line.h"
+#include "driver/caller_line.h"
 #include "driver/configuration.h"
 #include "driver/main_menu.h"
 #include "driver/today.h"
@@ -14,14 +16,31 @@
 #include "game/play_computer.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "results/examine_scores.h"
+#include "results/purge.h"
 
 namespace vorlan {
 
 namespace {
 
 constexpr int16_t kMinimumMinutes = 2;
-constexpr std::size_t kScreenWidth = 80;
 constexpr int16_t kMenuRowsDown = 5;
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+// Long enough to read the warning before the title clears the screen.
+constexpr int kSmallScreenNoticeMs = 3000;
+
+// The game's screens need 80 x 25; on a smaller local terminal they break up,
+// so the sysop is told once why, and the call goes on.
+void WarnOfSmallScreen(DoorContext& door) {
+  const auto size = door.Console.LocalScreenSize();
+  if (!size || (size->Columns >= kScreenColumns && size->Rows >= kScreenRows)) return;
+  SendLine(door, false, true, true,
+           "This terminal is " + std::to_string(size->Columns) + " x " +
+               std::to_string(size->Rows) + "; VORLAN needs " + std::to_string(kScreenColumns) +
+               " x " + std::to_string(kScreenRows) + " (columns x rows) to show the game whole.");
+  door.Clock.Delay(kSmallScreenNoticeMs);
+}
 
 // Makes sure a dictionary exists; an empty one is created when there is none.
 // One that exists is only opened (for reading when the door may not write
@@ -45,6 +64,21 @@ uint8_t ParityCodeFor(char parity) {
   }
 }
 
+// A caller whose terminal was not reported as ANSI is asked once; N ends
+// the call before the first menu.
+void AskForAnsi(CallState& cs) {
+  cs.SendLine("VORLAN uses ANSI and you're not in ANSI mode, do you want ANSI?");
+  for (;;) {
+    bool LocalKey = false;
+    char key = UpperChar(WaitKey(cs.Door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey));
+    if (key == 'N') {
+      cs.QuitRequested = true;
+      return;
+    }
+    if (key == 'Y') return;
+  }
+}
+
 void CarryOut(CallState& cs, char choice) {
   switch (choice) {
     case 'S':
@@ -58,6 +92,12 @@ void CarryOut(CallState& cs, char choice) {
       break;
     case 'P':
       PlayComputer(cs);
+      break;
+    case 'E':
+      ExamineScores(cs);
+      break;
+    case 'H':
+      ShowHelp(cs);
       break;
     case 'Q':
       cs.QuitRequested = true;
@@ -74,8 +114,9 @@ void ShowTitleScreen(CallState& cs) {
   cs.ClearScreen();
   // A name wider than the screen is cut, so the centring never moves left;
   // one that fills the row is not moved at all (a move of 0 is a move of 1).
-  const std::string name = cs.Settings.BbsName.substr(0, kScreenWidth);
-  const auto indent = static_cast<int16_t>((kScreenWidth - name.size()) / 2);
+  const auto width = static_cast<std::size_t>(kScreenColumns);
+  const std::string name = cs.Settings.BbsName.substr(0, width);
+  const auto indent = static_cast<int16_t>((width - name.size()) / 2);
   if (indent > 0) cs.Right(indent);
   cs.SendLine("\x1b[1m\x1b[31m" + name);
   cs.Right(11);
@@ -92,13 +133,18 @@ void MainMenuPass(CallState& cs) {
   door.ShownMinutesLeft = static_cast<int16_t>(
       door.Info.TimeAllowed - MinutesSince(door, door.StartHour, door.StartMinute, 0));
   ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
+  bool idle = false;  // the Q was the idle limit's, not the caller's
   for (;;) {
     if (cs.MenuKey != 0 && cs.MenuLetters.find(UpperChar(cs.MenuKey)) != std::string::npos) break;
-    if (MinuteTick(door)) cs.MenuKey = 'Q';
-    if (MinutesLeft(door) < 1) platform::EndProgram(0);
+    if (MinuteTick(door)) {
+      cs.MenuKey = 'Q';
+      idle = true;
+    }
+    if (MinutesLeft(door) < 1) platform::EndProgram(platform::EndReason::TimeUsedUp);
     bool LocalKey = false;
     if (KeyReady(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey)) {
       cs.MenuKey = WaitKey(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey);
+      idle = false;
     } else {
       IdleWait(door);
     }
@@ -106,6 +152,7 @@ void MainMenuPass(CallState& cs) {
   cs.SendLine("");
   CarryOut(cs, UpperChar(cs.MenuKey));
   WriteUserRecord(cs);
+  if (idle) platform::EndProgram(platform::EndReason::Idle, std::to_string(door.IdleMinutes));
 }
 
 void RunDoor(CallState& cs, const std::vector<std::string>& words) {
@@ -122,25 +169,33 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
   cs.ChallengeCountToday = 0;
   door.Info.LocalMode = true;
 
+  WarnOfSmallScreen(door);
   ReadConfiguration(cs, words);
-  if (!door.Info.LocalMode) {
-    SendLine(door, false, true, true,
-             "This door serves local calls only: the serial drivers for remote calls are not "
-             "built in yet.");
-    platform::EndProgram(0);
-  }
+  ChooseCallerLine(cs);
   cs.UserRecordNumber = 0;
 
   if (door.Info.TimeAllowed < kMinimumMinutes) {
     SendLine(door, cs.Fossil(), true, true,
              "\x1b[36mNot enough time left to play. Sending you back to BBS.\x1b[0m");
-    platform::EndProgram(0);
+    platform::EndProgram(platform::EndReason::NotEnoughTime);
   }
   CheckDictionary();
+  PurgeInactive(cs);
   FindOrEnrolUser(cs);
   cs.ParityCode = ParityCodeFor(door.Info.Parity);
 
+  bool remote = !door.Info.LocalMode;
+  if (remote) {
+    door.FossilInUse = !cs.FossilWord.empty();
+    cs.FossilRelease = door.FossilInUse && UpperChar(cs.FossilWord.back()) == 'U';
+    uint16_t status = 0;
+    OpenPort(door.FossilInUse, door.Info.ComPort, door.Info.PortSpeed, cs.ParityCode, status);
+    if (!door.Info.AnsiCaller) AskForAnsi(cs);
+  }
+
   while (!cs.QuitRequested) MainMenuPass(cs);
+
+  if (remote && (!door.FossilInUse || cs.FossilRelease)) ClosePort(door.FossilInUse);
 }
 
 }  // namespace vorlan

@@ -1,7 +1,6 @@
 // The door's entry point: sets up the real console, line and clock, runs
 // the call, and turns every end into its exit code after the end-of-program
 // handlers have put the terminal back.
-#include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
@@ -9,9 +8,14 @@
 
 #include "data/call_state.h"
 #include "doorkit/serial/caller_port.h"
+#include "doorkit/serial/uart_driver.h"
+#include "driver/call_log.h"
+#include "driver/command_line.h"
 #include "driver/door.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/host_line.h"
+#include "platform/pc.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -23,34 +27,67 @@ constexpr int kUnhandledException = 217;
 
 int main(int argc, char** argv) {
   using namespace vorlan;
+  // The options are settled before the terminal is touched: --help and a
+  // refused option only print and leave.
+  CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (cl.What) {
+    case CommandLine::Action::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Error:
+      std::fputs(("vorlan: " + cl.Error + "\n\n" + UsageText()).c_str(), stderr);
+      return kUsageExitCode;
+    case CommandLine::Action::Run:
+      break;
+  }
   platform::InstallSignalHandlers();
-  std::vector<std::string> words(argv + 1, argv + argc);
 
-  int code = 0;
-  std::string message;
+  platform::ProgramEnd end{0, {}, platform::EndReason::Quit, {}};
   {
     platform::TerminalConsole console;
     platform::AtProgramEnd([&console] { console.Restore(); });
-    NoCallerPort port;
+    // Run newest first: the UART is given back, then its host line.
+    platform::AtProgramEnd(platform::CloseHostLines);
+    UartInstallEndHandler();
+    SerialCallerPort port;
     platform::SystemClock clock;
     CallState cs(console, port, clock);
+    cs.DropFileOption = cl.DropFile;
+    cs.NodeOption = cl.Node;
+    cs.StdioOption = cl.Stdio;
+    cs.ConnectOption = cl.Connect;
+    const platform::DateTime started = clock.Now();
     try {
-      RunDoor(cs, words);
-    } catch (const platform::ProgramEnd& end) {
-      code = end.Code;
-      message = end.Message;
+      RunDoor(cs, cl.Words);
+    } catch (const platform::ProgramEnd& e) {
+      end = e;
     } catch (const std::bad_alloc&) {
-      code = kHeapOverflow;
-      message = "Runtime error 203: Heap overflow";
+      end = {kHeapOverflow, "Runtime error 203: Heap overflow", platform::EndReason::RunTimeError, {}};
     } catch (const std::exception& e) {
-      code = kUnhandledException;
-      message = std::string("Runtime error 217: ") + e.what();
+      end = {kUnhandledException, std::string("Runtime error 217: ") + e.what(),
+             platform::EndReason::RunTimeError, {}};
     }
     platform::RunProgramEndHandlers();
+    // The terminal is back: a clean screen for the shell, the reason, and
+    // last of all the log, which nothing may stop.
+    // Why a port could not be opened, when that is what ended the call.
+    const std::string trouble = platform::HostLineTrouble();
+    if (platform::StdioIsCallerLine()) {
+      // Standard output is the caller's line: nothing more goes there. Only a
+      // fault the sysop must hear of goes to standard error.
+      if (!trouble.empty()) std::fputs((trouble + "\r\n").c_str(), stderr);
+      if (end.Reason == platform::EndReason::RunTimeError) {
+        std::fputs((end.Message + "\r\n").c_str(), stderr);
+      }
+      std::fflush(stderr);
+    } else {
+      const std::string line = platform::EndLine(end);
+      console.Leave(trouble.empty() ? line : trouble + "\r\n" + line);
+    }
+    AppendCallLog(cs, started, end);
   }
-  if (!message.empty()) {
-    std::fputs((message + "\r\n").c_str(), stdout);
-    std::fflush(stdout);
-  }
-  return code;
+  return end.Code;
 }

@@ -156,7 +156,7 @@ void StartGame(CallState& cs) {
     SendLine(cs.Door, cs.Fossil(), true, true, "");  // the local screen only
     return;
   }
-  if (MinutesLeft(cs.Door) < 1) platform::EndProgram(0);
+  if (MinutesLeft(cs.Door) < 1) platform::EndProgram(platform::EndReason::TimeUsedUp);
   cs.ShowStatus();
 
   GameRecord game;

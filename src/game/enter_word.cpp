@@ -246,7 +246,7 @@ void EnterWord(CallState& cs, DictionaryEntry& Slot, WordLayout Layout) {
   for (;;) {
     cs.SendLine("");
     ClearPromptArea(cs, g);
-    if (MinutesLeft(cs.Door) < 1) platform::EndProgram(0);
+    if (MinutesLeft(cs.Door) < 1) platform::EndProgram(platform::EndReason::TimeUsedUp);
     cs.ShowStatus();
 
     if (AskEnterOrPick(cs, g) == 'C') {

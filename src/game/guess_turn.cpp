@@ -96,7 +96,7 @@ void ShowPausedMessage(CallState& cs, int16_t col, const std::string& message) {
 // from the caller's total and, in a stored game, the caller's score there.
 // The word stays in its slot for the next call.
 [[noreturn]] void LeaveTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind,
-                            const Turn& t) {
+                            const Turn& t, platform::EndReason reason, std::string detail = {}) {
   const auto tried = static_cast<int>(26 - t.Available.size());
   const auto P = static_cast<int8_t>(std::max(kMinimumPoints, 2 * tried));
   cs.CurrentUser.TotalPoints = static_cast<int16_t>(std::max(0, cs.CurrentUser.TotalPoints - P));
@@ -108,7 +108,7 @@ void ShowPausedMessage(CallState& cs, int16_t col, const std::string& message) {
     DeductPoints(Game, Kind, P);
     RewriteGameRecord(cs, GameNumber, as_read, Game);
   }
-  platform::EndProgram(0);
+  platform::EndProgram(reason, std::move(detail));
 }
 
 // Waits for a word character. Other keys are answered with a message; "="
@@ -126,7 +126,8 @@ char WaitForLetter(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t 
     const uint16_t idle_before = door.IdleCount;
     MinuteTick(door);
     if (door.IdleCount != idle_before && door.IdleCount >= door.IdleMinutes) {
-      LeaveTurn(cs, Game, GameNumber, Kind, t);
+      LeaveTurn(cs, Game, GameNumber, Kind, t, platform::EndReason::Idle,
+                std::to_string(door.IdleMinutes));
     }
     bool LocalKey = false;
     if (!KeyReady(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey)) {
@@ -240,7 +241,7 @@ void ShowScorePanel(CallState& cs, const GameRecord& Game) {
 
 void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind, int8_t& Points,
                bool& GameOver) {
-  if (MinutesLeft(cs.Door) < 1) platform::EndProgram(0);
+  if (MinutesLeft(cs.Door) < 1) platform::EndProgram(platform::EndReason::TimeUsedUp);
   cs.ShowStatus();
   Points = 0;
 
@@ -267,22 +268,17 @@ void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind
     const char L = UpperChar(key);
     const bool fresh = t.Available.find(L) != std::string::npos;
     if (!fresh) {
-      cs.GotoXY(kMessageRow, kLettersCol);
-      cs.SendText(std::string(kBold) + kCyan + "Letter " + kRed + L + kCyan +
-                  " already used. Please enter another letter" + kReset);
-      cs.GotoXY(kPromptRow, kLettersCol);
-      cs.PausePrompt();
-      cs.GotoXY(kPromptRow, kLettersCol);
-      cs.ClearEol();
-      cs.GotoXY(kMessageRow, kLettersCol);
-      cs.ClearEol();
-      cs.GotoXY(kPatternRow, kPatternCol);
+      ShowPausedMessage(cs, kLettersCol,
+                        std::string(kBold) + kCyan + "Letter " + kRed + L + kCyan +
+                            " already used. Please enter another letter" + kReset);
     }
     ++t.GuessNumber;
     if (fresh) TryLetter(cs, t, L);
     cs.SendText(std::string(kBold) + kCyan + t.Pattern + kReset);
     cs.Down(1);
-    if (MinutesLeft(cs.Door) < 1) LeaveTurn(cs, Game, GameNumber, Kind, t);
+    if (MinutesLeft(cs.Door) < 1) {
+      LeaveTurn(cs, Game, GameNumber, Kind, t, platform::EndReason::TimeUsedUp);
+    }
     cs.ShowStatus();
   }
 

@@ -154,6 +154,30 @@ TEST_F(GuessTurnTest, ConcedingLosesTheWordWithoutDrawingAPart) {
   EXPECT_NE(Visible(out).find("The word was APPLE"), std::string::npos);
 }
 
+// A remote caller's terminal sends its cursor and function keys as escape
+// sequences: an arrow uses no letter, and F3 concedes as the local F3 does.
+TEST_F(GuessTurnTest, CallersCursorKeysUseNoLetterAndHisF3Concedes) {
+  const struct {
+    const char* bytes;
+    int points;
+    bool answered;  // with "Incorrect input", as every key but a letter is
+  } cases[] = {
+      {"A\x1b[D\x1bOAPLEcc", 9, false},
+      {"A\x1b[13~ycc", 0, true},
+  };
+  for (const auto& c : cases) {
+    t.console.output.clear();
+    cs.Door.Info.LocalMode = false;
+    for (const char* b = c.bytes; *b != 0; ++b) t.port.incoming.push_back(static_cast<uint8_t>(*b));
+    GameRecord game = LastWordForOne("APPLE", "A fruit");
+    const Outcome o = Play(game, "");
+    EXPECT_EQ(o.Points, c.points) << Visible(c.bytes);
+    EXPECT_TRUE(t.port.incoming.empty());
+    EXPECT_EQ(Visible(Output()).find("Incorrect input") != std::string::npos, c.answered)
+        << Visible(c.bytes);
+  }
+}
+
 TEST_F(GuessTurnTest, ConcedeAnsweredNoGoesOnGuessing) {
   GameRecord game = LastWordForOne("AB", "Two letters");
   const Outcome o = Play(game, "=cnABcc");

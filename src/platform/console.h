@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct StatusCell {
   char Ch = ' ';
   uint8_t Foreground = 7;
   uint8_t Background = 0;
+};
+
+struct ScreenSize {
+  int Columns = 80;
+  int Rows = 25;
 };
 
 class Console {
@@ -35,6 +41,8 @@ class Console {
   // Blocks until a local key may be waiting, the caller's line `other_fd`
   // (when not -1) is readable, or `timeout_ms` has passed.
   virtual void WaitForInput(int timeout_ms, int other_fd) = 0;
+  // The local screen's size when it is a terminal that tells.
+  virtual std::optional<ScreenSize> LocalScreenSize() { return std::nullopt; }
 };
 
 // Turns the escape sequences of xterm, VT220 and the Linux console into PC
@@ -71,9 +79,15 @@ class TerminalConsole : public Console {
   bool KeyWaiting() override;
   uint8_t ReadKey() override;
   void WaitForInput(int timeout_ms, int other_fd) override;
+  std::optional<ScreenSize> LocalScreenSize() override;
 
   // Puts the terminal back as it was; safe to call more than once.
   void Restore();
+  // Leaves a clean screen behind for the shell: colours reset, the status
+  // line and what lies below it cleared, `line` (when not empty) in its
+  // place, and the cursor on a fresh line below. Never fails or ends the
+  // program.
+  void Leave(std::string_view line);
 
  private:
   void Pump(int timeout_ms);
@@ -83,6 +97,7 @@ class TerminalConsole : public Console {
   bool is_tty_ = false;
   bool input_ended_ = false;
   bool saved_ = false;
+  int status_row_ = 0;  // where the status line was drawn, 0 when never
   struct Saved;
   Saved* saved_state_ = nullptr;
   KeyDecoder decoder_;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace vorlan::platform {
@@ -16,9 +17,10 @@ std::vector<std::function<void()>>& Handlers() {
   return handlers;
 }
 
+// The signal that asked for the end, or 0.
 volatile std::sig_atomic_t g_end_requested = 0;
 
-extern "C" void OnTerminationSignal(int) { g_end_requested = 1; }
+extern "C" void OnTerminationSignal(int sig) { g_end_requested = sig; }
 
 const char* DosErrorName(int code) {
   switch (code) {
@@ -34,14 +36,30 @@ const char* DosErrorName(int code) {
   }
 }
 
+std::string SignalName(int sig) {
+  switch (sig) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGUSR1: return "SIGUSR1";
+    case SIGUSR2: return "SIGUSR2";
+    case SIGALRM: return "SIGALRM";
+    default: return "signal " + std::to_string(sig);
+  }
+}
+
 }  // namespace
 
-void EndProgram(int code) { throw ProgramEnd{code, {}}; }
+void EndProgram(int code) { throw ProgramEnd{code, {}, EndReason::Ended, {}}; }
+
+void EndProgram(EndReason reason, std::string detail) {
+  throw ProgramEnd{0, {}, reason, std::move(detail)};
+}
 
 void RunTimeError(int code, std::string_view file) {
   std::string msg = "Runtime error " + std::to_string(code) + ": " + DosErrorName(code);
   if (!file.empty()) msg += " (" + std::string(file) + ")";
-  throw ProgramEnd{code, msg};
+  throw ProgramEnd{code, msg, EndReason::RunTimeError, std::string(file)};
 }
 
 int DosErrorFromErrno(int err, int fallback) {
@@ -91,7 +109,11 @@ void InstallSignalHandlers() {
 bool EndRequested() { return g_end_requested != 0; }
 
 void CheckEndRequested() {
-  if (EndRequested()) EndProgram(0);
+  const int sig = g_end_requested;
+  if (sig == 0) return;
+  // The terminal or the line hanging up is a lost carrier to the door.
+  if (sig == SIGHUP) EndProgram(EndReason::CarrierLost);
+  EndProgram(EndReason::Signal, SignalName(sig));
 }
 
 }  // namespace vorlan::platform

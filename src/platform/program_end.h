@@ -11,15 +11,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/end_reason.h"
+
 namespace vorlan::platform {
 
 struct ProgramEnd {
   int Code = 0;
-  std::string Message;  // one line for the local screen; empty for orderly ends
+  std::string Message;  // the run-time error's line; empty for orderly ends
+  EndReason Reason = EndReason::Ended;
+  std::string Detail;   // what the reason names: minutes, a file, a signal
 };
 
 // Ends the call in an orderly way (exit code 0 unless given).
 [[noreturn]] void EndProgram(int code = 0);
+// Ends the call in an orderly way (exit code 0), saying why.
+[[noreturn]] void EndProgram(EndReason reason, std::string detail = {});
 
 // Ends the program with a DOS run-time error number as exit code and a
 // one-line message naming the error and the file.

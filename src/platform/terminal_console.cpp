@@ -5,18 +5,20 @@
 // are put back by Restore, which the end-of-program handlers call on every
 // way out, and which tolerates a terminal that has gone away.
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cerrno>
-#include <clocale>
+#include <csignal>
 #include <cstring>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/host_line.h"
+#include "platform/local_charset.h"
 #include "platform/program_end.h"
 
 namespace vorlan::platform {
@@ -75,9 +77,7 @@ std::string SgrFor(uint8_t fg, uint8_t bg) {
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
-  std::setlocale(LC_CTYPE, "");
-  const char* cs = nl_langinfo(CODESET);
-  utf8_ = cs != nullptr && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+  utf8_ = LocalScreenIsUtf8();
   is_tty_ = isatty(STDIN_FILENO) != 0;
   if (is_tty_) {
     saved_state_ = new Saved;
@@ -114,6 +114,7 @@ void TerminalConsole::Restore() {
 
 void TerminalConsole::WriteRaw(std::string_view bytes) {
   CheckEndRequested();
+  if (StdioIsCallerLine()) return;  // standard output is the caller's line
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -155,9 +156,14 @@ void TerminalConsole::Write(std::string_view bytes) {
 
 void TerminalConsole::DrawStatusLine(int row, const std::vector<StatusCell>& cells) {
   std::string text = "\x1b" "7\x1b[" + std::to_string(row) + ";1H";
+  status_row_ = row;
+  // On a narrow terminal the line is cut at its edge rather than wrapped
+  // onto the row below.
+  std::size_t width = cells.size();
+  if (auto size = LocalScreenSize()) width = std::min(width, static_cast<std::size_t>(size->Columns));
   int fg = -1, bg = -1;
-  std::string run;
-  for (const StatusCell& c : cells) {
+  for (std::size_t i = 0; i < width; ++i) {
+    const StatusCell& c = cells[i];
     if (c.Foreground != fg || c.Background != bg) {
       text += SgrFor(c.Foreground, c.Background);
       fg = c.Foreground;
@@ -169,8 +175,49 @@ void TerminalConsole::DrawStatusLine(int row, const std::vector<StatusCell>& cel
   Write(text);
 }
 
+std::optional<ScreenSize> TerminalConsole::LocalScreenSize() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) {
+    return std::nullopt;
+  }
+  return ScreenSize{ws.ws_col, ws.ws_row};
+}
+
+void TerminalConsole::Leave(std::string_view line) {
+  // The door's screen ends with the status line: from its row down all is
+  // cleared and the line goes there, so the prompt follows at the bottom of
+  // the door's screen and nothing it drew above is scrolled away. Without a
+  // status line the output simply goes on below.
+  std::string text = "\x1b[0m";
+  if (status_row_ > 0) {
+    text += "\x1b[" + std::to_string(status_row_) + ";1H\x1b[J";
+  } else {
+    text += "\r\n";
+  }
+  if (!line.empty()) {
+    text += line;
+    text += "\r\n";
+  }
+  // No end request, signal or dead terminal may stop this: the call is over.
+  const char* p = text.data();
+  std::size_t left = text.size();
+  int full_waits = 0;
+  while (left > 0) {
+    ssize_t n = ::write(STDOUT_FILENO, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN && ++full_waits <= 10) {
+      pollfd pfd{STDOUT_FILENO, POLLOUT, 0};
+      poll(&pfd, 1, 100);
+      continue;
+    }
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
 void TerminalConsole::Pump(int timeout_ms) {
-  if (input_ended_) return;
+  if (input_ended_ || StdioIsCallerLine()) return;
   pollfd pfd{STDIN_FILENO, POLLIN, 0};
   int r = poll(&pfd, 1, timeout_ms);
   if (r <= 0) {
@@ -209,6 +256,7 @@ void TerminalConsole::Pump(int timeout_ms) {
 
 bool TerminalConsole::KeyWaiting() {
   CheckEndRequested();
+  if (StdioIsCallerLine()) return false;
   if (next_key_ < keys_.size()) return true;
   Pump(0);
   return next_key_ < keys_.size();
@@ -217,7 +265,7 @@ bool TerminalConsole::KeyWaiting() {
 uint8_t TerminalConsole::ReadKey() {
   while (next_key_ >= keys_.size()) {
     CheckEndRequested();
-    if (input_ended_) {
+    if (input_ended_ || StdioIsCallerLine()) {
       WaitForInput(60000, -1);
       continue;
     }
@@ -231,11 +279,12 @@ void TerminalConsole::WaitForInput(int timeout_ms, int other_fd) {
   if (next_key_ < keys_.size()) return;
   pollfd fds[2];
   nfds_t n = 0;
-  if (!input_ended_) fds[n++] = {STDIN_FILENO, POLLIN, 0};
+  bool keyboard = !input_ended_ && !StdioIsCallerLine();
+  if (keyboard) fds[n++] = {STDIN_FILENO, POLLIN, 0};
   if (other_fd >= 0) fds[n++] = {other_fd, POLLIN, 0};
   int r = poll(fds, n, timeout_ms);
   if (r < 0 && errno == EINTR) CheckEndRequested();
-  if (r > 0 && !input_ended_ && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) Pump(0);
+  if (r > 0 && keyboard && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) Pump(0);
   CheckEndRequested();
 }
 

@@ -5,6 +5,7 @@
 
 #include "data/file_access.h"
 #include "data/game_record.h"
+#include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "results/shared_files.h"
 
@@ -71,16 +72,24 @@ bool RemoveGameFromSlots(UserRecord& user, int32_t GameNumber) {
 
 void RemoveGameFromUsers(CallState& cs, int32_t GameNumber) {
   SharedRecordFile users(cs, OpenUserFile());
-  const int32_t count = users.RecordCount();
-  UserBytes bytes{};
-  for (int32_t n = 0; n < count; ++n) {
-    users.ReadRecord(n, bytes.data());
-    UserRecord user = DecodeUserRecord(bytes.data());
+  EditRecords(users.File(), users.RecordCount(), [&](int32_t, uint8_t* bytes) {
+    // Only a user with a listed number from GameNumber up can change; a
+    // record that does not change is left as it lies, byte for byte.
+    const auto count = static_cast<std::size_t>(
+        std::clamp<int32_t>(StoredGameCount(bytes), 0, static_cast<int32_t>(kGameSlotCount)));
+    bool affected = false;
+    for (std::size_t i = 0; i < count && !affected; ++i) {
+      affected = StoredGameSlot(bytes, i) >= GameNumber;
+    }
+    if (!affected) return false;
+    UserRecord user = DecodeUserRecord(bytes);
     const UserRecord before = user;
     RemoveGameFromSlots(user, GameNumber);
-    // A record that did not change is left as it lies, byte for byte.
-    if (user != before) users.WriteRecord(n, EncodeUserRecord(user).data());
-  }
+    if (user == before) return false;
+    const UserBytes changed = EncodeUserRecord(user);
+    std::copy(changed.begin(), changed.end(), bytes);
+    return true;
+  });
 }
 
 }  // namespace vorlan

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "platform/files.h"
 #include "results/bulletin_text.h"
@@ -88,27 +89,28 @@ void WriteTopTen(CallState& cs) {
 
   // The user file stays locked until the bulletin is complete.
   SharedRecordFile users(cs, OpenUserFile());
-  const int32_t count = users.RecordCount();
-  UserBytes bytes{};
-  for (int32_t i = 0; i < count; ++i) {
-    users.ReadRecord(i, bytes.data());
-    UserRecord user = DecodeUserRecord(bytes.data());
-    if (user.UserName == cs.CurrentUser.UserName) user = cs.CurrentUser;
-    if (user.TotalPoints >= Slots[0].TotalPoints) {
-      Slots[0] = std::move(user);
+  ForEachRecord(users.File(), users.RecordCount(), [&](int32_t, const uint8_t* bytes) {
+    // Only a record that enters the list is decoded whole.
+    const bool caller = HasUserName(bytes, cs.CurrentUser.UserName);
+    const int16_t points = caller ? cs.CurrentUser.TotalPoints : StoredTotalPoints(bytes);
+    if (points >= Slots[0].TotalPoints) {
+      Slots[0] = caller ? cs.CurrentUser : DecodeUserRecord(bytes);
       SortByPoints(Slots, kTopTenSlots);
     }
-  }
-
-  WriteBulletin(cs, kTopTenFileName, [&](platform::TextWriter& out) {
-    out.WriteLine(std::string(kBold) + std::string(kGreen) +
-                  "                           Top Ten Players in " + std::string(kRed) + "VORLAN");
-    out.WriteLine(std::string(kBlue) +
-                  "       Name              total pts  wins  Involved in game #'s");
-    out.WriteLine(std::string(kCyan) + Border(kTopLeft, kTopJoin, kTopRight));
-    for (auto slot = Slots.rbegin(); slot != Slots.rend(); ++slot) out.WriteLine(Row(*slot));
-    out.WriteLine(Border(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
+    return true;
   });
+
+  // The bulletin is built whole and written with one write.
+  std::string text;
+  auto line = [&text](const std::string& s) { text += s + "\r\n"; };
+  line(std::string(kBold) + std::string(kGreen) + "                           Top Ten Players in " +
+       std::string(kRed) + "VORLAN");
+  line(std::string(kBlue) + "       Name              total pts  wins  Involved in game #'s");
+  line(std::string(kCyan) + Border(kTopLeft, kTopJoin, kTopRight));
+  for (auto slot = Slots.rbegin(); slot != Slots.rend(); ++slot) line(Row(*slot));
+  line(Border(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
+
+  WriteBulletin(cs, kTopTenFileName, [&](platform::TextWriter& out) { out.Write(text); });
   users.Close();
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/game_identity.h"
+#include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
 #include "platform/program_end.h"
@@ -30,8 +31,8 @@ constexpr int16_t kPromptRight = 30;
 
 // Takes the finished game out of the game file and every user's game list.
 // Answers false when it is no longer in the file.
-bool RemoveFinishedGame(CallState& cs, const platform::RecordFile& GameFile,
-                        const GameRecord& Game, int32_t GameNumber) {
+bool RemoveFinishedGame(CallState& cs, const platform::RecordFile& GameFile, const GameRecord& Game,
+                        int32_t GameNumber) {
   SharedRecordFile games(cs, platform::RecordFile::Open(GameFile.Path(), kGameRecordSize));
   const int32_t at = FindGame(games, GameNumber, Game);
   if (at < 0) return false;
@@ -45,11 +46,14 @@ bool RemoveFinishedGame(CallState& cs, const platform::RecordFile& GameFile,
 // Adds a win to the first user record of that name.
 void CreditWin(CallState& cs, const std::string& Winner) {
   const std::string name = Winner.substr(0, kNameCapacity);
-  PassOverUsers(cs, [&](UserRecord& user) {
-    if (user.UserName != name) return UserPass::Next;
+  SharedRecordFile users(cs, OpenUserFile());
+  ForEachRecord(users.File(), users.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
+    UserRecord user = DecodeUserRecord(bytes);
+    if (user.UserName != name) return true;
     if (user.Wins < std::numeric_limits<int16_t>::max()) ++user.Wins;
     if (cs.CurrentUser.UserName == name) cs.CurrentUser.Wins = user.Wins;
-    return UserPass::WriteStop;
+    users.WriteRecord(n, EncodeUserRecord(user).data());
+    return false;
   });
 }
 
@@ -62,8 +66,8 @@ void AnnounceWinner(CallState& cs, const GameRecord& Game, bool PlayerOneWon) {
     cs.Right(kSecondLineRight);
     cs.SendLine(std::string(kGreen) + Game.PlayerTwo + std::string(kReset));
   } else {
-    cs.SendLine(bold_cyan + "Sorry " + std::string(kGreen) + Game.PlayerOne +
-                std::string(kCyan) + ", but ");
+    cs.SendLine(bold_cyan + "Sorry " + std::string(kGreen) + Game.PlayerOne + std::string(kCyan) +
+                ", but ");
     cs.Right(kSecondLineRight);
     cs.SendLine(std::string(kGreen) + Game.PlayerTwo + std::string(kCyan) + " Just beat you" +
                 std::string(kReset));
@@ -80,11 +84,11 @@ void EndGame(CallState& cs, const platform::RecordFile& GameFile, const GameReco
   CreditWin(cs, winner);
   AnnounceWinner(cs, Game, one_won);
   if (one_won) {
-    AddWinnersRow(cs, WinnersRow(Game.PlayerOne, Game.PlayerOneScore, Game.PlayerTwo,
-                                 Game.PlayerTwoScore));
+    AddWinnersRow(
+        cs, WinnersRow(Game.PlayerOne, Game.PlayerOneScore, Game.PlayerTwo, Game.PlayerTwoScore));
   } else {
-    AddWinnersRow(cs, WinnersRow(Game.PlayerTwo, Game.PlayerTwoScore, Game.PlayerOne,
-                                 Game.PlayerOneScore));
+    AddWinnersRow(
+        cs, WinnersRow(Game.PlayerTwo, Game.PlayerTwoScore, Game.PlayerOne, Game.PlayerOneScore));
   }
   cs.Right(kPromptRight);
   cs.PausePrompt();
@@ -102,9 +106,11 @@ void UpdateResults(CallState& cs, const GameRecord& Game, int32_t GameNumber, bo
 void CreateWithRetry(CallState& cs, platform::TextWriter& file, const std::string& path) {
   const std::string resolved = platform::ResolvePath(path);
   int err = 0;
-  const int n = AttemptWithRetry(cs, [&] { return file.TryCreate(resolved) ? 0 : errno; }, false, err);
+  const int n = AttemptWithRetry(
+      cs, [&] { return file.TryCreate(resolved) ? 0 : errno; }, false, err);
   // The tenth attempt ends the call whatever its outcome.
-  if (n == 0 || n == kCreateAttempts) platform::EndProgram(0);
+  if (n == 0 || n == kCreateAttempts)
+    platform::EndProgram(platform::EndReason::LockGaveUp, resolved);
 }
 
 }  // namespace vorlan

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "data/game_file.h"
+#include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
 #include "doorkit/output.h"
 #include "platform/files.h"
-#include "platform/program_end.h"
 #include "results/bulletin_text.h"
 #include "results/shared_files.h"
 #include "results/bulletin_file.h"
@@ -32,16 +32,21 @@ std::string Border(char left, char join, char right) {
   return bulletin::Border(left, join, right, {19, 6, 11, 19, 6, 11});
 }
 
-void WriteHead(platform::TextWriter& out, std::string_view title) {
-  out.WriteLine(std::string(kBold) + std::string(kRed) + "                           VORLAN" +
-                std::string(kBlue) + std::string(title));
-  out.WriteLine(std::string(kGreen) +
-                "  player one        score  last played   player2           score  last played");
-  out.WriteLine(std::string(kCyan) + Border(kTopLeft, kTopJoin, kTopRight));
+void AddLine(std::string& text, const std::string& line) {
+  text += line;
+  text += "\r\n";
 }
 
-void WriteFoot(platform::TextWriter& out) {
-  out.WriteLine(Border(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
+void AddHead(std::string& text, std::string_view title) {
+  AddLine(text, std::string(kBold) + std::string(kRed) + "                           VORLAN" +
+                    std::string(kBlue) + std::string(title));
+  AddLine(text, std::string(kGreen) +
+                    "  player one        score  last played   player2           score  last played");
+  AddLine(text, std::string(kCyan) + Border(kTopLeft, kTopJoin, kTopRight));
+}
+
+void AddFoot(std::string& text) {
+  AddLine(text, Border(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
 }
 
 std::string Player(std::string_view name, int16_t score, std::string_view date) {
@@ -58,12 +63,6 @@ std::string Row(const GameRecord& g) {
   return std::string(1, kVertical) + Player(g.PlayerOne, g.PlayerOneScore, g.PlayerOneDate) +
          std::string(kCyan) + kVertical + Player(g.PlayerTwo, g.PlayerTwoScore, g.PlayerTwoDate) +
          std::string(kCyan) + kVertical;
-}
-
-GameRecord ReadGame(SharedRecordFile& file, int32_t number) {
-  GameBytes bytes{};
-  file.ReadRecord(number, bytes.data());
-  return DecodeGameRecord(bytes.data());
 }
 
 }  // namespace
@@ -88,38 +87,54 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
   }
 
   cs.YourGamesFileName = YourGamesFileName(User.UserName);
-  std::vector<GameRecord> rows;
-  bool turn = false;
+
+  // A slot that names no record of the file (left by a purge that was cut
+  // short) has no row; the records named are read in one walk of the file.
   const auto slots = std::clamp<int16_t>(User.GameCount, 0, static_cast<int16_t>(kGameSlotCount));
+  std::vector<int32_t> numbers;
+  int32_t end = 0;
   for (int16_t i = 0; i < slots; ++i) {
     const int32_t number = User.GameSlots[static_cast<std::size_t>(i)];
-    // A slot that names no record of the file is a read past its end.
-    if (number < 0 || number >= count) {
-      platform::RunTimeError(platform::kDiskReadError, games.File().Path());
-    }
-    rows.push_back(ReadGame(games, number));
-    if (IsTurnOf(rows.back(), User.UserName)) turn = true;
+    if (number < 0 || number >= count) continue;
+    numbers.push_back(number);
+    end = std::max(end, number + 1);
   }
-  WriteBulletin(cs, cs.YourGamesFileName, [&](platform::TextWriter& out) {
-    WriteHead(out, " your games                           ");
-    for (const GameRecord& game : rows) out.WriteLine(Row(game));
-    WriteFoot(out);
+  std::vector<GameRecord> rows(numbers.size());
+  ForEachRecord(games.File(), end, [&](int32_t n, const uint8_t* bytes) {
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+      if (numbers[k] == n) rows[k] = DecodeGameRecord(bytes);
+    }
+    return true;
   });
+
+  std::string text;
+  AddHead(text, " your games                           ");
+  bool turn = false;
+  for (const GameRecord& game : rows) {
+    AddLine(text, Row(game));
+    if (IsTurnOf(game, User.UserName)) turn = true;
+  }
+  AddFoot(text);
+  WriteBulletin(cs, cs.YourGamesFileName, [&](platform::TextWriter& out) { out.Write(text); });
+
   games.Close();
   return turn;
 }
 
 void WriteScoreBoard(CallState& cs, platform::RecordFile& GameFile) {
-  WriteBulletin(cs, kScoreBoardFileName, [&](platform::TextWriter& out) {
-    WriteHead(out, " Score Board                           ");
-    // The game file is opened again from its start, and locked, for the rows.
-    const std::string path = GameFile.Path();
-    GameFile.Close();
-    SharedRecordFile games(cs, platform::RecordFile::Open(path, kGameRecordSize));
-    const int32_t count = games.RecordCount();
-    for (int32_t i = 0; i < count; ++i) out.WriteLine(Row(ReadGame(games, i)));
-    WriteFoot(out);
+  // The game file is opened again from its start, and locked, for the rows.
+  const std::string path = GameFile.Path();
+  GameFile.Close();
+  SharedRecordFile games(cs, platform::RecordFile::Open(path, kGameRecordSize));
+  std::string text;
+  AddHead(text, " Score Board                           ");
+  ForEachRecord(games.File(), games.RecordCount(), [&](int32_t, const uint8_t* bytes) {
+    AddLine(text, Row(DecodeGameRecord(bytes)));
+    return true;
   });
+  AddFoot(text);
+  WriteBulletin(cs, kScoreBoardFileName, [&](platform::TextWriter& out) { out.Write(text); });
+  games.Close();
 }
 
 }  // namespace vorlan

@@ -101,14 +101,14 @@ TEST_F(YourGamesTest, NoGamesGivesAnEmptyTableAndCreatesAMissingGameFile) {
   EXPECT_EQ(dir.Read("vorlstat.dat"), "");
 }
 
-TEST_F(YourGamesTest, SlotBeyondTheGameFileIsARunTimeError) {
-  WriteGames({Game("ME", "YOU", "", "")});
-  try {
-    WriteYourGames(cs, User("ME", 0, 0, {0, 1}));
-    FAIL() << "no end of program";
-  } catch (const platform::ProgramEnd& end) {
-    EXPECT_EQ(end.Code, platform::kDiskReadError);
-  }
+TEST_F(YourGamesTest, ASlotThatNamesNoGameHasNoRow) {
+  WriteGames({Game("ME", "YOU", "", "APPLE"), Game("YOU", "ME", "", "")});
+  // -1 and a number past the file are what an interrupted purge can leave.
+  EXPECT_TRUE(WriteYourGames(cs, User("ME", 0, 0, {-1, 1, 7, 0})));
+  auto lines = Lines(dir.Read("ME.SCO"));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(Visible(lines[3]).substr(1, 4), "YOU ");
+  EXPECT_EQ(Visible(lines[4]).substr(1, 4), "ME  ");
 }
 
 TEST_F(YourGamesTest, TheCallersListIsTakenFromTheUserFile) {

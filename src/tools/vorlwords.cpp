@@ -1,73 +1,69 @@
-// vorlwords: builds the dictionary vorlan.wrd from the sysop's word list.
+// vorlwords: the sysop's dictionary workbench.
 //
-//   vorlwords SOURCE OUTPUT
+//   vorlwords [build] SOURCE OUT.wrd     check the word list and build the dictionary
+//   vorlwords review NEWWORD.DAT SOURCE  decide on the words callers proposed
+//   vorlwords import-wordnet [OPTIONS] [DIR] OUT.txt
+//                                        make a large word list from WordNet 3.0
 //
-// Every entry of SOURCE is checked first; if any is bad, each bad line is
-// reported as "SOURCE:LINE: reason" and nothing is written. Otherwise the
-// entries are sorted for the game's binary search and written to OUTPUT as
-// 282-byte records. The file is written beside OUTPUT under a temporary name
-// and then renamed, so a door running on another node never reads half a
-// dictionary.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+// A build checks every entry of SOURCE first; if any is bad, each bad line is
+// reported as "SOURCE:LINE: reason" and nothing is written. Entries that can
+// be stored but will not show as meant are reported as warnings. The
+// dictionary is sorted for the game's binary search and written beside OUT
+// under a temporary name, then renamed, so a door running on another node
+// never reads half a dictionary.
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <string>
-#include <system_error>
+#include <vector>
 
+#include "tools/text_file.h"
 #include "tools/word_list.h"
+#include "tools/word_review.h"
+#include "tools/wordnet_import.h"
 
 namespace {
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+constexpr int kUsageError = 2;
+constexpr char kWordNetDir[] = "/usr/share/wordnet";
+
+const char kUsage[] =
+    "usage: vorlwords [build] SOURCE OUT.wrd\n"
+    "       vorlwords review NEWWORD.DAT SOURCE\n"
+    "       vorlwords import-wordnet [OPTION]... [DIR] OUT.txt\n"
+    "       vorlwords --help | --version\n"
+    "\n"
+    "build           check the word list SOURCE (lines of WORD|definition) and write\n"
+    "                the sorted dictionary OUT.wrd (vorlan.wrd) for the door\n"
+    "review          show each word callers proposed in NEWWORD.DAT (newword.dat) and\n"
+    "                accept it into SOURCE, edit it first, reject it, or leave it\n"
+    "import-wordnet  write a word list from the WordNet 3.0 files in DIR (default\n"
+    "                /usr/share/wordnet, Debian's wordnet-base): common nouns, verbs\n"
+    "                and adjectives with their first gloss, shortened to fit\n"
+    "  --size N        at most N words (default and most: 32767)\n"
+    "  --min-length N  words of at least N characters (default 4)\n"
+    "  --max-length N  words of at most N characters (default and most: 25)\n"
+    "  --min-count N   only words met at least N times in WordNet's tagged texts\n"
+    "  --hard          the rarer words first instead of the commonest\n";
+
+int Usage(const std::string& why) {
+  std::cerr << "vorlwords: " << why << "\n\n" << kUsage;
+  return kUsageError;
 }
 
-bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::remove(temp.c_str());
-      return false;
-    }
+int Build(const std::string& source, const std::string& output) {
+  if (vorlan::SameFile(source, output)) {
+    std::cerr << "vorlwords: " << output << " is the source itself; give the dictionary another name\n";
+    return 1;
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: vorlwords SOURCE OUTPUT\n"
-                 "  checks the word list SOURCE (lines of WORD|definition) and writes\n"
-                 "  the sorted dictionary OUTPUT (vorlan.wrd)\n";
-    return 2;
-  }
-  const std::string source = argv[1];
-  const std::string output = argv[2];
-
   std::string text;
-  if (!ReadWholeFile(source, text)) {
+  if (!vorlan::ReadWholeFile(source, text)) {
     std::cerr << "vorlwords: cannot read " << source << "\n";
     return 1;
   }
-
   vorlan::WordList list = vorlan::ParseWordList(text);
+  for (const vorlan::WordListProblem& w : list.Warnings) {
+    std::cerr << source << ":" << w.Line << ": warning: " << w.Reason << "\n";
+  }
   if (!list.Problems.empty()) {
     for (const vorlan::WordListProblem& p : list.Problems) {
       std::cerr << source << ":" << p.Line << ": " << p.Reason << "\n";
@@ -77,6 +73,10 @@ int main(int argc, char** argv) {
               << " not written\n";
     return 1;
   }
+  if (list.Entries.empty()) {
+    std::cerr << "vorlwords: " << source << " holds no words; " << output << " not written\n";
+    return 1;
+  }
   if (list.Entries.size() > vorlan::kMaxDictionaryWords) {
     std::cerr << "vorlwords: " << source << " holds " << list.Entries.size()
               << " words; the dictionary holds at most " << vorlan::kMaxDictionaryWords << "\n";
@@ -84,10 +84,109 @@ int main(int argc, char** argv) {
   }
 
   vorlan::SortWordList(list.Entries);
-  if (!WriteWholeFile(output, vorlan::EncodeWordFile(list.Entries))) {
+  std::vector<uint8_t> bytes = vorlan::EncodeWordFile(list.Entries);
+  if (!vorlan::ReplaceWholeFile(output, std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                         bytes.size()))) {
     std::cerr << "vorlwords: cannot write " << output << "\n";
     return 1;
   }
   std::cout << "vorlwords: " << list.Entries.size() << " words written to " << output << "\n";
   return 0;
+}
+
+std::optional<std::size_t> Count(const std::string& text) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stoul(text);
+}
+
+int ImportWordNet(const std::vector<std::string>& args) {
+  vorlan::WordNetOptions options;
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--hard") {
+      options.Hard = true;
+      continue;
+    }
+    if (a.rfind("--", 0) != 0) {
+      paths.push_back(a);
+      continue;
+    }
+    if (a != "--size" && a != "--min-length" && a != "--max-length" && a != "--min-count") {
+      return Usage("unknown option " + a);
+    }
+    if (i + 1 >= args.size()) return Usage("option " + a + " needs a number");
+    std::optional<std::size_t> n = Count(args[++i]);
+    if (!n) return Usage("option " + a + ": \"" + args[i] + "\" is not a number");
+    if (a == "--size") {
+      if (*n < 1 || *n > vorlan::kMaxDictionaryWords) {
+        return Usage("option --size: the dictionary holds 1 to 32767 words");
+      }
+      options.Size = *n;
+    } else if (a == "--min-length") {
+      options.MinLength = *n;
+    } else if (a == "--max-length") {
+      if (*n > vorlan::kWordCapacity) return Usage("option --max-length: words have at most 25 characters");
+      options.MaxLength = *n;
+    } else {
+      options.MinCount = static_cast<long>(*n);
+    }
+  }
+  if (paths.empty() || paths.size() > 2) return Usage("import-wordnet needs [DIR] OUT.txt");
+  if (options.MinLength > options.MaxLength) return Usage("--min-length is more than --max-length");
+  const std::string dir = paths.size() == 2 ? paths[0] : kWordNetDir;
+  const std::string output = paths.back();
+
+  std::vector<vorlan::DictionaryEntry> entries;
+  std::string error;
+  auto progress = [](const std::string& step) { std::cerr << "vorlwords: " << step << "...\n"; };
+  if (!vorlan::ImportWordNet(dir, options, progress, entries, error)) {
+    std::cerr << "vorlwords: " << error << "\n";
+    return 1;
+  }
+  if (entries.empty()) {
+    std::cerr << "vorlwords: no word of " << dir << " fits the options; " << output << " not written\n";
+    return 1;
+  }
+  std::string text = "# Word list made by vorlwords import-wordnet from WordNet 3.0 (" + dir + "), " +
+                     std::to_string(entries.size()) +
+                     " words.\n# WordNet 3.0 Copyright 2006 by Princeton University. All rights "
+                     "reserved; see its licence in wordnet-base.\n";
+  for (const vorlan::DictionaryEntry& e : entries) text += e.Word + "|" + e.Definition + "\n";
+  if (!vorlan::ReplaceWholeFile(output, text)) {
+    std::cerr << "vorlwords: cannot write " << output << "\n";
+    return 1;
+  }
+  std::cout << "vorlwords: " << entries.size() << " words written to " << output
+            << "; build the dictionary with: vorlwords build " << output << " vorlan.wrd\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "vorlwords " << VORLAN_VERSION << "\n";
+    return 0;
+  }
+  if (!args.empty() && args[0] == "import-wordnet") {
+    return ImportWordNet(std::vector<std::string>(args.begin() + 1, args.end()));
+  }
+  if (!args.empty() && args[0] == "review") {
+    if (args.size() != 3) return Usage("review needs NEWWORD.DAT SOURCE");
+    return vorlan::ReviewNewWords(args[1], args[2], std::cin, std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "build") args.erase(args.begin());
+  for (const std::string& a : args) {
+    if (a.rfind("--", 0) == 0) return Usage("unknown option " + a);
+  }
+  if (args.size() != 2) return Usage("build needs SOURCE OUT.wrd");
+  return Build(args[0], args[1]);
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 
+#include "doorkit/wrap_text.h"
+
 namespace vorlan {
 
 namespace {
@@ -62,6 +64,34 @@ std::string CheckDefinition(std::string_view definition) {
   return {};
 }
 
+bool DefinitionFits(std::string_view word, std::string_view definition) {
+  const std::string shown =
+      "The definition of " + std::string(word) + " is \"" + std::string(definition) + ".\"";
+  WrappedLines lines;
+  WrapText(shown, lines, kDefinitionColumns);
+  std::size_t placed = 0;
+  for (const std::string& line : lines) placed += line.size();
+  return placed == shown.size();
+}
+
+std::string DefinitionWarning(std::string_view word, std::string_view definition) {
+  std::vector<std::string> reasons;
+  if (!DefinitionFits(word, definition)) {
+    reasons.push_back("the definition is too long for the guessing turn to show whole (" +
+                      std::to_string(kDefinitionLines) + " lines of " +
+                      std::to_string(kDefinitionColumns) + " columns)");
+  }
+  if (!definition.empty() && definition.back() == '.') {
+    reasons.push_back("the definition ends in a full stop; the door adds one");
+  }
+  if (definition.find('"') != std::string_view::npos) {
+    reasons.push_back("the definition holds a double quote; the door puts it in double quotes");
+  }
+  std::string joined;
+  for (const std::string& r : reasons) joined += (joined.empty() ? "" : "; ") + r;
+  return joined;
+}
+
 WordList ParseWordList(std::string_view text) {
   WordList list;
   std::map<std::string, int, std::less<>> first_line;  // word -> line it first appeared on
@@ -100,6 +130,9 @@ WordList ParseWordList(std::string_view text) {
       problem("the word " + std::string(word) + " is already on line " +
               std::to_string(it->second));
       continue;
+    }
+    if (std::string warning = DefinitionWarning(word, definition); !warning.empty()) {
+      list.Warnings.push_back({line_number, std::move(warning)});
     }
     list.Entries.push_back({std::string(word), std::string(definition)});
   }

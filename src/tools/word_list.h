@@ -35,7 +35,22 @@ struct WordListProblem {
 struct WordList {
   std::vector<DictionaryEntry> Entries;   // in source order
   std::vector<WordListProblem> Problems;  // in line order; empty when all is well
+  // Entries that can be stored but will not show as meant; they do not stop a build.
+  std::vector<WordListProblem> Warnings;
 };
+
+// The columns and lines the guessing turn has for "The definition of WORD is
+// \"...\"" (with the full stop the door adds).
+inline constexpr uint8_t kDefinitionColumns = 39;
+inline constexpr std::size_t kDefinitionLines = 7;
+
+// True when the guessing turn shows the whole definition of `word`.
+bool DefinitionFits(std::string_view word, std::string_view definition);
+
+// Why a storable definition will not show as meant (the turn cannot show it
+// whole; it ends in a full stop or holds a double quote, both of which the
+// door adds itself), or an empty text when it will.
+std::string DefinitionWarning(std::string_view word, std::string_view definition);
 
 // Why `word` is not a valid dictionary word, or an empty text when it is.
 // A word is 2 to 25 characters of upper-case A-Z, with single spaces or

@@ -97,6 +97,35 @@ TEST(WordListTest, SortsByteByByteWithAPrefixFirst) {
   }
 }
 
+TEST(WordListTest, WarnsOfDefinitionsThatWillNotShowAsMeant) {
+  // "The definition of WORD is \"...\"" wraps into lines of 39 columns, seven at most.
+  struct Case {
+    std::string word;
+    std::string definition;
+    std::string warning;  // a part of the expected warning; empty for none
+  } cases[] = {
+      {"CAT", "a small pet", ""},
+      {"CAT", "Dr", ""},
+      {"CAT", "a small pet.", "ends in a full stop"},
+      {"CAT", "a \"small\" pet", "holds a double quote"},
+      {"HIPPOPOTAMUS", std::string(60, 'w') + " " + std::string(200, 'v'), "too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.definition);
+    const std::string warning = DefinitionWarning(c.word, c.definition);
+    if (c.warning.empty()) {
+      EXPECT_EQ(warning, "");
+    } else {
+      EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+    }
+  }
+  const WordList list = ParseWordList("CAT|a pet.\nDOG|a pet\n");
+  EXPECT_TRUE(list.Problems.empty());
+  EXPECT_EQ(list.Entries.size(), 2u);  // a warning does not keep an entry out
+  ASSERT_EQ(list.Warnings.size(), 1u);
+  EXPECT_EQ(list.Warnings[0].Line, 1);
+}
+
 TEST(WordListTest, ShippedWordListIsClean) {
   std::ifstream in(std::string(VORLAN_SOURCE_DIR) + "/share/words.txt", std::ios::binary);
   ASSERT_TRUE(in) << "share/words.txt not found";
@@ -106,7 +135,7 @@ TEST(WordListTest, ShippedWordListIsClean) {
   for (const WordListProblem& p : list.Problems) {
     ADD_FAILURE() << "words.txt:" << p.Line << ": " << p.Reason;
   }
-  EXPECT_GE(list.Entries.size(), 500u);
+  EXPECT_GE(list.Entries.size(), 1500u);
   for (const DictionaryEntry& e : list.Entries) {
     SCOPED_TRACE(e.Word);
     // The game shows the definition in double quotes, adds the full stop

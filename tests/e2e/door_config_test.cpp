@@ -77,5 +77,45 @@ INSTANTIATE_TEST_SUITE_P(Relative, DropFileName,
                                            DropName{"DORINFO1.DEF", "dorinfo1.def"},
                                            DropName{"dorinfo1.def", "DorInfo1.Def"}));
 
+TEST_F(Configuration, HelpAndVersionNeedNoConfiguration) {
+  DoorOptions help;
+  help.args = {"--help"};
+  DoorProcess& h = StartAsIs(help);
+  EXPECT_TRUE(h.WaitForText("--drop-file PATH"));
+  EXPECT_EQ(h.WaitForExit(), 0);
+  EXPECT_EQ(h.Screen().find(".CFG File not found!"), std::string::npos);
+
+  DoorOptions version;
+  version.args = {"--version"};
+  DoorProcess& v = StartAsIs(version);
+  EXPECT_TRUE(v.WaitForText("vorlan 1.7"));
+  EXPECT_EQ(v.WaitForExit(), 0);
+}
+
+TEST_F(Configuration, UnknownOptionShowsTheUsageAndExitsWithTwo) {
+  DoorOptions options;
+  options.args = {"SETUP", "--nodes", "3"};
+  DoorProcess& d = StartAsIs(options);
+  EXPECT_TRUE(d.WaitForText("vorlan: unknown option --nodes"));
+  EXPECT_TRUE(d.WaitForText("usage: vorlan"));
+  EXPECT_EQ(d.WaitForExit(), 2);
+  EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
+}
+
+// A board of today passes the node and the node's own DOOR32.SYS, whatever line 1 says.
+TEST_F(Configuration, NodeAndDropFileOptionsServeTheCaller) {
+  inst.WriteConfig(config);
+  std::filesystem::create_directory(inst.Dir() / "node3");
+  inst.WriteFile("node3/DOOR32.SYS",
+                 "0\r\n0\r\n115200\r\nBBS\r\n1\r\nJane Doe\r\nHangwoman\r\n100\r\n40\r\n1\r\n3\r\n");
+  DoorOptions options;
+  options.args = {"--node", "3", "--drop-file", "node3/door32.sys"};
+  DoorProcess& d = StartAsIs(options);
+  ASSERT_TRUE(d.WaitForText("[Q]uit"));
+  EXPECT_EQ(d.Text(kStatusRow, 1, 9), "HANGWOMAN");
+  d.Type("Q");
+  EXPECT_EQ(d.WaitForExit(), 0);
+}
+
 }  // namespace
 }  // namespace vorlan::e2e

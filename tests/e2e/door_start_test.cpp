@@ -159,14 +159,5 @@ TEST_F(MenuKeys, EvenAFaultLeavesTheTerminalAsItWas) {
   EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
 }
 
-TEST_F(MenuKeys, ARemoteCallIsRefusedUntilTheSerialDriversExist) {
-  drop.port = "COM1";
-  drop.speed = "2400 BAUD,N,8,1";
-  DoorProcess& d = Start();
-  EXPECT_EQ(d.WaitForExit(2s), 0);
-  EXPECT_TRUE(d.WaitForText("serial drivers"));
-  EXPECT_EQ(d.RawOutput().find("[Q]uit"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace vorlan::e2e

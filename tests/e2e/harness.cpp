@@ -175,8 +175,8 @@ DoorProcess::DoorProcess(const Installation& installation, DoorOptions options) 
   const std::string dir = installation.Dir().string();
 
   winsize size{};
-  size.ws_row = kRows;
-  size.ws_col = kCols;
+  size.ws_row = static_cast<unsigned short>(options.told_rows > 0 ? options.told_rows : kRows);
+  size.ws_col = static_cast<unsigned short>(options.told_columns > 0 ? options.told_columns : kCols);
   int slave = -1;
   if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) Fail("openpty");
   fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -201,12 +201,7 @@ DoorProcess::DoorProcess(const Installation& installation, DoorOptions options) 
   }
   close(slave);
 
-  vt_ = vterm_new(kRows, kCols);
-  vterm_set_utf8(vt_, 1);
-  vterm_output_set_callback(vt_, WriteBack, &master_);
-  vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 0);
-  screen_ = vterm_obtain_screen(vt_);
-  vterm_screen_reset(screen_, 1);
+  term_ = std::make_unique<TerminalScreen>(master_);
 }
 
 DoorProcess::~DoorProcess() {
@@ -214,7 +209,7 @@ DoorProcess::~DoorProcess() {
     std::cerr << "door screen at the end of the test:\n" << Screen() << "\n";
   }
   Kill();
-  if (vt_ != nullptr) vterm_free(vt_);
+  term_.reset();
   if (master_ >= 0) close(master_);
 }
 
@@ -229,16 +224,20 @@ void DoorProcess::Reap(int status) {
   exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-void DoorProcess::Type(std::string_view bytes) {
+void TypeInto(int master, std::string_view bytes, std::string_view where) {
   while (!bytes.empty()) {
-    const ssize_t n = write(master_, bytes.data(), bytes.size());
+    const ssize_t n = write(master, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ADD_FAILURE() << "cannot type into the door's terminal: " << std::strerror(errno);
+      ADD_FAILURE() << "cannot type into " << where << ": " << std::strerror(errno);
       return;
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+}
+
+void DoorProcess::Type(std::string_view bytes) {
+  TypeInto(master_, bytes, "the door's terminal");
 }
 
 bool DoorProcess::Pump(Millis timeout) {
@@ -249,7 +248,7 @@ bool DoorProcess::Pump(Millis timeout) {
   const ssize_t n = read(master_, buffer, sizeof buffer);
   if (n > 0) {
     raw_.append(buffer, static_cast<size_t>(n));
-    vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+    term_->Feed(buffer, static_cast<size_t>(n));
     return true;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
@@ -264,6 +263,7 @@ bool DoorProcess::Pump(Millis timeout) {
     if (done()) return ::testing::AssertionSuccess();
     const auto now = std::chrono::steady_clock::now();
     if (!open || now >= deadline) break;
+    if (also_pump) also_pump();
     open = Pump(std::min(Millis(50), std::chrono::duration_cast<Millis>(deadline - now)));
   }
   shown_upto_ = raw_.size();
@@ -274,12 +274,7 @@ bool DoorProcess::Pump(Millis timeout) {
 }
 
 ::testing::AssertionResult DoorProcess::WaitForText(std::string_view text, Millis timeout) {
-  const auto shown = [this, text] {
-    for (int r = 1; r <= kRows; ++r) {
-      if (Row(r).find(text) != std::string::npos) return true;
-    }
-    return false;
-  };
+  const auto shown = [this, text] { return term_->Shows(text); };
   return WaitUntil(shown, timeout, "\"" + std::string(text) + "\" on the screen");
 }
 
@@ -287,7 +282,8 @@ void DoorProcess::Settle(Millis duration) {
   const auto deadline = std::chrono::steady_clock::now() + duration;
   for (auto now = std::chrono::steady_clock::now(); now < deadline;
        now = std::chrono::steady_clock::now()) {
-    if (!Pump(std::chrono::duration_cast<Millis>(deadline - now))) return;
+    if (also_pump) also_pump();
+    if (!Pump(std::min(Millis(50), std::chrono::duration_cast<Millis>(deadline - now)))) return;
   }
 }
 
@@ -301,6 +297,7 @@ std::optional<int> DoorProcess::WaitForExit(Millis timeout) {
       break;
     }
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    if (also_pump) also_pump();
     if (open) {
       open = Pump(Millis(20));
     } else {
@@ -332,7 +329,29 @@ bool DoorProcess::Running() {
   return true;
 }
 
-ScreenCell DoorProcess::Cell(int row, int col) const {
+// ---- TerminalScreen -----------------------------------------------------------------------
+
+TerminalScreen::TerminalScreen(int reply_fd) : reply_fd_(reply_fd) {
+  vt_ = vterm_new(kRows, kCols);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, WriteBack, &reply_fd_);
+  vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 0);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_reset(screen_, 1);
+}
+
+TerminalScreen::~TerminalScreen() { vterm_free(vt_); }
+
+void TerminalScreen::Feed(const char* bytes, std::size_t len) { vterm_input_write(vt_, bytes, len); }
+
+bool TerminalScreen::Shows(std::string_view text) const {
+  for (int r = 1; r <= kRows; ++r) {
+    if (Row(r).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+ScreenCell TerminalScreen::Cell(int row, int col) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
   ScreenCell out;
@@ -362,15 +381,15 @@ ScreenCell DoorProcess::Cell(int row, int col) const {
   return out;
 }
 
-std::string DoorProcess::Text(int row, int col, int len) const {
+std::string TerminalScreen::Text(int row, int col, int len) const {
   std::string out;
   for (int c = col; c < col + len && c <= kCols; ++c) out += Cell(row, c).ch;
   return out;
 }
 
-std::string DoorProcess::Row(int row) const { return Text(row, 1, kCols); }
+std::string TerminalScreen::Row(int row) const { return Text(row, 1, kCols); }
 
-std::string DoorProcess::Screen() const {
+std::string TerminalScreen::Screen() const {
   std::ostringstream out;
   for (int r = 1; r <= kRows; ++r) {
     std::string line = Row(r);
@@ -380,7 +399,7 @@ std::string DoorProcess::Screen() const {
   return out.str();
 }
 
-std::pair<int, int> DoorProcess::Cursor() const {
+std::pair<int, int> TerminalScreen::Cursor() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
   return {pos.row + 1, pos.col + 1};

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,6 +92,10 @@ struct DoorOptions {
   // A cap in bytes on every file the door writes (RLIMIT_FSIZE, SIGXFSZ ignored), standing in
   // for a full disk; negative: none.
   long long file_size_limit = -1;
+  // The size the pseudo-terminal reports to the door (0: 80 x 25). The screen read back stays
+  // 80 x 25 whatever the door is told.
+  int told_columns = 0;
+  int told_rows = 0;
 };
 
 // Palette index reported for a cell drawn in the terminal's default colour.
@@ -108,6 +113,33 @@ struct ScreenCell {
   Colour fg;
   Colour bg;
   bool bold = false;
+};
+
+// A terminal of 80 x 25 fed with a program's output (libvterm), read back as a person would see
+// it. Its replies (cursor position reports and the like) go back to `reply_fd`.
+class TerminalScreen {
+ public:
+  explicit TerminalScreen(int reply_fd);
+  ~TerminalScreen();
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+  void Feed(const char* bytes, std::size_t len);
+  // Rows and columns count from 1, as on the door's own screen.
+  std::string Row(int row) const;                     // all 80 columns
+  std::string Text(int row, int col, int len) const;  // len columns from col
+  ScreenCell Cell(int row, int col) const;
+  std::string Screen() const;  // every row, trailing blanks cut, joined by line ends
+  bool Shows(std::string_view text) const;  // on one row
+  std::pair<int, int> Cursor() const;
+
+  static constexpr int kRows = 25;
+  static constexpr int kCols = 80;
+
+ private:
+  int reply_fd_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
 };
 
 class DoorProcess {
@@ -131,13 +163,19 @@ class DoorProcess {
   bool Running();
 
   // Rows and columns count from 1, as on the door's own screen.
-  std::string Row(int row) const;                     // all 80 columns
-  std::string Text(int row, int col, int len) const;  // len columns from col
-  ScreenCell Cell(int row, int col) const;
-  std::string Screen() const;  // every row, trailing blanks cut, joined by line ends
-  std::pair<int, int> Cursor() const;
+  std::string Row(int row) const { return term_->Row(row); }
+  std::string Text(int row, int col, int len) const { return term_->Text(row, col, len); }
+  ScreenCell Cell(int row, int col) const { return term_->Cell(row, col); }
+  std::string Screen() const { return term_->Screen(); }
+  std::pair<int, int> Cursor() const { return term_->Cursor(); }
   const std::string& RawOutput() const { return raw_; }
   pid_t Pid() const { return pid_; }
+
+  // Reads what the door has written so far, without waiting.
+  void Poll() { Pump(Millis(0)); }
+  // Run on every turn of this process's waits: a remote call's test reads the caller's line
+  // here, so that the door never stalls on a line nobody reads.
+  std::function<void()> also_pump;
 
   // The terminal's settings before the door started and after it ended (read through the
   // master side, which reports the slave's settings).
@@ -156,13 +194,16 @@ class DoorProcess {
   int master_ = -1;
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
-  VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  std::unique_ptr<TerminalScreen> term_;
   std::string raw_;
   std::size_t shown_upto_ = SIZE_MAX;  // output already shown in a failure message
   termios before_{};
   std::optional<termios> after_;
 };
+
+// Writes all of `bytes` to the master end of a pseudo-terminal, as typed keys; a failed write
+// fails the test, naming `where` ("the door's terminal").
+void TypeInto(int master, std::string_view bytes, std::string_view where);
 
 // True when the settings a program may change (modes and control characters) are as before.
 ::testing::AssertionResult SameTerminalSettings(const termios& before,

@@ -185,5 +185,36 @@ TEST_F(ComputerGame, IdleAtTheLetterPromptCostsThePenaltyAndEndsTheCall) {
   EXPECT_EQ(TotalPointsInUserFile(), 2);
 }
 
+// The gallows are CP437 art: whatever the locale says, short of a sysop who asks for raw
+// CP437 bytes, the local screen gets them as UTF-8, which today's terminals show.
+TEST_F(ComputerGame, GallowsDrawRightInAnyLocale) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    bool utf8;
+  } cases[] = {
+      {"LANG", "", true},
+      {"LANG", "C", true},
+      {"LANG", "xx_XX.UTF-8", true},  // named, but installed nowhere
+      {"VORLAN_LOCAL_CHARSET", "cp437", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    DoorOptions options = StillClock();
+    options.env.emplace_back(c.variable, c.value);
+    DoorProcess& d = Start(options);
+    ASSERT_TRUE(d.WaitForText("[Q]uit"));
+    d.Type("P");
+    ASSERT_TRUE(d.WaitForText("Available letters are - "));
+    const bool raw_beam = d.RawOutput().find("\xDC\xDC\xDC") != std::string::npos;
+    EXPECT_EQ(raw_beam, !c.utf8);
+    if (c.utf8) {
+      EXPECT_EQ(d.Text(1, 4, 3), "\u2584\u2584\u2584") << "the gallows' beam";
+    }
+    d.Type("\x1bOP");
+    EXPECT_EQ(d.WaitForExit(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace vorlan::e2e

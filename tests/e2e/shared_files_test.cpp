@@ -167,7 +167,7 @@ class SharedFiles : public ::testing::Test {
 };
 
 TEST_F(SharedFiles, TwoNodesStartedAtOnceBothEnrolAndEveryRecordStaysIntact) {
-  const std::string carol = UserBytes("CAROL KING", "12/01/26", 335, {0});
+  const std::string carol = UserBytes("CAROL KING", "12/20/26", 354, {0});
   inst.WriteFile("vorluser.dat", carol);
 
   AnnAndBobCallAtOnce();
@@ -230,7 +230,7 @@ TEST_F(SharedFiles, AUserFileLockedByAnotherProgramEndsTheCallAfterNineWaits) {
 
 TEST_F(SharedFiles, ALockFreedWhileTheDoorWaitsIsTakenAndTheCallGoesOn) {
   inst.WriteDropFile(Caller("Ann", "Lee"), "DORINFO2.DEF");
-  inst.WriteFile("vorluser.dat", UserBytes("CAROL KING", "12/01/26", 335));
+  inst.WriteFile("vorluser.dat", UserBytes("CAROL KING", "12/20/26", 354));
 
   const int fd = LockAsAnotherProgram(Users());
   ASSERT_GE(fd, 0) << std::strerror(errno);
@@ -248,7 +248,7 @@ TEST_F(SharedFiles, ALockFreedWhileTheDoorWaitsIsTakenAndTheCallGoesOn) {
 TEST_F(SharedFiles, DataFilesFoundAlongPathAreTheOnesReadAndWrittenBack) {
   inst.WriteDropFile(Caller("Ann", "Lee"));
   fs::create_directory(inst.Dir() / "data");
-  inst.WriteFile("data/vorluser.dat", UserBytes("CAROL KING", "12/01/26", 335));
+  inst.WriteFile("data/vorluser.dat", UserBytes("CAROL KING", "12/20/26", 354));
   inst.WriteFile("data/vorlstat.dat", GameBytes("CAROL KING", "", "WORD", ""));
 
   DoorOptions options = StillClock();

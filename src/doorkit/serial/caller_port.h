@@ -39,4 +39,18 @@ class NoCallerPort : public CallerPort {
   void DropCarrier(bool) override {}
 };
 
+// The line of a remote call: the FOSSIL driver or the built-in UART driver,
+// as the flag of each call says. Waiting for a key from the UART driver
+// also notices a caller who has gone, so that a call whose caller hung up
+// ends at once rather than at the next text sent.
+class SerialCallerPort : public CallerPort {
+ public:
+  void SendString(bool Fossil, std::string_view s) override;
+  void SendChar(bool Fossil, char ch) override;
+  bool CharReady(bool Fossil) override;
+  uint8_t ReadChar(bool Fossil) override;
+  void DropCarrier(bool Fossil) override;
+  int WaitHandle() const override;
+};
+
 }  // namespace vorlan

@@ -1,0 +1,132 @@
+// Walking and rewriting a record file a chunk at a time.
+//
+// A pass over the user file or the game file reads about 64 KiB per system
+// call and hands the records out in place, so a pass costs a few reads per
+// thousand records and its memory is two chunks however big the file grows.
+// Writers collect records the same way and write a chunk at a time.
+//
+// Compaction writes the kept records from the front and only then cuts the
+// tail: the write position never passes the read position, so no record is
+// overwritten before it has been read, and a pass that is interrupted leaves
+// every record of the file whole (some of them twice).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/file_bytes.h"
+#include "platform/files.h"
+
+namespace vorlan {
+
+inline constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
+
+// Reads records [first, end) of a record file, one chunk per Next().
+class RecordChunkReader {
+ public:
+  RecordChunkReader(const platform::RecordFile& file, int32_t first, int32_t end);
+
+  // Loads the next chunk; false once every record has been read (or the file
+  // turned out shorter than `end`).
+  bool Next();
+  // The 0-based number of the chunk's first record, and its record count.
+  int32_t First() const { return first_; }
+  int32_t Count() const { return count_; }
+  const uint8_t* Record(int32_t k) const {
+    return buffer_.data() + static_cast<std::size_t>(k) * file_.RecordSize();
+  }
+  uint8_t* Record(int32_t k) {
+    return buffer_.data() + static_cast<std::size_t>(k) * file_.RecordSize();
+  }
+
+ private:
+  const platform::RecordFile& file_;
+  int32_t next_;
+  int32_t end_;
+  int32_t first_ = 0;
+  int32_t count_ = 0;
+  std::vector<uint8_t> buffer_;
+};
+
+// Writes records one after another from record `first` on, a chunk at a time.
+class RecordChunkWriter {
+ public:
+  RecordChunkWriter(platform::RecordFile& file, int32_t first);
+  ~RecordChunkWriter() = default;
+  RecordChunkWriter(const RecordChunkWriter&) = delete;
+  RecordChunkWriter& operator=(const RecordChunkWriter&) = delete;
+
+  // Adds one record (the record size's bytes, copied).
+  void Put(const uint8_t* bytes);
+  // The number of the record the next Put writes.
+  int32_t Position() const { return position_ + pending_; }
+  // Writes what has been collected.
+  void Flush();
+
+ private:
+  platform::RecordFile& file_;
+  int32_t position_;
+  int32_t pending_ = 0;
+  std::vector<uint8_t> buffer_;
+};
+
+// Calls visit(number, bytes) for records [0, count) in file order; a visit
+// that answers false ends the walk. Answers false when a visit ended it.
+template <typename Visit>
+bool ForEachRecord(const platform::RecordFile& file, int32_t count, Visit visit) {
+  RecordChunkReader chunks(file, 0, count);
+  while (chunks.Next()) {
+    for (int32_t k = 0; k < chunks.Count(); ++k) {
+      if (!visit(chunks.First() + k, chunks.Record(k))) return false;
+    }
+  }
+  return true;
+}
+
+// Walks records [0, count) letting edit(number, bytes) change each in place;
+// an edit answers whether it changed the record. Only the changed records
+// are written back (one write per chunk, from its first changed record to
+// its last).
+template <typename Edit>
+void EditRecords(platform::RecordFile& file, int32_t count, Edit edit) {
+  RecordChunkReader chunks(file, 0, count);
+  const std::size_t size = file.RecordSize();
+  while (chunks.Next()) {
+    int32_t from = -1;
+    int32_t to = -1;
+    for (int32_t k = 0; k < chunks.Count(); ++k) {
+      if (!edit(chunks.First() + k, chunks.Record(k))) continue;
+      if (from < 0) from = k;
+      to = k;
+    }
+    if (from < 0) continue;
+    platform::WriteBytesAt(
+        file.Handle(), static_cast<int64_t>(chunks.First() + from) * static_cast<int64_t>(size),
+        chunks.Record(from), static_cast<std::size_t>(to - from + 1) * size, file.Path());
+  }
+}
+
+// Rewrites records [first, end) keeping, in order, those for which
+// keep(number, bytes) answers true; keep may change the bytes of a record it
+// keeps. Records before `first` stay as they are. The file is then cut after
+// the last record kept; answers the records it holds.
+template <typename Keep>
+int32_t CompactRecords(platform::RecordFile& file, int32_t first, int32_t end, Keep keep) {
+  RecordChunkReader chunks(file, first, end);
+  RecordChunkWriter out(file, first);
+  std::vector<uint8_t> record(file.RecordSize());
+  while (chunks.Next()) {
+    for (int32_t k = 0; k < chunks.Count(); ++k) {
+      const uint8_t* bytes = chunks.Record(k);
+      record.assign(bytes, bytes + file.RecordSize());
+      if (keep(chunks.First() + k, record.data())) out.Put(record.data());
+    }
+  }
+  out.Flush();
+  file.Seek(out.Position());
+  file.Truncate();
+  return out.Position();
+}
+
+}  // namespace vorlan

@@ -1,0 +1,165 @@
+// DOOR.SYS and DOOR32.SYS readers.
+#include "doorkit/door_sys.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "doorkit/drop_files.h"
+#include "doorkit/output.h"
+#include "platform/program_end.h"
+
+namespace vorlan {
+
+namespace {
+
+constexpr std::size_t kDoorSysLines = 52;
+constexpr std::size_t kDoor32SysLines = 11;
+
+// The first `count` lines of the file; the lines it does not hold are absent.
+std::vector<std::string> ReadLines(platform::TextReader& f, std::size_t count) {
+  std::vector<std::string> lines;
+  while (lines.size() < count && !f.Eof()) lines.push_back(f.ReadLine());
+  return lines;
+}
+
+std::string Trimmed(const std::string& s) {
+  std::size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// Line n (1-based), blanks around it removed; nothing when the file has no
+// such line or the line is empty.
+std::optional<std::string> Line(const std::vector<std::string>& lines, std::size_t n) {
+  if (n > lines.size()) return std::nullopt;
+  std::string text = Trimmed(lines[n - 1]);
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+// A number line: a signed decimal integer, or a run-time error.
+std::optional<long> Number(const std::vector<std::string>& lines, std::size_t n) {
+  std::optional<std::string> text = Line(lines, n);
+  if (!text) return std::nullopt;
+  std::size_t i = (*text)[0] == '-' || (*text)[0] == '+' ? 1 : 0;
+  if (i == text->size() || text->find_first_not_of("0123456789", i) != std::string::npos) {
+    platform::RunTimeError(platform::kInvalidNumericFormat, "drop file");
+  }
+  long value = 0;
+  for (std::size_t k = i; k < text->size(); ++k) {
+    if (value < 100000000L) value = value * 10 + ((*text)[k] - '0');
+  }
+  return (*text)[0] == '-' ? -value : value;
+}
+
+// The caller's name, upper case, without control codes.
+std::string Name(const std::string& name) {
+  std::string upper = WithoutControlCodes(name).substr(0, kDoorTextCapacity);
+  UpperString(upper);
+  return upper;
+}
+
+void SetSpeed(DoorInfo& Info, long speed) {
+  Info.PortSpeed = static_cast<uint16_t>(speed);
+  Info.BoardSpeed = speed > 0 ? static_cast<uint32_t>(speed) : 0;
+}
+
+// The fields neither file carries, set as DORINFO1.DEF leaves them.
+void NoRecordTexts(DoorInfo& Info) {
+  Info.PhoneNumber = "No Phone record";
+  Info.MenuName = "No Menu record";
+  Info.CurrUserLine3 = 0;
+}
+
+}  // namespace
+
+void ReadDoorSys(DoorInfo& Info, platform::TextReader& f) {
+  const std::vector<std::string> lines = ReadLines(f, kDoorSysLines);
+  NoRecordTexts(Info);
+  Info.StopBits = 1;
+
+  if (std::optional<std::string> port = Line(lines, 1)) {
+    // COMn: (the colon is optional); a bare number is the port too.
+    std::string upper = *port;
+    UpperString(upper);
+    std::size_t digit = upper.rfind("COM", 0) == 0 ? 3 : 0;
+    Info.ComPort = digit < upper.size() && upper[digit] >= '0' && upper[digit] <= '9'
+                       ? static_cast<uint8_t>(upper[digit] - '0')
+                       : 0;
+    Info.LocalMode = Info.ComPort == 0;
+  }
+  if (std::optional<long> connect = Number(lines, 2)) {
+    Info.ConnectSpeed = static_cast<int16_t>(*connect);
+    SetSpeed(Info, *connect);
+  }
+  if (std::optional<long> bits = Number(lines, 3)) {
+    Info.DataBits = static_cast<uint8_t>(*bits);
+    Info.Parity = *bits == 7 ? 'E' : 'N';
+  }
+  if (std::optional<long> node = Number(lines, 4)) Info.NodeNumber = static_cast<int16_t>(*node);
+  if (std::optional<long> dte = Number(lines, 5); dte && *dte > 0) SetSpeed(Info, *dte);
+
+  std::optional<std::string> alias = Line(lines, 36);
+  if (std::optional<std::string> name = alias ? alias : Line(lines, 10))
+    Info.CallerName = Name(*name);
+  if (std::optional<std::string> city = Line(lines, 11))
+    Info.City = city->substr(0, kDoorTextCapacity);
+  if (std::optional<std::string> phone = Line(lines, 12)) {
+    Info.PhoneNumber = phone->substr(0, kDoorTextCapacity);
+  }
+  if (std::optional<long> level = Number(lines, 15))
+    Info.SecurityLevel = static_cast<int16_t>(*level);
+  if (std::optional<long> minutes = Number(lines, 19))
+    Info.TimeAllowed = static_cast<int16_t>(*minutes);
+  if (std::optional<std::string> graphics = Line(lines, 20)) {
+    std::string mode = *graphics;
+    UpperString(mode);
+    Info.AnsiCaller = mode == "GR";
+    Info.IbmGraphics = mode == "GR";
+    Info.NoGraphics = mode != "GR";
+  }
+}
+
+void ReadDoor32Sys(DoorInfo& Info, platform::TextReader& f) {
+  const std::vector<std::string> lines = ReadLines(f, kDoor32SysLines);
+  NoRecordTexts(Info);
+  Info.Parity = 'N';
+  Info.DataBits = 8;
+  Info.StopBits = 1;
+
+  long type = Number(lines, 1).value_or(kCommLocal);
+  long handle = Number(lines, 2).value_or(-1);
+  Info.CommType = static_cast<uint8_t>(type);
+  Info.LocalMode = type != kCommSerial && type != kCommSocket;
+  if (type == kCommSerial) {
+    // The handle names the COM port; a board that writes an operating-system
+    // handle there gets COM1.
+    Info.ComPort = handle >= 1 && handle <= 4 ? static_cast<uint8_t>(handle) : 1;
+  } else if (type == kCommSocket) {
+    // The socket takes the place of COM1.
+    Info.ComPort = 1;
+    Info.CommHandle = static_cast<int32_t>(handle);
+  } else {
+    Info.ComPort = 0;
+  }
+  if (std::optional<long> speed = Number(lines, 3)) {
+    Info.ConnectSpeed = static_cast<int16_t>(*speed);
+    SetSpeed(Info, *speed);
+  }
+  std::optional<std::string> alias = Line(lines, 7);
+  if (std::optional<std::string> name = alias ? alias : Line(lines, 6))
+    Info.CallerName = Name(*name);
+  if (std::optional<long> level = Number(lines, 8))
+    Info.SecurityLevel = static_cast<int16_t>(*level);
+  if (std::optional<long> minutes = Number(lines, 9))
+    Info.TimeAllowed = static_cast<int16_t>(*minutes);
+  if (std::optional<long> emulation = Number(lines, 10)) {
+    Info.AnsiCaller = *emulation >= 1;
+    Info.IbmGraphics = *emulation >= 1;
+    Info.NoGraphics = *emulation == 0;
+  }
+  if (std::optional<long> node = Number(lines, 11)) Info.NodeNumber = static_cast<int16_t>(*node);
+}
+
+}  // namespace vorlan

@@ -1,0 +1,46 @@
+// The FOSSIL driver interface (INT 14h functions 00h to 06h) and the port
+// operations that choose between it and the built-in UART driver.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/pc.h"
+
+namespace vorlan {
+
+// The FOSSIL state of the call: the 0-based port handed to the driver in
+// DX, the one register block of every call, and what the calls returned.
+struct FossilState {
+  uint8_t FossilPort = 0;
+  platform::Registers Regs;
+  uint16_t FossilStatusWord = 0;
+  uint8_t Revision = 0;
+  uint8_t HighestFunction = 0;
+};
+FossilState& Fossil();
+
+void FossilSetParams(uint8_t Params);
+void FossilSendChar(char Ch);
+uint8_t FossilReadChar();
+void FossilStatus();
+bool FossilInit();
+void FossilDeinit();
+void FossilLowerDtr();
+bool FossilCharReady();
+void FossilSendString(std::string_view S);
+void FossilSendLine(std::string_view S);
+
+// The line-parameter byte of function 00h: speed in bits 7-5, parity in
+// bits 4-3, one stop bit, eight data bits. A speed the driver has no code
+// for leaves the speed bits 0, which the driver takes as 19200.
+uint8_t FossilParamByte(uint16_t Speed, uint8_t ParityCode);
+
+// Opens the caller's port: through the FOSSIL driver when Fossil is true and
+// one answers, else through the UART driver (and Fossil becomes false).
+void OpenPort(bool& Fossil, uint8_t Port, uint16_t Speed, uint8_t ParityCode, uint16_t& Status);
+void ClosePort(bool Fossil);
+// Hangs up the caller by lowering DTR.
+void DropCarrier(bool Fossil);
+
+}  // namespace vorlan

@@ -1,0 +1,16 @@
+// Which host line serves the caller. Today's boards name it outside the COM
+// mapping: --stdio, --connect HOST:PORT, or a DOOR32.SYS that hands down a
+// connected socket. Any of these makes the call a remote one on the drop
+// file's COM port (COM1 when it names none), whose host line is then that
+// line for this call.
+#pragma once
+
+#include "data/call_state.h"
+
+namespace vorlan {
+
+// Called once the drop file is read; ends the program when a DOOR32.SYS
+// asks for a socket it does not name and no option gives the line.
+void ChooseCallerLine(CallState& cs);
+
+}  // namespace vorlan

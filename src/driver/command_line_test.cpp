@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "driver/command_line.h"
+
+namespace vorlan {
+namespace {
+
+using Action = CommandLine::Action;
+
+TEST(CommandLineTest, OptionsAreTakenOutOfTheWords) {
+  CommandLine cl = ParseCommandLine({"2NODE", "--drop-file", "/bbs/node2/door32.sys", "--node=12",
+                                     "fossil", "--stdio", "my.cfg"});
+  EXPECT_EQ(cl.What, Action::Run);
+  EXPECT_EQ(cl.Words, (std::vector<std::string>{"2NODE", "fossil", "my.cfg"}));
+  EXPECT_EQ(cl.DropFile, "/bbs/node2/door32.sys");
+  EXPECT_EQ(cl.Node, 12);
+  EXPECT_TRUE(cl.Stdio);
+
+  // A path holding NODE or .CFG is the option's value, never a word.
+  cl = ParseCommandLine({"--drop-file", "/NODE1/x.cfg/DOOR.SYS", "--connect", "127.0.0.1:2323"});
+  EXPECT_TRUE(cl.Words.empty());
+  EXPECT_EQ(cl.Connect, "127.0.0.1:2323");
+}
+
+TEST(CommandLineTest, HelpAndVersionWinOverEverythingElse) {
+  EXPECT_EQ(ParseCommandLine({"SETUP", "--help"}).What, Action::Help);
+  EXPECT_EQ(ParseCommandLine({"--version", "--help"}).What, Action::Version);
+  EXPECT_NE(UsageText().find("--drop-file PATH"), std::string::npos);
+  EXPECT_EQ(VersionText().rfind("vorlan ", 0), 0u);
+}
+
+TEST(CommandLineTest, BadOptionsAreRefusedWithTheReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--fossil"}, "unknown option --fossil"},
+      {{"--node"}, "option --node needs the node number"},
+      {{"--node", "0"}, "option --node: \"0\" is not a node number from 1 to 999"},
+      {{"--node", "3a"}, "option --node: \"3a\" is not a node number from 1 to 999"},
+      {{"--node", "1000"}, "option --node: \"1000\" is not a node number from 1 to 999"},
+      {{"--drop-file"}, "option --drop-file needs the drop file's path"},
+      {{"--connect", "bbs.example"}, "option --connect: \"bbs.example\" is not HOST:PORT"},
+      {{"--connect", "bbs:70000"}, "option --connect: \"bbs:70000\" is not HOST:PORT"},
+      {{"--stdio=yes"}, "option --stdio takes no value"},
+      {{"--stdio", "--connect", "h:1"},
+       "options --stdio and --connect name two different lines: give one"},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl = ParseCommandLine(c.args);
+    EXPECT_EQ(cl.What, Action::Error) << c.error;
+    EXPECT_EQ(cl.Error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace vorlan

@@ -1,0 +1,60 @@
+// One line appended under the shared files' lock.
+#include "platform/append_line.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+
+#include "platform/files.h"
+
+namespace vorlan::platform {
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AppendLine(const std::string& path, std::string_view line, bool lock, int attempts,
+                const std::function<void()>& wait) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  int32_t length = 0;
+  if (fstat(fd, &st) == 0) length = static_cast<int32_t>(std::min<off_t>(st.st_size, INT32_MAX));
+  bool locked = false;
+  if (lock && length > 0) {
+    int result = LockRegion(fd, 0, length);
+    for (int tried = 1; result == kLockViolation && tried < attempts; ++tried) {
+      wait();
+      result = LockRegion(fd, 0, length);
+    }
+    if (result != 0 && result != kLockingUnavailable) {
+      ::close(fd);
+      return false;
+    }
+    locked = result == 0;
+  }
+  std::string text(line);
+  text += "\r\n";
+  // One write call, so that even without a lock another node's line is
+  // never mixed into this one.
+  const bool written = WriteAll(fd, text);
+  if (locked) UnlockRegion(fd, 0, length);
+  return ::close(fd) == 0 && written;
+}
+
+}  // namespace vorlan::platform

@@ -1,0 +1,90 @@
+// The examine-scores menu and the help file.
+#include "results/examine_scores.h"
+
+#include <string>
+#include <string_view>
+
+#include "doorkit/highlight_key.h"
+#include "doorkit/keys.h"
+#include "doorkit/output.h"
+#include "doorkit/paged_write.h"
+#include "doorkit/status_line.h"
+#include "platform/program_end.h"
+#include "results/show_text_file.h"
+
+namespace vorlan {
+
+namespace {
+
+constexpr uint8_t kMenuLastRow = 24;
+constexpr int16_t kMenuRowsDown = 12;
+constexpr std::string_view kChoices = "TSWQY";
+
+struct Bulletin {
+  char key;
+  const char* file;
+  const char* missing;
+};
+
+constexpr Bulletin kBulletins[] = {
+    {'T', "topten.bul", "Topten file not found"},
+    {'S', "vorlan.sco", "Scoreboard file not found"},
+    {'W', "winners.bul", "winners file not found"},
+};
+
+// Waits for one of the menu's keys, counting idle minutes as every menu does.
+char WaitForChoice(CallState& cs) {
+  DoorContext& door = cs.Door;
+  StartWait(door);
+  ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
+  uint8_t key = 0;
+  for (;;) {
+    const char up = UpperChar(key);
+    if (up != 0 && kChoices.find(up) != std::string_view::npos) return up;
+    MinuteTickOrEnd(door);
+    if (MinutesLeft(door) < 1) platform::EndProgram(0);
+    bool LocalKey = false;
+    if (KeyReady(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey)) {
+      key = WaitKey(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey);
+    } else {
+      IdleWait(door);
+    }
+  }
+}
+
+}  // namespace
+
+void ExamineScores(CallState& cs) {
+  for (;;) {
+    cs.ClearLines(1, 1, kMenuLastRow);
+    cs.Down(kMenuRowsDown);
+    std::string menu =
+        "Show [T]opten list, [S]coreboard, [W]inners bulletin, [Y]our games, or [Q]uit?";
+    for (char letter : {'T', 'S', 'W', 'Q', 'Y'}) HighlightKey(letter, menu);
+    cs.SendLine("\x1b[1m\x1b[36m" + menu + "\x1b[0m");
+
+    const char choice = WaitForChoice(cs);
+    if (choice == 'Q') return;
+    if (choice == 'Y') {
+      ShowTextFile(cs, cs.YourGamesFileName, "You're not envolved in any games!");
+    } else {
+      for (const Bulletin& b : kBulletins) {
+        if (b.key == choice) ShowTextFile(cs, b.file, b.missing);
+      }
+    }
+    cs.Down(1);
+    cs.LineStart();
+    cs.PausePrompt();
+  }
+}
+
+void ShowHelp(CallState& cs) {
+  cs.ClearLines(1, 1, kMenuLastRow);
+  cs.SendLine("\x1b[1m\x1b[36m");
+  cs.ShowStatus();
+  ShowTextFile(cs, "vorlplyr.doc", "help file not found");
+  cs.PausePrompt();
+  cs.SendLine("\x1b[0m");
+}
+
+}  // namespace vorlan

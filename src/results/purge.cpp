@@ -1,0 +1,194 @@
+// Purging inactive users and games in a fixed number of passes.
+#include "results/purge.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "data/file_access.h"
+#include "data/record_chunks.h"
+#include "data/record_codec.h"
+#include "data/shared_record_file.h"
+#include "data/user_file.h"
+#include "data/user_record.h"
+#include "platform/file_bytes.h"
+#include "results/game_removals.h"
+
+namespace vorlan {
+
+namespace {
+
+std::string_view YearDigits(std::string_view date) {
+  return date.size() > 6 ? date.substr(6, 2) : std::string_view{};
+}
+
+bool StoredUserIsInactive(const uint8_t* bytes, const CallState& cs) {
+  return UserIsInactive(StoredLastCallDate(bytes), StoredLastCallDay(bytes), cs);
+}
+
+// Takes out the games a departing user lists, as his record stands now: for
+// each slot the game it names goes, and his later slots above it drop by
+// one, since that game's removal moved those games down a place. A slot
+// that names no game (-1 from an interrupted purge, or a number past the
+// file) takes nothing out: removing "game -1" would renumber every list.
+void RemoveListedGames(GameRemovals& removals, UserRecord user) {
+  auto& slots = user.GameSlots;
+  const auto count = static_cast<std::size_t>(
+      std::clamp<int32_t>(user.GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
+  for (std::size_t j = 0; j < count; ++j) {
+    const int32_t N = slots[j];
+    if (N < 0 || N >= removals.Count()) continue;
+    removals.RemoveAt(N);
+    for (std::size_t k = j + 1; k < count; ++k) {
+      if (slots[k] > N) --slots[k];
+    }
+  }
+}
+
+// A slot to be given its game's new number once the game file is compacted.
+struct PendingSlot {
+  int32_t user;
+  std::size_t slot;
+  int32_t game;
+};
+
+// The record of a user who stays, with every removal applied; slots whose
+// number would name another game in the game file as it still is are set to
+// -1 and noted in `pending`. Answers whether the record changed; an
+// unchanged record keeps its bytes as they lie.
+bool UpdateKeptUser(const GameRemovals& removals, uint8_t* bytes, int32_t at,
+                    std::vector<PendingSlot>& pending) {
+  if (removals.Removed() == 0) return false;
+  // Numbers below the first game removed name games that neither go nor
+  // move: a list of only those (and free slots) stays as it is.
+  const auto listed = static_cast<std::size_t>(
+      std::clamp<int32_t>(StoredGameCount(bytes), 0, static_cast<int32_t>(kGameSlotCount)));
+  bool touched = false;
+  for (std::size_t i = 0; i < listed && !touched; ++i) {
+    touched = StoredGameSlot(bytes, i) >= removals.FirstRemoved();
+  }
+  if (!touched) return false;
+  const UserRecord before = DecodeUserRecord(bytes);
+  UserRecord user = before;
+  removals.ApplyTo(user);
+  if (user == before) return false;
+  const auto count = static_cast<std::size_t>(
+      std::clamp<int32_t>(user.GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
+  for (std::size_t i = 0; i < count; ++i) {
+    const int32_t game = user.GameSlots[i];
+    if (game >= removals.FirstRemoved() && game < removals.Original()) {
+      pending.push_back({at, i, game});
+      user.GameSlots[i] = -1;
+    }
+  }
+  const UserBytes changed = EncodeUserRecord(user);
+  std::copy(changed.begin(), changed.end(), bytes);
+  return true;
+}
+
+}  // namespace
+
+int32_t DateAge(std::string_view Date, int16_t Day, const CallDate& Today) {
+  const int32_t age = static_cast<int32_t>(Today.DayOfYear) - static_cast<int32_t>(Day);
+  return YearDigits(Date) == YearDigits(Today.DateText) ? age : age + kDaysPerYear;
+}
+
+bool UserIsInactive(std::string_view LastCallDate, int16_t LastCallDay, const CallState& cs) {
+  return DateAge(LastCallDate, LastCallDay, cs.Today) > cs.Settings.DaysKeepUsers;
+}
+
+bool GameIsInactive(const GameDates& dates, const CallState& cs) {
+  std::optional<int32_t> age;
+  auto count = [&](const std::string& date, int16_t day) {
+    if (date.empty()) return;
+    const int32_t a = DateAge(date, day, cs.Today);
+    age = age ? std::min(*age, a) : a;
+  };
+  count(dates.PlayerOneDate, dates.PlayerOneDay);
+  count(dates.PlayerTwoDate, dates.PlayerTwoDay);
+  return age && *age > cs.Settings.DaysKeepGames;
+}
+
+void PurgeInactive(CallState& cs) {
+  SharedRecordFile games(cs, platform::RecordFile::OpenOrCreate(
+                                 platform::FindOrNameHere(kGameFileName), kGameRecordSize));
+  const std::string user_path = platform::FindFile(kUserFileName);
+  if (user_path.empty()) return;
+  SharedRecordFile users(cs, platform::RecordFile::Open(user_path, kUserRecordSize));
+
+  // What goes, taken from both files as they are now that they are locked.
+  const int32_t user_count = users.RecordCount();
+  GameRemovals removals(games.RecordCount());
+  // The caller's record is noted on the way (where it will stand once the
+  // users before it have gone), so that his look-up need not read the file
+  // again.
+  const std::string caller = CallerUserName(cs);
+  std::optional<int32_t> caller_at;
+  int32_t users_gone = 0;
+  ForEachRecord(users.File(), user_count, [&](int32_t n, const uint8_t* bytes) {
+    const bool inactive = StoredUserIsInactive(bytes, cs);
+    if (!inactive && !caller_at && HasUserName(bytes, caller)) caller_at = n - users_gone;
+    if (!inactive) return true;
+    ++users_gone;
+    UserRecord user = DecodeUserRecord(bytes);
+    removals.ApplyTo(user);  // his list as the removals before him left it
+    RemoveListedGames(removals, user);
+    return true;
+  });
+  ForEachRecord(games.File(), removals.Original(), [&](int32_t n, const uint8_t* bytes) {
+    if (!removals.IsRemoved(n) && GameIsInactive(StoredGameDates(bytes), cs)) {
+      removals.RemoveAt(removals.PositionNow(n));
+    }
+    return true;
+  });
+  if (caller_at) cs.UserRecordNumber = *caller_at;
+  if (users_gone == 0 && removals.Removed() == 0) return;
+
+  // 1. The user file.
+  std::vector<PendingSlot> pending;
+  if (users_gone > 0) {
+    int32_t kept = 0;
+    CompactRecords(users.File(), 0, user_count, [&](int32_t, uint8_t* bytes) {
+      if (StoredUserIsInactive(bytes, cs)) return false;
+      UpdateKeptUser(removals, bytes, kept++, pending);
+      return true;
+    });
+  } else {
+    EditRecords(users.File(), user_count, [&](int32_t n, uint8_t* bytes) {
+      return UpdateKeptUser(removals, bytes, n, pending);
+    });
+  }
+
+  // 2. The game file.
+  if (removals.Removed() > 0) {
+    CompactRecords(games.File(), removals.FirstRemoved(), removals.Original(),
+                   [&](int32_t n, uint8_t*) { return !removals.IsRemoved(n); });
+  }
+  games.Close();
+
+  // 3. The new numbers of the games that moved.
+  for (const PendingSlot& p : pending) {
+    uint8_t number[4];
+    PutInt32(number, p.game);
+    platform::WriteBytesAt(users.File().Handle(),
+                           static_cast<int64_t>(p.user) * static_cast<int64_t>(kUserRecordSize) +
+                               static_cast<int64_t>(GameSlotOffset(p.slot)),
+                           number, sizeof number, users.File().Path());
+  }
+}
+
+void RemoveUserRecord(CallState& cs, platform::RecordFile& UserFile, int32_t Index) {
+  const int32_t Size = UserFile.RecordCount();
+  const int32_t length = Size * static_cast<int32_t>(kUserRecordSize);
+  const bool lock = cs.LockingOn && Size != 0;
+  if (lock) WaitForFileAccess(cs.Door, UserFile.Handle(), 0, length, cs.Fossil(), cs.Local());
+  // Counted again under the lock; cut before the lock is released, so that a
+  // user another node enrols meanwhile is not cut off.
+  const int32_t count = UserFile.RecordCount();
+  if (Index >= 0 && Index < count) {
+    CompactRecords(UserFile, Index, count, [Index](int32_t n, uint8_t*) { return n != Index; });
+  }
+  if (lock) platform::UnlockRegion(UserFile.Handle(), 0, length);
+}
+
+}  // namespace vorlan

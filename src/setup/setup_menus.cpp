@@ -1,0 +1,167 @@
+// The main menu, the menu for one kind of file, and the drawing and
+// question helpers of the setup utility.
+#include "setup/setup_menus.h"
+
+#include "data/setting_number.h"
+#include "doorkit/output.h"
+#include "setup/batch_creator.h"
+#include "setup/config_creator.h"
+#include "setup/line_editor.h"
+#include "setup/local_input_line.h"
+#include "setup/markup.h"
+
+namespace vorlan::setup {
+
+namespace {
+
+// Box-drawing characters of the PC character set.
+constexpr char kTopLeft = '\xC9';
+constexpr char kTopRight = '\xBB';
+constexpr char kBottomLeft = '\xC8';
+constexpr char kBottomRight = '\xBC';
+constexpr char kSide = '\xBA';
+constexpr char kBar = '\xCD';
+
+// Where the two menus stand.
+constexpr int kMainBoxLeft = 27;
+constexpr int kFileBoxLeft = 22;
+constexpr int kBoxTop = 8;
+constexpr int kTitleRow = 9;
+constexpr int kTitleCol = 29;
+constexpr int kMenuRow = 11;
+constexpr int kMainMenuCol = 34;
+constexpr int kFileMenuCol = 26;
+
+// Where PromptConfirm asks.
+constexpr int kAskCol = 10;
+constexpr int kAskRow = 10;
+constexpr uint8_t kAnswerStartCol = 15;
+
+void PutAt(LocalScreen& screen, int row, int col, char c) {
+  GotoRowCol(screen, row, col);
+  ShowText(screen, std::string_view(&c, 1));
+}
+
+}  // namespace
+
+void RunSetupUtility(platform::Console& console, platform::Clock& clock) {
+  LocalScreen screen(console, clock);
+  SetupMain(screen);
+  console.Write("\x1b[0m\x1b[2J\x1b[H");
+}
+
+void DrawBox(LocalScreen& screen, int Left, int Top) {
+  ClearScreen(screen);
+  if (Left > kScreenCols - Left) return;
+  WriteMarkup(screen, "@limf");
+  int right = kScreenCols - Left;
+  int bottom = kScreenRows - Top;
+  for (int c = Left + 1; c < right; ++c) {
+    PutAt(screen, Top, c, kBar);
+    PutAt(screen, bottom, c, kBar);
+  }
+  for (int r = Top + 1; r < bottom; ++r) {
+    PutAt(screen, r, Left, kSide);
+    PutAt(screen, r, right, kSide);
+  }
+  PutAt(screen, Top, Left, kTopLeft);
+  PutAt(screen, Top, right, kTopRight);
+  PutAt(screen, bottom, Left, kBottomLeft);
+  PutAt(screen, bottom, right, kBottomRight);
+}
+
+void DrawMenu(LocalScreen& screen, const MenuTable& table, int Col, int Count, int Row) {
+  for (int i = 1; i <= Count; ++i) {
+    GotoRowCol(screen, Row + i, Col);
+    std::string entry = table[static_cast<std::size_t>(i - 1)];
+    if (entry.size() >= 2) MarkupKey(entry[1], '[', ']', false, entry);
+    WriteMarkup(screen, entry);
+  }
+}
+
+bool YesNo(LocalScreen& screen, int Col, int Row, std::string_view prompt) {
+  ClearToRowEnd(screen);
+  GotoRowCol(screen, Row, Col);
+  ClearToRowEnd(screen);
+  WriteMarkup(screen, prompt);
+  return ReadChoice(screen, "YN") == 'Y';
+}
+
+void AskOnTwoRows(LocalScreen& screen, int Row, int Col, std::string_view question, int AnswerCol,
+                  uint8_t StartCol, std::string& answer) {
+  GotoRowCol(screen, Row, Col);
+  ClearToRowEnd(screen);
+  WriteMarkup(screen, question);
+  GotoRowCol(screen, Row + 1, AnswerCol);
+  ClearToRowEnd(screen);
+  LocalInputLine(screen, StartCol, static_cast<uint8_t>(Row + 1), answer);
+}
+
+void PromptConfirm(LocalScreen& screen, std::string_view prompt, std::string& answer,
+                   bool Numeric) {
+  for (;;) {
+    AskOnTwoRows(screen, kAskRow, kAskCol, prompt, kAskCol, kAnswerStartCol, answer);
+    GotoRowCol(screen, kAskRow + 2, kAskCol);
+    ClearToRowEnd(screen);
+    WriteMarkup(screen, "@licfYou entered @lgrf" + answer + "@licf, is this ok@lgrf?");
+    char key = ReadChoice(screen, "YN");
+    UpperString(answer);
+    ClearRows(screen, kAskRow + 2, kAskCol, kAskRow + 3);
+    if (key == 'Y' && (!Numeric || ParseSettingNumber(answer, 32).has_value())) return;
+  }
+}
+
+void SetupMain(LocalScreen& screen) {
+  MenuTable table;
+  for (;;) {
+    DrawBox(screen, kMainBoxLeft, kBoxTop);
+    GotoRowCol(screen, kTitleRow, kTitleCol);
+    // The last markup leaves a magenta background for the menu.
+    WriteMarkup(screen, "@lgrf@blubCreate@lirf/@licfedit @whifwitch file@gref?@limb");
+    table.fill(" ");
+    table[0] = "[B]atch file ";
+    table[1] = "[C]FG file ";
+    table[2] = "[Q]uit ";
+    DrawMenu(screen, table, kMainMenuCol, 3, kMenuRow);
+    WriteMarkup(screen, "@blab");
+    switch (ReadChoice(screen, "BCQ")) {
+      case 'B':
+        EditOrCreate(screen, table, true);
+        break;
+      case 'C':
+        EditOrCreate(screen, table, false);
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+void EditOrCreate(LocalScreen& screen, MenuTable& table, bool IsBatch) {
+  const std::string kind = IsBatch ? "batch" : "CFG";
+  for (;;) {
+    DrawBox(screen, kFileBoxLeft, kBoxTop);
+    GotoRowCol(screen, kTitleRow, kTitleCol);
+    WriteMarkup(screen, "@lgrfWhich do you want to do@licf?");
+    table[0] = "[E]dit an existing " + kind + " file, ";
+    table[1] = "[C]reate a new one@lgrf,@licf or ";
+    table[2] = "[Q]uit@lgrf? ";
+    DrawMenu(screen, table, kFileMenuCol, 3, kMenuRow);
+    switch (ReadChoice(screen, "ECQ")) {
+      case 'E':
+        EditTextFile(screen, IsBatch);
+        break;
+      case 'C':
+        if (IsBatch) {
+          BatchMenu(screen, table);
+        } else {
+          CreateConfig(screen);
+        }
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+}  // namespace vorlan::setup

@@ -1,0 +1,18 @@
+// Whole-file reads and replacements for the dictionary tool.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorlan {
+
+bool ReadWholeFile(const std::string& path, std::string& text);
+
+// Writes the file beside its final name and renames it over the old one, so
+// a door on another node reads the old file or the new one, never half of it.
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
+
+// True when the two paths name one existing file.
+bool SameFile(const std::string& a, const std::string& b);
+
+}  // namespace vorlan
