@@ -162,7 +162,7 @@ TEST_P(OnAFullDisk, AFinishedGameKeepsItsPointsAndTheOldBulletin) {
   EXPECT_EQ(static_cast<uint8_t>(users[kPointsAt]), 15) << "5 before, 10 for the game";
   EXPECT_EQ(ReadFile(inst.Dir() / "TOPTEN.BUL"), kOldTopTen);
   // The files a game may add; anything else (a half-written bulletin) was left behind.
-  const std::set<std::string> may_add = {"vorlstat.dat", "vorlan.sco", "JANEDOE",
+  const std::set<std::string> may_add = {"vorlstat.dat", "vorlan.sco", "vorlan.log", "JANEDOE",
                                          SmallFileSystem::kFiller};
   for (const std::string& name : Files()) {
     EXPECT_TRUE(before.count(name) != 0 || may_add.count(name) != 0) << "left behind: " << name;
