@@ -5,6 +5,7 @@
 // file ends it in an orderly way or with the invalid-number error.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,7 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::vector<std::string> words;
   for (std::string_view w = rest; !w.empty();) {
     std::size_t blank = w.find(' ');
-    if (blank != 0) words.emplace_back(w.substr(0, blank));
+    std::string word(w.substr(0, blank));
+    std::string upper = word;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // SETUP starts the interactive setup utility, and a path could name a device that never
+    // ends: neither is the configuration reader's business.
+    if (!word.empty() && upper != "SETUP" && word.find('/') == std::string::npos) {
+      words.push_back(word);
+    }
     w.remove_prefix(blank == std::string_view::npos ? w.size() : blank + 1);
   }
   WriteFile("vorlan.cfg", cfg);
