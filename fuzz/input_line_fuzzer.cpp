@@ -66,17 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   std::string expected;
   bool completes = Expected(keys, n, local, expected);
+  // The caller's escape sequences (cursor and function keys) are one key each and type
+  // nothing, and each lone ESC waits a moment for the rest of its sequence.
+  const bool caller_sequences = !local && std::find(keys, keys + n, 27) != keys + n;
   std::string line;
   try {
     InputLine(t.door, local ? 0 : 1, false, local, true, start_col, row, line);
-  } catch (const platform::ProgramEnd&) {
-    fuzz::Check(!completes, "only F1 ends the line editor");
+  } catch (const platform::ProgramEnd& end) {
+    // Those waits move the clock on: enough of them make an idle caller, ended in order.
+    fuzz::Check(!completes || (caller_sequences && end.Code == 0), "only F1 ends the line editor");
     return 0;
   }
   fuzz::Check(completes, "F1 ends the call");
-  // The caller's escape sequences (cursor and function keys) are one key each and type
-  // nothing: with an ESC on the caller's line only the line's bounds are judged.
-  const bool caller_sequences = !local && std::find(keys, keys + n, 27) != keys + n;
+  // With an ESC on the caller's line only the line's bounds are judged.
   if (caller_sequences) {
     fuzz::Check(line.size() <= 255, "the line holds at most 255 characters");
     for (char c : line) {
