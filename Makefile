@@ -6,7 +6,9 @@ TEST_BUILD ?= build-test
 DEMO       ?= demo
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build door play test package bench format tidy clean
+FUZZ_BUILD ?= build-fuzz
+
+.PHONY: all deps build door play test stress package bench fuzz format tidy clean
 
 all: build
 
@@ -30,7 +32,14 @@ play: door
 test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON -DVORLAN_WERROR=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -LE stress
+
+# The long stress run: 32 doors on one data directory, some calls killed (VORLAN_STRESS_SEED
+# repeats a run).
+stress: deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON -DVORLAN_WERROR=ON >/dev/null
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target e2e_stress_test
+	cd $(TEST_BUILD) && ctest --output-on-failure -V -L stress
 
 # The Debian package, in $(BUILD): vorlan_<version>_<arch>.deb.
 package:
@@ -41,6 +50,15 @@ package:
 bench: build
 	@bench/run $(BUILD)
 
+# libFuzzer targets with ASan and UBSan, each run for FUZZ_TIME seconds (default 600) or
+# FUZZ_RUNS inputs (default 10 million), FUZZ_JOBS (default 4) at once; not part of `make test`.
+fuzz:
+	@scripts/install-deps fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVORLAN_FUZZ=ON -DVORLAN_SANITIZE=ON -DVORLAN_TESTS=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run $(FUZZ_BUILD)
+
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
@@ -49,4 +67,4 @@ tidy:
 	find src -name '*.cpp' | xargs clang-tidy -p $(TEST_BUILD) --quiet
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)

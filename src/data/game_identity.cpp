@@ -7,10 +7,10 @@
 
 namespace vorlan {
 
-bool SameGame(const GameRecord& a, const GameRecord& b) {
-  return a.PlayerOne == b.PlayerOne && a.PlayerTwo == b.PlayerTwo &&
-         a.WordForTwo == b.WordForTwo && a.WordForOne == b.WordForOne;
-}
+// The whole record, scores, counts and dates included: two games of the same
+// players can hold the same words (a small dictionary), and a turn written
+// into the other one would cost both games their state.
+bool SameGame(const GameRecord& a, const GameRecord& b) { return a == b; }
 
 int32_t FindGame(SharedRecordFile& games, int32_t hint, const GameRecord& AsRead) {
   GameBytes bytes{};

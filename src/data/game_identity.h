@@ -2,8 +2,9 @@
 // position, and another node's game end or purge can remove an earlier record
 // at any moment, moving every later game down. Before a game is written back,
 // it is therefore looked for again under the lock by what it was when read:
-// its two players and both word slots. Records only ever move down (new games
-// are appended), so the search runs from the old position towards the start.
+// the whole record, since two games of the same players may hold the same
+// words. Records only ever move down (new games are appended), so the search
+// runs from the old position towards the start.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 namespace vorlan {
 
-// The same game: both players and both word slots (words and definitions).
+// The same game: the record exactly as it was read.
 bool SameGame(const GameRecord& a, const GameRecord& b);
 
 // Where the game that was AsRead at position `hint` lies now in the locked

@@ -42,6 +42,9 @@ TEST(RewriteGameRecordTest, WritesTheGameWhereItIsNowOrNowhere) {
       {"gone", {Game("CY", "", "KIWI"), Game("ANN", "BOB", "PEAR")}, 1, -1,
        {Game("CY", "", "KIWI"), Game("ANN", "BOB", "PEAR")}},
       {"empty file", {}, 0, -1, {}},
+      // Same players and words, another state: a different game, left alone.
+      {"a twin", {read, Game("ANN", "BOB", "APPLE", 5)}, 1, 0,
+       {played, Game("ANN", "BOB", "APPLE", 5)}},
   };
   for (bool locking : {false, true}) {
     for (const auto& c : cases) {

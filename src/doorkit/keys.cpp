@@ -165,6 +165,12 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
                 AnsiLineStart(door, Fossil, Local, Echo);
               }
               AnsiRight(door, Fossil, Local, Echo, StartCol);
+            } else if (row >= kLastInputRow) {
+              // No row left above the status line: the redraw below
+              // shows the line again, this word included.
+              RowCount = kLastInputRow + 1;
+              CurrentWord.clear();
+              blank = true;
             } else {
               ++row;
               ++RowCount;

@@ -158,6 +158,25 @@ TEST(InputLineTest, SurplusBeyond255IsEchoedButNotStored) {
   EXPECT_EQ(Input(t, keys + "\r", 1, 11).size(), 255u);
 }
 
+TEST(InputLineTest, WrappingNeverReachesTheStatusLineRow) {
+  // Typing on past the last row of the input area (surplus characters are
+  // still echoed) redraws the line higher up instead of moving to row 24.
+  struct Case {
+    uint8_t start, row;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {1, 11, std::string(1000, 'a')},
+      {1, 11, "word " + std::string(600, 'b')},
+      {77, 19, "WS\bS" + std::string(10, '\xff')},  // a start column at the margin
+  };
+  for (const Case& c : cases) {
+    TestDoor t;
+    Input(t, c.keys + "\r", c.start, c.row);
+    EXPECT_EQ(t.console.output.find("\x1b[24;"), std::string::npos) << c.keys.substr(0, 8);
+  }
+}
+
 TEST(InputLineTest, IdleLimitEndsTheCall) {
   TestDoor t;
   t.door.IdleMinutes = 3;

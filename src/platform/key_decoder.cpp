@@ -86,7 +86,7 @@ void KeyDecoder::Finish(std::vector<uint8_t>& out) {
     int number = 0;
     for (std::size_t i = 2; i + 1 < pending_.size() && pending_[i] != ';'; ++i) {
       if (pending_[i] < '0' || pending_[i] > '9') break;
-      number = number * 10 + (pending_[i] - '0');
+      if (number < 1000) number = number * 10 + (pending_[i] - '0');  // no key has more digits
     }
     scan = TildeToScan(number);
   } else {

@@ -39,6 +39,8 @@ TEST(KeyDecoderTest, TerminalSequencesBecomePcKeyCodes) {
       {"enter", "\r", {13}},
       {"ctrl-@", std::string(1, '\0'), {0, 3}},
       {"unknown sequence dropped", "\x1b[5~x", {'x'}},
+      {"over-long number dropped", "\x1b[66666666624~x", {'x'}},
+      {"leading zeros", "\x1b[00000000000012~", {0, 60}},
       {"modified arrow", "\x1b[1;5A", {0, 72}},
       {"lone ESC", "\x1b", {27}},
       {"ESC then a letter", "\x1bq", {27, 'q'}},

@@ -8,7 +8,9 @@
 #include "data/game_file.h"
 #include "data/record_chunks.h"
 #include "data/shared_record_file.h"
+#include "data/user_file.h"
 #include "doorkit/output.h"
+#include "platform/files.h"
 #include "results/bulletin_text.h"
 #include "results/shared_files.h"
 #include "results/bulletin_file.h"
@@ -75,6 +77,14 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
   // The game file is locked before the text file is created, until the end.
   SharedRecordFile games(cs, OpenGameFile());
   const int32_t count = games.RecordCount();
+  // A game ending on another node renumbers the games in every list of the user
+  // file: the caller's own list is taken from there, under the game file's lock.
+  if (!User.UserName.empty() && User.UserName == cs.CurrentUser.UserName &&
+      platform::FileExists(platform::FindOrNameHere(kUserFileName))) {
+    WriteUserRecord(cs);
+    User.GameSlots = cs.CurrentUser.GameSlots;
+    User.GameCount = cs.CurrentUser.GameCount;
+  }
 
   cs.YourGamesFileName = YourGamesFileName(User.UserName);
 

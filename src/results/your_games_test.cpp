@@ -111,6 +111,17 @@ TEST_F(YourGamesTest, ASlotThatNamesNoGameHasNoRow) {
   EXPECT_EQ(Visible(lines[4]).substr(1, 4), "ME  ");
 }
 
+TEST_F(YourGamesTest, TheCallersListIsTakenFromTheUserFile) {
+  // Another node ended game 1: game 2 became game 1 in the user file, while
+  // this call still holds the old list.
+  WriteGames({Game("ME", "YOU", "", "WORD")});
+  WriteUsers({User("ME", 0, 0, {0})});
+  cs.CurrentUser = User("ME", 0, 0, {1});
+  EXPECT_TRUE(WriteYourGames(cs, cs.CurrentUser));
+  EXPECT_EQ(cs.CurrentUser.GameSlots[0], 0);
+  EXPECT_EQ(Lines(dir.Read("ME.SCO")).size(), 5u);
+}
+
 // ---- the scoreboard ----
 
 class ScoreBoardTest : public ResultsTest {

@@ -16,6 +16,21 @@ inline const std::string kMenuRow2 = "scores, get [H]elp, or [Q]uit";
 constexpr int kMenuFirstRow = 8;
 constexpr int kStatusRow = 24;
 
+// The gallows pictures of the installation, the noose first.
+inline const char* const kPictures[] = {
+    "noose.ans",   "head.ans",    "neck.ans",     "body.ans",     "leftleg.ans",  "rightleg.ans",
+    "leftarm.ans", "rightarm.ans", "lefthand.ans", "rghthand.ans", "leftfoot.ans", "rightfot.ans"};
+
+// One record of vorlan.wrd: the word and its definition, each a length byte and a fixed field.
+inline std::string WordRecord(const std::string& word, const std::string& definition) {
+  std::string bytes(282, '\0');
+  bytes[0] = static_cast<char>(word.size());
+  bytes.replace(1, word.size(), word);
+  bytes[26] = static_cast<char>(definition.size());
+  bytes.replace(27, definition.size(), definition);
+  return bytes;
+}
+
 // A clock that stands still for a whole minute from the start, for screens that must not change.
 inline DoorOptions StillClock() {
   DoorOptions options;

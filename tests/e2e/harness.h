@@ -89,6 +89,9 @@ struct DoorOptions {
   std::string fake_start = "2026-12-22 10:00:30";
   std::string fake_speed = "x60";
   std::filesystem::path binary;  // empty: the door program of this build
+  // A cap in bytes on every file the door writes (RLIMIT_FSIZE, SIGXFSZ ignored), standing in
+  // for a full disk; negative: none.
+  long long file_size_limit = -1;
   // The size the pseudo-terminal reports to the door (0: 80 x 25). The screen read back stays
   // 80 x 25 whatever the door is told.
   int told_columns = 0;

@@ -20,23 +20,8 @@ using vorlan::testing::Visible;
 
 constexpr int kGreen = 2;
 constexpr int kCyan = 6;
-constexpr std::size_t kEntrySize = 282;
 constexpr std::size_t kUserRecordSize = 358;
 constexpr std::size_t kTotalPointsOffset = 356;
-
-const char* const kPictures[] = {"noose.ans",    "head.ans",     "neck.ans",     "body.ans",
-                                 "leftleg.ans",  "rightleg.ans", "leftarm.ans",  "rightarm.ans",
-                                 "lefthand.ans", "rghthand.ans", "leftfoot.ans", "rightfot.ans"};
-
-// One dictionary record: the word and the definition, each a length byte and a fixed field.
-std::string Entry(const std::string& word, const std::string& definition) {
-  std::string bytes(kEntrySize, '\0');
-  bytes[0] = static_cast<char>(word.size());
-  bytes.replace(1, word.size(), word);
-  bytes[26] = static_cast<char>(definition.size());
-  bytes.replace(27, definition.size(), definition);
-  return bytes;
-}
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,7 +32,7 @@ class ComputerGame : public DoorTest {
  protected:
   ComputerGame() {
     for (const char* picture : kPictures) inst.CopyShare(picture);
-    inst.WriteFile("vorlan.wrd", Entry("ZEBRA", "A striped horse"));
+    inst.WriteFile("vorlan.wrd", WordRecord("ZEBRA", "A striped horse"));
   }
 
   // The caller's points as the user file holds them (the only caller's record).
