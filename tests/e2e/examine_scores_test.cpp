@@ -70,8 +70,10 @@ class ExamineScores : public DoorTest {
     const std::vector<std::string> sent = SentLines(door->RawOutput());
     auto first = std::find(sent.begin(), sent.end(), want.front());
     ASSERT_GE(sent.end() - first, static_cast<std::ptrdiff_t>(want.size()));
-    EXPECT_EQ(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(want.size())),
-              want);
+    const std::vector<std::string> got(first, first + static_cast<std::ptrdiff_t>(want.size()));
+    const auto [g, w] = std::mismatch(got.begin(), got.end(), want.begin());
+    EXPECT_TRUE(g == got.end()) << "line " << (g - got.begin()) << " sent \"" << *g
+                                << "\", wanted \"" << *w << "\"";
   }
 };
 
