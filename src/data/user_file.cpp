@@ -97,11 +97,20 @@ void FindOrEnrolUser(CallState& cs) {
   }
 }
 
-void WriteUserRecord(CallState& cs, const std::function<void(UserRecord&)>& change) {
+SharedRecordFile LockUserFile(CallState& cs) {
   const std::string path = platform::FindOrNameHere(kUserFileName);
   // A user file that has gone since the start of the call is an error, as
   // for any file that must exist: opening it ends the call.
-  SharedRecordFile users(cs, platform::RecordFile::Open(path, kUserRecordSize));
+  return SharedRecordFile(cs, platform::RecordFile::Open(path, kUserRecordSize));
+}
+
+void WriteUserRecord(CallState& cs, const std::function<void(UserRecord&)>& change) {
+  SharedRecordFile users = LockUserFile(cs);
+  WriteUserRecord(cs, users, change);
+}
+
+void WriteUserRecord(CallState& cs, SharedRecordFile& users,
+                     const std::function<void(UserRecord&)>& change) {
   cs.UserRecordNumber = PositionOf(users, cs.CurrentUser.UserName, cs.UserRecordNumber);
   if (cs.UserRecordNumber < users.RecordCount()) {
     UserBytes bytes{};

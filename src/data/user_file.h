@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/call_state.h"
+#include "data/shared_record_file.h"
 
 namespace vorlan {
 
@@ -44,6 +45,16 @@ std::string CallerUserName(const CallState& cs);
 // win), and this node changes them only in the file, through `change`, which
 // is applied to the merged record under the same lock before it is written.
 void WriteUserRecord(CallState& cs, const std::function<void(UserRecord&)>& change = {});
+
+// Opens and locks the user file as WriteUserRecord does, for work that must
+// hold its lock across more than one write: a change to the game file and
+// the caller's list that names it are written under both locks, taken in the
+// order every node uses, the game file's first and then the user file's.
+SharedRecordFile LockUserFile(CallState& cs);
+
+// WriteUserRecord in a user file the caller has opened and locked.
+void WriteUserRecord(CallState& cs, SharedRecordFile& users,
+                     const std::function<void(UserRecord&)>& change = {});
 
 // The counter file's name for a user name: its ASCII letters and digits;
 // more than 8 of them become the first 8, a ".", and the last 3

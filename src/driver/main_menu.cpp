@@ -64,8 +64,9 @@ void ShowMainMenu(CallState& cs) {
   if (!cs.YourGamesFileName.empty()) {
     WriteBulletin(cs, cs.YourGamesFileName, [](platform::TextWriter&) {});  // emptied
   }
-  // The caller's own games file is rewritten only for a caller in games.
-  const bool your_turn = cs.CurrentUser.GameCount != 0 && WriteYourGames(cs, cs.CurrentUser);
+  // The caller's own games file is rewritten only for a caller in games; his
+  // list is checked against the game file even when it names none.
+  const bool your_turn = WriteYourGames(cs, cs.CurrentUser);
   const MenuVariant& v =
       ChooseMenuVariant(cs.CurrentUser.GameCount, cs.OpenGameAvailable, your_turn);
   cs.MenuLetters = v.Letters;

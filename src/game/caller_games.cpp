@@ -84,8 +84,8 @@ bool GameFileFull(CallState& cs, int32_t records) {
 }
 
 // Adds a game to the caller's list in the user file (and CurrentUser).
-void AddOwnGame(CallState& cs, int32_t number) {
-  WriteUserRecord(cs, [number](UserRecord& u) {
+void AddOwnGame(CallState& cs, SharedRecordFile& users, int32_t number) {
+  WriteUserRecord(cs, users, [number](UserRecord& u) {
     if (u.GameCount < 0 || u.GameCount >= static_cast<int16_t>(kGameSlotCount)) return;
     u.GameSlots[static_cast<std::size_t>(u.GameCount)] = number;
     ++u.GameCount;
@@ -176,10 +176,12 @@ void StartGame(CallState& cs) {
       GameFileFull(cs, number);
       return;
     }
+    // Both files are locked before either is written: no game can end
+    // elsewhere, and no lock wait can end the call, between the append and
+    // the caller's list naming it.
+    SharedRecordFile users = LockUserFile(cs);
     games.WriteRecord(number, EncodeGameRecord(game).data());
-    // Still under the game file's lock: no game can end elsewhere between the
-    // append and the caller's list naming it.
-    AddOwnGame(cs, number);
+    AddOwnGame(cs, users, number);
   }
   UpdateResults(cs, game, number, false);
 }
@@ -226,8 +228,10 @@ void ChallengeUser(CallState& cs) {
     // a game that waits for its player two, and a list that names it.
     game = ReadGame(games, number);
     game.PlayerTwo = name;
+    SharedRecordFile users = LockUserFile(cs);
     games.WriteRecord(number, EncodeGameRecord(game).data());
-    AddOwnGame(cs, number);
+    AddOwnGame(cs, users, number);
+    users.Close();
     cs.ClearScreen();
     ShowScorePanel(cs, game);
   }

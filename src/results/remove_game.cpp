@@ -72,6 +72,10 @@ bool RemoveGameFromSlots(UserRecord& user, int32_t GameNumber) {
 
 void RemoveGameFromUsers(CallState& cs, int32_t GameNumber) {
   SharedRecordFile users(cs, OpenUserFile());
+  RemoveGameFromUsers(users, GameNumber);
+}
+
+void RemoveGameFromUsers(SharedRecordFile& users, int32_t GameNumber) {
   EditRecords(users.File(), users.RecordCount(), [&](int32_t, uint8_t* bytes) {
     // Only a user with a listed number from GameNumber up can change; a
     // record that does not change is left as it lies, byte for byte.

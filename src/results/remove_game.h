@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/call_state.h"
+#include "data/shared_record_file.h"
 #include "data/user_record.h"
 #include "platform/files.h"
 
@@ -29,6 +30,9 @@ void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber);
 // slots after it move up one, the last used slot becomes free, GameCount
 // drops by one, and every number above GameNumber drops by one.
 void RemoveGameFromUsers(CallState& cs, int32_t GameNumber);
+
+// The same in a user file the caller has opened and locked.
+void RemoveGameFromUsers(SharedRecordFile& users, int32_t GameNumber);
 
 // The same change on one user record. Answers whether GameNumber was among
 // the user's games. A GameCount outside 0..75 is taken as the nearest bound.

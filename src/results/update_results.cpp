@@ -36,10 +36,13 @@ bool RemoveFinishedGame(CallState& cs, const platform::RecordFile& GameFile, con
   SharedRecordFile games(cs, platform::RecordFile::Open(GameFile.Path(), kGameRecordSize));
   const int32_t at = FindGame(games, GameNumber, Game);
   if (at < 0) return false;
+  // The user file is locked before the game file changes: no lock wait
+  // comes between the game's removal and the renumbered lists.
+  SharedRecordFile users = LockUserFile(cs);
   CloseGameGap(games.File(), at);
-  RemoveGameFromUsers(cs, at);
+  RemoveGameFromUsers(users, at);
   // The caller's games as the file now holds them.
-  WriteUserRecord(cs);
+  WriteUserRecord(cs, users);
   return true;
 }
 

@@ -65,6 +65,35 @@ std::string Row(const GameRecord& g) {
          std::string(kCyan) + kVertical;
 }
 
+// The games of the file that name `name` as one of their players.
+std::vector<int32_t> GamesOf(const platform::RecordFile& GameFile, int32_t count,
+                             const std::string& name) {
+  std::vector<int32_t> numbers;
+  ForEachRecord(GameFile, count, [&](int32_t n, const uint8_t* bytes) {
+    const GameRecord game = DecodeGameRecord(bytes);
+    if (game.PlayerOne == name || game.PlayerTwo == name) numbers.push_back(n);
+    return true;
+  });
+  return numbers;
+}
+
+// Adds to the user's list each of `own` it does not name, while a slot is
+// free.
+void AddMissingGames(UserRecord& user, const std::vector<int32_t>& own) {
+  auto& slots = user.GameSlots;
+  auto used = static_cast<std::size_t>(
+      std::clamp<int32_t>(user.GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
+  bool added = false;
+  for (const int32_t n : own) {
+    if (used == kGameSlotCount) break;
+    const auto listed = slots.begin() + static_cast<std::ptrdiff_t>(used);
+    if (std::find(slots.begin(), listed, n) != listed) continue;
+    slots[used++] = n;
+    added = true;
+  }
+  if (added) user.GameCount = static_cast<int16_t>(used);
+}
+
 }  // namespace
 
 std::string YourGamesFileName(const std::string& UserName) {
@@ -79,11 +108,21 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
   const int32_t count = games.RecordCount();
   // A game ending on another node renumbers the games in every list of the user
   // file: the caller's own list is taken from there, under the game file's lock.
-  if (!User.UserName.empty() && User.UserName == cs.CurrentUser.UserName &&
-      platform::FileExists(platform::FindOrNameHere(kUserFileName))) {
-    WriteUserRecord(cs);
+  const bool caller = !User.UserName.empty() && User.UserName == cs.CurrentUser.UserName;
+  if (caller && platform::FileExists(platform::FindOrNameHere(kUserFileName))) {
+    // A call cut off between writing a game and writing the caller's list
+    // leaves a game of his that the list does not name: it is listed again.
+    const std::vector<int32_t> own = GamesOf(games.File(), count, User.UserName);
+    SharedRecordFile users = LockUserFile(cs);
+    WriteUserRecord(cs, users, [&own](UserRecord& u) { AddMissingGames(u, own); });
+    users.Close();
     User.GameSlots = cs.CurrentUser.GameSlots;
     User.GameCount = cs.CurrentUser.GameCount;
+  }
+  // A caller in no game has no games file.
+  if (caller && User.GameCount <= 0) {
+    games.Close();
+    return false;
   }
 
   cs.YourGamesFileName = YourGamesFileName(User.UserName);

@@ -122,6 +122,42 @@ TEST_F(YourGamesTest, TheCallersListIsTakenFromTheUserFile) {
   EXPECT_EQ(Lines(dir.Read("ME.SCO")).size(), 5u);
 }
 
+TEST_F(YourGamesTest, TheCallersGamesMissingFromHisListAreAddedBack) {
+  // A call cut off between writing games 1 and 3 and writing his list: both
+  // name him, his list only game 0. Game 2 is another caller's.
+  WriteGames({Game("ME", "YOU", "", "WORD"), Game("ME", "", "APPLE", ""),
+              Game("ANNE", "BOB", "", "PEAR"), Game("YOU", "ME", "", "")});
+  WriteUsers({User("ANNE", 0, 0, {2}), User("ME", 5, 0, {0})});
+  cs.CurrentUser = User("ME", 5, 0, {0});
+  EXPECT_TRUE(WriteYourGames(cs, cs.CurrentUser));
+  const std::vector<int32_t> expected = {0, 1, 3};
+  EXPECT_EQ(cs.CurrentUser.GameCount, 3);
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(cs.CurrentUser.GameSlots[i], expected[i]);
+  EXPECT_EQ(cs.CurrentUser.GameSlots[3], -1);
+  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes(std::vector<UserRecord>{User("ANNE", 0, 0, {2}),
+                                                                    User("ME", 5, 0, {0, 1, 3})}));
+  EXPECT_EQ(Lines(dir.Read("ME.SCO")).size(), 7u);
+}
+
+TEST_F(YourGamesTest, ACallerWithNoSlotFreeGetsNoGameAdded) {
+  std::vector<int32_t> full;
+  for (int32_t n = 1; n <= static_cast<int32_t>(kGameSlotCount); ++n) full.push_back(n);
+  WriteGames({Game("ME", "", "APPLE", "")});
+  WriteUsers({User("ME", 0, 0, full)});
+  cs.CurrentUser = User("ME", 0, 0, full);
+  WriteYourGames(cs, cs.CurrentUser);
+  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes(std::vector<UserRecord>{User("ME", 0, 0, full)}));
+}
+
+TEST_F(YourGamesTest, ACallerInNoGameGetsNoFile) {
+  WriteGames({Game("ANNE", "", "APPLE", "")});
+  WriteUsers({User("ME", 0)});
+  cs.CurrentUser = User("ME", 0);
+  EXPECT_FALSE(WriteYourGames(cs, cs.CurrentUser));
+  EXPECT_FALSE(dir.Exists("ME.SCO"));
+  EXPECT_EQ(cs.CurrentUser.GameCount, 0);
+}
+
 // ---- the scoreboard ----
 
 class ScoreBoardTest : public ResultsTest {
