@@ -302,9 +302,17 @@ void PlayYourGames(CallState& cs) {
   int8_t Points = 0;
   bool GameOver = false;
   GuessTurn(cs, game, number, chosen.Kind, Points, GameOver);
+  if (GameOver) {
+    // A finished game holds no word for either player: it is not written
+    // back but taken out with its end, so a call cut off before the end
+    // leaves it as it was before the turn, never a game with no word to play.
+    AddPoints(cs, Points);
+    UpdateResults(cs, game, number, true, &read);
+    return;
+  }
   number = RewriteGameRecord(cs, number, read, game);
   AddPoints(cs, Points);
-  if (Points != 0 || GameOver) UpdateResults(cs, game, number, GameOver && number >= 0);
+  if (Points != 0) UpdateResults(cs, game, number, false);
 }
 
 }  // namespace vorlan

@@ -31,10 +31,10 @@ constexpr int16_t kPromptRight = 30;
 
 // Takes the finished game out of the game file and every user's game list.
 // Answers false when it is no longer in the file.
-bool RemoveFinishedGame(CallState& cs, const platform::RecordFile& GameFile, const GameRecord& Game,
+bool RemoveFinishedGame(CallState& cs, const platform::RecordFile& GameFile, const GameRecord& Stored,
                         int32_t GameNumber) {
   SharedRecordFile games(cs, platform::RecordFile::Open(GameFile.Path(), kGameRecordSize));
-  const int32_t at = FindGame(games, GameNumber, Game);
+  const int32_t at = FindGame(games, GameNumber, Stored);
   if (at < 0) return false;
   // The user file is locked before the game file changes: no lock wait
   // comes between the game's removal and the renumbered lists.
@@ -78,8 +78,8 @@ void AnnounceWinner(CallState& cs, const GameRecord& Game, bool PlayerOneWon) {
 }
 
 void EndGame(CallState& cs, const platform::RecordFile& GameFile, const GameRecord& Game,
-             int32_t GameNumber) {
-  if (!RemoveFinishedGame(cs, GameFile, Game, GameNumber)) return;
+             const GameRecord& Stored, int32_t GameNumber) {
+  if (!RemoveFinishedGame(cs, GameFile, Stored, GameNumber)) return;
   const bool one_won = Game.PlayerOneScore > Game.PlayerTwoScore;
   const std::string& winner = one_won ? Game.PlayerOne : Game.PlayerTwo;
   // The win is credited before any bulletin is written: a bulletin that
@@ -99,9 +99,10 @@ void EndGame(CallState& cs, const platform::RecordFile& GameFile, const GameReco
 
 }  // namespace
 
-void UpdateResults(CallState& cs, const GameRecord& Game, int32_t GameNumber, bool Ended) {
+void UpdateResults(CallState& cs, const GameRecord& Game, int32_t GameNumber, bool Ended,
+                   const GameRecord* AsStored) {
   platform::RecordFile GameFile = OpenGameFile();
-  if (Ended) EndGame(cs, GameFile, Game, GameNumber);
+  if (Ended) EndGame(cs, GameFile, Game, AsStored != nullptr ? *AsStored : Game, GameNumber);
   WriteScoreBoard(cs, GameFile);
   WriteTopTen(cs);
 }

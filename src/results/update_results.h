@@ -25,7 +25,13 @@ namespace vorlan {
 // answers the pause prompt. Everything the data files must hold is written
 // before the prompt, so a call cut off there loses nothing. A game that has
 // gone (purged meanwhile) is not announced or credited.
-void UpdateResults(CallState& cs, const GameRecord& Game, int32_t GameNumber, bool Ended);
+//
+// AsStored, when given, is the finished game's record as the file still
+// holds it (the last turn was not written back): the game is looked for by
+// it instead, so that the end replaces the record in one step and a call cut
+// off before it leaves the game as it was before the turn.
+void UpdateResults(CallState& cs, const GameRecord& Game, int32_t GameNumber, bool Ended,
+                   const GameRecord* AsStored = nullptr);
 
 // Creates a text file anew for writing, in the current directory unless the
 // path says otherwise (an existing file whose name differs only in letter

@@ -238,6 +238,20 @@ TEST_F(GameEndTest, GameMovedDownByAnotherNodeIsFoundWhereItIsNow) {
             Bytes({User("BOB", 10, 2, {}), User("ANNE", 20, 1, {0}), User("DEE", 0, 0, {0})}));
 }
 
+TEST_F(GameEndTest, GameStillStoredAsBeforeTheLastTurnIsFoundByThatRecord) {
+  // The last turn's scores were never written: the file holds the game as
+  // it was read, and the end finds it by that record.
+  const GameRecord before = Finished("ANNE", 10, "BOB", 12);
+  const GameRecord game = Finished("ANNE", 30, "BOB", 12);
+  Store(before);
+  t.console.Type("C");
+  UpdateResults(cs, game, 1, true, &before);
+  EXPECT_EQ(dir.Read("vorlstat.dat"), Bytes({Open("CY"), Open("DEE")}));
+  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes({User("BOB", 10, 2, {}), User("ANNE", 20, 1, {1}),
+                                             User("CY", 0, 0, {0}), User("DEE", 0, 0, {1})}));
+  EXPECT_NE(Visible(t.console.output).find("Congradulations ANNE"), std::string::npos);
+}
+
 TEST_F(GameEndTest, GameThatHasGoneRemovesNothingAndIsNotAnnounced) {
   const GameRecord game = Finished("ANNE", 30, "BOB", 12);
   Store(game);
