@@ -111,9 +111,10 @@ int main(int argc, char** argv) {
   const int accesses = std::atoi(argv[2]);
   const bool old_rule = std::string(argv[3]) == "sleep-after-grant";
 
-  char dir_template[] = "/tmp/vorlan-locks-XXXXXX";
-  if (::mkdtemp(dir_template) == nullptr) return 1;
-  const std::string path = std::string(dir_template) + "/shared.dat";
+  // The system's temporary directory (TMPDIR when set), a fresh folder in it.
+  std::string dir_template = (std::filesystem::temp_directory_path() / "vorlan-locks-XXXXXX").string();
+  if (::mkdtemp(dir_template.data()) == nullptr) return 1;
+  const std::string path = dir_template + "/shared.dat";
   { platform::RecordFile::Create(path, kRecord).Write(std::vector<uint8_t>(kRecord).data()); }
 
   int start_pipe[2];
