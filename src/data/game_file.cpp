@@ -9,10 +9,14 @@
 
 namespace vorlan {
 
+platform::RecordFile OpenGameFile() {
+  return platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName),
+                                            kGameRecordSize);
+}
+
 void CountGames(CallState& cs) {
   cs.OpenGameAvailable = false;
-  SharedRecordFile games(
-      cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName), kGameRecordSize));
+  SharedRecordFile games(cs, OpenGameFile());
   const auto count = static_cast<std::size_t>(
       std::clamp<int32_t>(games.RecordCount(), 0, static_cast<int32_t>(kGameTableSize)));
   ForEachRecord(games.File(), static_cast<int32_t>(count), [&](int32_t n, const uint8_t* bytes) {

@@ -10,8 +10,13 @@
 #include <string>
 
 #include "data/call_state.h"
+#include "platform/files.h"
 
 namespace vorlan {
+
+// Opens vorlstat.dat, found in the current directory or along PATH; one
+// found nowhere is created empty in the current directory first.
+platform::RecordFile OpenGameFile();
 
 // Reads the game file into the game table: record k - 1 into entry k
 // (GameTable[k - 1]); entries past the last record are emptied. Sets

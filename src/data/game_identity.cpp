@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/game_file.h"
 #include "platform/files.h"
 
 namespace vorlan {
@@ -23,8 +24,7 @@ int32_t FindGame(SharedRecordFile& games, int32_t hint, const GameRecord& AsRead
 
 int32_t RewriteGameRecord(CallState& cs, int32_t hint, const GameRecord& AsRead,
                           const GameRecord& Game) {
-  SharedRecordFile games(
-      cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName), kGameRecordSize));
+  SharedRecordFile games(cs, OpenGameFile());
   const int32_t at = FindGame(games, hint, AsRead);
   if (at >= 0) games.WriteRecord(at, EncodeGameRecord(Game).data());
   return at;

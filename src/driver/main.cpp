@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
              platform::EndReason::RunTimeError, {}};
     }
     platform::RunProgramEndHandlers();
-    // The terminal is back: a clean screen for the shell, the reason, and
-    // last of all the log, which nothing may stop.
-    // Why a port could not be opened, when that is what ended the call.
+    // The terminal is back: a clean screen for the shell, the reason (and
+    // why a port could not be opened, when that ended the call), and last of
+    // all the log, which nothing may stop.
     const std::string trouble = platform::HostLineTrouble();
     if (platform::StdioIsCallerLine()) {
       // Standard output is the caller's line: nothing more goes there. Only a

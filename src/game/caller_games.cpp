@@ -47,8 +47,7 @@ void Refuse(CallState& cs, const std::string& text) {
 }
 
 SharedRecordFile OpenGames(CallState& cs) {
-  return SharedRecordFile(cs, platform::RecordFile::OpenOrCreate(
-                                  platform::FindOrNameHere(kGameFileName), kGameRecordSize));
+  return SharedRecordFile(cs, OpenGameFile());
 }
 
 GameRecord ReadGame(SharedRecordFile& games, int32_t n) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/file_access.h"
+#include "data/game_file.h"
 #include "data/record_chunks.h"
 #include "data/record_codec.h"
 #include "data/shared_record_file.h"
@@ -110,8 +111,7 @@ bool GameIsInactive(const GameDates& dates, const CallState& cs) {
 }
 
 void PurgeInactive(CallState& cs) {
-  SharedRecordFile games(cs, platform::RecordFile::OpenOrCreate(
-                                 platform::FindOrNameHere(kGameFileName), kGameRecordSize));
+  SharedRecordFile games(cs, OpenGameFile());
   const std::string user_path = platform::FindFile(kUserFileName);
   if (user_path.empty()) return;
   SharedRecordFile users(cs, platform::RecordFile::Open(user_path, kUserRecordSize));

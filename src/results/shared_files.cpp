@@ -15,9 +15,4 @@ platform::RecordFile OpenUserFile() {
   return platform::RecordFile::Open(path, kUserRecordSize);
 }
 
-platform::RecordFile OpenGameFile() {
-  return platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName),
-                                            kGameRecordSize);
-}
-
 }  // namespace vorlan

@@ -3,6 +3,7 @@
 // bracket of SharedRecordFile.
 #pragma once
 
+#include "data/game_file.h"
 #include "data/game_record.h"
 #include "data/user_record.h"
 #include "platform/files.h"
@@ -13,9 +14,8 @@ namespace vorlan {
 // run-time error (file not found).
 platform::RecordFile OpenUserFile();
 
-// Opens vorlstat.dat. A game file found nowhere is created empty in the
-// current directory first: the main menu always creates it, so this only
-// guards against one removed during the call.
-platform::RecordFile OpenGameFile();
+// The game file is opened with OpenGameFile (data/game_file.h): one found
+// nowhere is created empty, since the main menu always creates it and this
+// only guards against one removed during the call.
 
 }  // namespace vorlan
