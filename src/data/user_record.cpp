@@ -47,8 +47,9 @@ bool HasUserName(const uint8_t* bytes, std::string_view name) {
   return name.size() == len && std::memcmp(bytes + kUserName + 1, name.data(), len) == 0;
 }
 
-std::string StoredLastCallDate(const uint8_t* bytes) {
-  return GetString(bytes + kLastCallDate, kDateCapacity);
+std::string_view StoredLastCallDate(const uint8_t* bytes) {
+  const std::size_t len = std::min<std::size_t>(bytes[kLastCallDate], kDateCapacity);
+  return {reinterpret_cast<const char*>(bytes + kLastCallDate + 1), len};
 }
 int16_t StoredLastCallDay(const uint8_t* bytes) { return GetInt16(bytes + kLastCallDay); }
 int16_t StoredTotalPoints(const uint8_t* bytes) { return GetInt16(bytes + kTotalPoints); }

@@ -46,7 +46,8 @@ UserRecord DecodeUserRecord(const uint8_t* bytes);
 // Single fields of an encoded record, read and written in place, for the
 // passes that look at one or two fields of every user.
 bool HasUserName(const uint8_t* bytes, std::string_view name);
-std::string StoredLastCallDate(const uint8_t* bytes);
+// A view into the record's bytes, valid as long as they are.
+std::string_view StoredLastCallDate(const uint8_t* bytes);
 int16_t StoredLastCallDay(const uint8_t* bytes);
 int16_t StoredTotalPoints(const uint8_t* bytes);
 int16_t StoredGameCount(const uint8_t* bytes);

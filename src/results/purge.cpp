@@ -23,6 +23,17 @@ std::string_view YearDigits(std::string_view date) {
   return date.size() > 6 ? date.substr(6, 2) : std::string_view{};
 }
 
+// Compared a character at a time: this runs for every user at every start.
+bool SameYearDigits(std::string_view a, std::string_view b) {
+  const std::string_view x = YearDigits(a);
+  const std::string_view y = YearDigits(b);
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (x[i] != y[i]) return false;
+  }
+  return true;
+}
+
 bool StoredUserIsInactive(const uint8_t* bytes, const CallState& cs) {
   return UserIsInactive(StoredLastCallDate(bytes), StoredLastCallDay(bytes), cs);
 }
@@ -91,7 +102,7 @@ bool UpdateKeptUser(const GameRemovals& removals, uint8_t* bytes, int32_t at,
 
 int32_t DateAge(std::string_view Date, int16_t Day, const CallDate& Today) {
   const int32_t age = static_cast<int32_t>(Today.DayOfYear) - static_cast<int32_t>(Day);
-  return YearDigits(Date) == YearDigits(Today.DateText) ? age : age + kDaysPerYear;
+  return SameYearDigits(Date, Today.DateText) ? age : age + kDaysPerYear;
 }
 
 bool UserIsInactive(std::string_view LastCallDate, int16_t LastCallDay, const CallState& cs) {
