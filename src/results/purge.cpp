@@ -8,12 +8,11 @@
 #include "data/file_access.h"
 #include "data/game_file.h"
 #include "data/record_chunks.h"
-#include "data/record_codec.h"
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
 #include "data/user_record.h"
-#include "platform/file_bytes.h"
 #include "results/game_removals.h"
+#include "results/remove_game.h"
 
 namespace vorlan {
 
@@ -57,13 +56,6 @@ void RemoveListedGames(GameRemovals& removals, UserRecord user) {
   }
 }
 
-// A slot to be given its game's new number once the game file is compacted.
-struct PendingSlot {
-  int32_t user;
-  std::size_t slot;
-  int32_t game;
-};
-
 // The record of a user who stays, with every removal applied; slots whose
 // number would name another game in the game file as it still is are set to
 // -1 and noted in `pending`. Answers whether the record changed; an
@@ -84,15 +76,7 @@ bool UpdateKeptUser(const GameRemovals& removals, uint8_t* bytes, int32_t at,
   UserRecord user = before;
   removals.ApplyTo(user);
   if (user == before) return false;
-  const auto count = static_cast<std::size_t>(
-      std::clamp<int32_t>(user.GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
-  for (std::size_t i = 0; i < count; ++i) {
-    const int32_t game = user.GameSlots[i];
-    if (game >= removals.FirstRemoved() && game < removals.Original()) {
-      pending.push_back({at, i, game});
-      user.GameSlots[i] = -1;
-    }
-  }
+  HoldMovedSlots(user, at, removals.FirstRemoved(), removals.Original(), pending);
   const UserBytes changed = EncodeUserRecord(user);
   std::copy(changed.begin(), changed.end(), bytes);
   return true;
@@ -178,14 +162,7 @@ void PurgeInactive(CallState& cs) {
   games.Close();
 
   // 3. The new numbers of the games that moved.
-  for (const PendingSlot& p : pending) {
-    uint8_t number[4];
-    PutInt32(number, p.game);
-    platform::WriteBytesAt(users.File().Handle(),
-                           static_cast<int64_t>(p.user) * static_cast<int64_t>(kUserRecordSize) +
-                               static_cast<int64_t>(GameSlotOffset(p.slot)),
-                           number, sizeof number, users.File().Path());
-  }
+  WritePendingSlots(users.File(), pending);
 }
 
 void RemoveUserRecord(CallState& cs, platform::RecordFile& UserFile, int32_t Index) {

@@ -12,7 +12,8 @@
 // until they are rewritten, so a node starting meanwhile waits and then sees
 // the purged files. The writes come in this order, so that a purge cut short
 // at any point leaves at worst a game that no user lists or a slot that
-// names no game (-1), never a slot naming another game:
+// names no game (-1), never a slot naming another game; both are mended
+// when that player next reaches the menu:
 //   1. the user file: the users that go are left out, each list loses the
 //      games that go, a game that keeps its number gets it, and a game that
 //      will move down gets -1 for now;

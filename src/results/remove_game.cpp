@@ -6,7 +6,9 @@
 #include "data/file_access.h"
 #include "data/game_record.h"
 #include "data/record_chunks.h"
+#include "data/record_codec.h"
 #include "data/shared_record_file.h"
+#include "platform/file_bytes.h"
 #include "results/shared_files.h"
 
 namespace vorlan {
@@ -75,8 +77,14 @@ void RemoveGameFromUsers(CallState& cs, int32_t GameNumber) {
   RemoveGameFromUsers(users, GameNumber);
 }
 
-void RemoveGameFromUsers(SharedRecordFile& users, int32_t GameNumber) {
-  EditRecords(users.File(), users.RecordCount(), [&](int32_t, uint8_t* bytes) {
+namespace {
+
+// Removes GameNumber from every list of the user file. With `pending`, a
+// number that names a game the removal moves down (from GameNumber up to the
+// last game of the game file as it is now) is written as -1 and noted there.
+void UnlistGame(SharedRecordFile& users, int32_t GameNumber, int32_t games,
+                std::vector<PendingSlot>* pending) {
+  EditRecords(users.File(), users.RecordCount(), [&](int32_t n, uint8_t* bytes) {
     // Only a user with a listed number from GameNumber up can change; a
     // record that does not change is left as it lies, byte for byte.
     const auto count = static_cast<std::size_t>(
@@ -90,10 +98,50 @@ void RemoveGameFromUsers(SharedRecordFile& users, int32_t GameNumber) {
     const UserRecord before = user;
     RemoveGameFromSlots(user, GameNumber);
     if (user == before) return false;
+    if (pending != nullptr) HoldMovedSlots(user, n, GameNumber, games, *pending);
     const UserBytes changed = EncodeUserRecord(user);
     std::copy(changed.begin(), changed.end(), bytes);
     return true;
   });
+}
+
+}  // namespace
+
+void RemoveGameFromUsers(SharedRecordFile& users, int32_t GameNumber) {
+  UnlistGame(users, GameNumber, 0, nullptr);
+}
+
+void HoldMovedSlots(UserRecord& user, int32_t at, int32_t from, int32_t end,
+                    std::vector<PendingSlot>& pending) {
+  const auto listed = static_cast<std::size_t>(
+      std::clamp<int32_t>(user.GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
+  for (std::size_t i = 0; i < listed; ++i) {
+    const int32_t game = user.GameSlots[i];
+    if (game >= from && game < end) {
+      pending.push_back({at, i, game});
+      user.GameSlots[i] = -1;
+    }
+  }
+}
+
+void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<PendingSlot>& pending) {
+  for (const PendingSlot& p : pending) {
+    uint8_t number[4];
+    PutInt32(number, p.game);
+    platform::WriteBytesAt(UserFile.Handle(),
+                           static_cast<int64_t>(p.user) * static_cast<int64_t>(kUserRecordSize) +
+                               static_cast<int64_t>(GameSlotOffset(p.slot)),
+                           number, sizeof number, UserFile.Path());
+  }
+}
+
+void RemoveGameFromFiles(SharedRecordFile& games, SharedRecordFile& users, int32_t GameNumber) {
+  const int32_t count = games.File().RecordCount();
+  if (GameNumber < 0 || GameNumber >= count) return;
+  std::vector<PendingSlot> pending;
+  UnlistGame(users, GameNumber, count, &pending);
+  CloseGameGap(games.File(), GameNumber);
+  WritePendingSlots(users.File(), pending);
 }
 
 }  // namespace vorlan

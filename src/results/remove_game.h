@@ -4,7 +4,9 @@
 // down one place, and every stored number above the removed one drops by one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "data/call_state.h"
 #include "data/shared_record_file.h"
@@ -33,6 +35,33 @@ void RemoveGameFromUsers(CallState& cs, int32_t GameNumber);
 
 // The same in a user file the caller has opened and locked.
 void RemoveGameFromUsers(SharedRecordFile& users, int32_t GameNumber);
+
+// A slot of the user file that is to be given its game's number once the
+// game file has closed its gap: until then the number it will hold names
+// another game of the file as it still is, so the slot holds -1 meanwhile.
+struct PendingSlot {
+  int32_t user;
+  std::size_t slot;
+  int32_t game;
+};
+
+// In the list of user record `at`, already renumbered, each slot naming a
+// game from `from` up to `end` becomes -1 and is noted in `pending`.
+void HoldMovedSlots(UserRecord& user, int32_t at, int32_t from, int32_t end,
+                    std::vector<PendingSlot>& pending);
+
+// Writes each pending slot's number into its record of the open user file.
+void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<PendingSlot>& pending);
+
+// Takes game GameNumber out of both files, which the caller holds locked,
+// leaving them as RemoveGameRecord and RemoveGameFromUsers would, written in
+// this order so that a call cut off at any point leaves no slot naming a
+// game of other players (at worst a slot of -1 and a game its player's list
+// does not name, which his next call lists again):
+//   1. every list loses GameNumber; a number that will move down is -1;
+//   2. the game file closes its gap;
+//   3. those slots get their new numbers.
+void RemoveGameFromFiles(SharedRecordFile& games, SharedRecordFile& users, int32_t GameNumber);
 
 // The same change on one user record. Answers whether GameNumber was among
 // the user's games. A GameCount outside 0..75 is taken as the nearest bound.

@@ -116,6 +116,36 @@ TEST_F(ResultsTest, RemoveGameFromUsersRenumbersEveryUser) {
                    User("DEE", 0, 0, {0, 1})}));
 }
 
+TEST_F(ResultsTest, RemoveGameFromFilesLeavesWhatTheTwoSingleStepsLeave) {
+  const std::vector<GameRecord> games = {Game("A"), Game("B"), Game("C"), Game("D")};
+  // Numbers below, at and above the game, past the file, negative, twice.
+  const std::vector<UserRecord> users = {
+      User("ANNE", 5, 1, {0, 2, 3}), User("BOB", 3, 0, {3, 1}), User("CY", 1, 0, {}),
+      User("DEE", 0, 0, {9, -1, 2}), User("EVE", 0, 0, {2, 2, 0})};
+  for (int32_t n : {0, 1, 2, 3, 4, -1}) {
+    WriteGames(games);
+    WriteUsers(users);
+    {
+      platform::RecordFile f = platform::RecordFile::Open("vorlstat.dat", kGameRecordSize);
+      RemoveGameRecord(cs, f, n);
+    }
+    // A number that names no game changes neither file.
+    if (n >= 0 && n < 4) RemoveGameFromUsers(cs, n);
+    const std::string want_games = dir.Read("vorlstat.dat");
+    const std::string want_users = dir.Read("vorluser.dat");
+
+    WriteGames(games);
+    WriteUsers(users);
+    {
+      SharedRecordFile g(cs, platform::RecordFile::Open("vorlstat.dat", kGameRecordSize));
+      SharedRecordFile u(cs, platform::RecordFile::Open("vorluser.dat", kUserRecordSize));
+      RemoveGameFromFiles(g, u, n);
+    }
+    EXPECT_EQ(dir.Read("vorlstat.dat"), want_games) << "game " << n;
+    EXPECT_EQ(dir.Read("vorluser.dat"), want_users) << "game " << n;
+  }
+}
+
 TEST_F(ResultsTest, RemoveGameFromUsersNeedsTheUserFile) {
   EXPECT_THROW(RemoveGameFromUsers(cs, 0), platform::ProgramEnd);
 }

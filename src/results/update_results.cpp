@@ -39,8 +39,7 @@ bool RemoveFinishedGame(CallState& cs, const platform::RecordFile& GameFile, con
   // The user file is locked before the game file changes: no lock wait
   // comes between the game's removal and the renumbered lists.
   SharedRecordFile users = LockUserFile(cs);
-  CloseGameGap(games.File(), at);
-  RemoveGameFromUsers(users, at);
+  RemoveGameFromFiles(games, users, at);
   // The caller's games as the file now holds them.
   WriteUserRecord(cs, users);
   return true;

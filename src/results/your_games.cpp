@@ -77,21 +77,28 @@ std::vector<int32_t> GamesOf(const platform::RecordFile& GameFile, int32_t count
   return numbers;
 }
 
-// Adds to the user's list each of `own` it does not name, while a slot is
-// free.
-void AddMissingGames(UserRecord& user, const std::vector<int32_t>& own) {
+// Brings the caller's list in line with the game file of `games` records: a
+// slot that names no game of it (-1, left by a call cut off while a game
+// ended or a purge ran) goes, the later slots moving up, and each of `own`
+// the list does not name is added while a slot is free.
+void RepairGameList(UserRecord& user, const std::vector<int32_t>& own, int32_t games) {
   auto& slots = user.GameSlots;
-  auto used = static_cast<std::size_t>(
+  const auto count = static_cast<std::size_t>(
       std::clamp<int32_t>(user.GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
-  bool added = false;
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (slots[i] >= 0 && slots[i] < games) slots[used++] = slots[i];
+  }
+  for (std::size_t i = used; i < count; ++i) slots[i] = -1;
+  bool changed = used != count;
   for (const int32_t n : own) {
     if (used == kGameSlotCount) break;
     const auto listed = slots.begin() + static_cast<std::ptrdiff_t>(used);
     if (std::find(slots.begin(), listed, n) != listed) continue;
     slots[used++] = n;
-    added = true;
+    changed = true;
   }
-  if (added) user.GameCount = static_cast<int16_t>(used);
+  if (changed) user.GameCount = static_cast<int16_t>(used);
 }
 
 }  // namespace
@@ -111,10 +118,12 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
   const bool caller = !User.UserName.empty() && User.UserName == cs.CurrentUser.UserName;
   if (caller && platform::FileExists(platform::FindOrNameHere(kUserFileName))) {
     // A call cut off between writing a game and writing the caller's list
-    // leaves a game of his that the list does not name: it is listed again.
+    // leaves a game of his that the list does not name, and one cut off
+    // while a game ended or a purge ran may leave a slot of -1: the list is
+    // mended from the game file.
     const std::vector<int32_t> own = GamesOf(games.File(), count, User.UserName);
     SharedRecordFile users = LockUserFile(cs);
-    WriteUserRecord(cs, users, [&own](UserRecord& u) { AddMissingGames(u, own); });
+    WriteUserRecord(cs, users, [&](UserRecord& u) { RepairGameList(u, own, count); });
     users.Close();
     User.GameSlots = cs.CurrentUser.GameSlots;
     User.GameCount = cs.CurrentUser.GameCount;

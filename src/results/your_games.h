@@ -26,8 +26,8 @@ std::string YourGamesFileName(const std::string& UserName);
 // For the caller himself (User named as CurrentUser) the list is the user
 // file's, taken under the game file's lock and the user file's: a game of the
 // file that names him as a player but is missing from his GameSlots (a call
-// cut off between the two writes) is added back while a slot is free, and
-// his record is written. A caller in no game gets no file, and false.
+// cut off between the two writes) is added back while a slot is free, a slot
+// that names no game of the file goes, and his record is written. A caller in no game gets no file, and false.
 bool WriteYourGames(CallState& cs, UserRecord User);
 
 // Rewrites vorlan.sco in the current directory from the game file, which is

@@ -139,10 +139,24 @@ TEST_F(YourGamesTest, TheCallersGamesMissingFromHisListAreAddedBack) {
   EXPECT_EQ(Lines(dir.Read("ME.SCO")).size(), 7u);
 }
 
+TEST_F(YourGamesTest, ASlotThatNamesNoGameGoesFromTheCallersList) {
+  // A game's end cut off after the game file closed its gap, before the
+  // moved games' new numbers were written: his slots hold -1 (and one a
+  // number past the file), his two games are listed nowhere.
+  WriteGames({Game("ME", "YOU", "", "WORD"), Game("YOU", "ME", "", "")});
+  WriteUsers({User("ME", 5, 0, {-1, 9, -1}), User("YOU", 0, 0, {-1, -1})});
+  cs.CurrentUser = User("ME", 5, 0, {-1, 9, -1});
+  EXPECT_TRUE(WriteYourGames(cs, cs.CurrentUser));
+  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes(std::vector<UserRecord>{
+                                          User("ME", 5, 0, {0, 1}), User("YOU", 0, 0, {-1, -1})}));
+  EXPECT_EQ(cs.CurrentUser.GameCount, 2);
+  EXPECT_EQ(Lines(dir.Read("ME.SCO")).size(), 6u);
+}
+
 TEST_F(YourGamesTest, ACallerWithNoSlotFreeGetsNoGameAdded) {
   std::vector<int32_t> full;
   for (int32_t n = 1; n <= static_cast<int32_t>(kGameSlotCount); ++n) full.push_back(n);
-  WriteGames({Game("ME", "", "APPLE", "")});
+  WriteGames(std::vector<GameRecord>(kGameSlotCount + 1, Game("ME", "", "APPLE", "")));
   WriteUsers({User("ME", 0, 0, full)});
   cs.CurrentUser = User("ME", 0, 0, full);
   WriteYourGames(cs, cs.CurrentUser);
