@@ -11,16 +11,22 @@
 // every record of the file whole (some of them twice).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/at_once.h"
 #include "platform/file_bytes.h"
 #include "platform/files.h"
 
 namespace vorlan {
 
 inline constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
+// A pass over a big file is shared out in ranges of at least this size, at
+// most kMostRanges of them walked at once.
+inline constexpr std::size_t kRangeBytes = std::size_t{4} * 1024 * 1024;
+inline constexpr std::size_t kMostRanges = 4;
 
 // Reads records [first, end) of a record file, one chunk per Next().
 class RecordChunkReader {
@@ -71,17 +77,43 @@ class RecordChunkWriter {
   std::vector<uint8_t> buffer_;
 };
 
-// Calls visit(number, bytes) for records [0, count) in file order; a visit
+// Calls visit(number, bytes) for records [first, end) in file order; a visit
 // that answers false ends the walk. Answers false when a visit ended it.
 template <typename Visit>
-bool ForEachRecord(const platform::RecordFile& file, int32_t count, Visit visit) {
-  RecordChunkReader chunks(file, 0, count);
+bool ForEachRecordIn(const platform::RecordFile& file, int32_t first, int32_t end, Visit visit) {
+  RecordChunkReader chunks(file, first, end);
   while (chunks.Next()) {
     for (int32_t k = 0; k < chunks.Count(); ++k) {
       if (!visit(chunks.First() + k, chunks.Record(k))) return false;
     }
   }
   return true;
+}
+
+// The same for records [0, count).
+template <typename Visit>
+bool ForEachRecord(const platform::RecordFile& file, int32_t count, Visit visit) {
+  return ForEachRecordIn(file, 0, count, visit);
+}
+
+// Shares records [0, count) out in consecutive ranges and answers
+// work(first, end) of each range, in file order. A file of several times
+// kRangeBytes has its ranges walked at once (see platform::RunAtOnce: work
+// must only read the file and its own result); a smaller one is one range,
+// walked on the calling thread.
+template <typename Result, typename Work>
+std::vector<Result> WalkInRanges(const platform::RecordFile& file, int32_t count, Work work) {
+  const auto bytes = static_cast<std::size_t>(std::max(count, 0)) * file.RecordSize();
+  const std::size_t n = platform::PiecesAtOnce(std::clamp<std::size_t>(bytes / kRangeBytes, 1, kMostRanges));
+  std::vector<Result> results(n);
+  platform::RunAtOnce(n, [&](std::size_t i) {
+    const auto range = [&](std::size_t j) {
+      return static_cast<int32_t>(static_cast<int64_t>(count) * static_cast<int64_t>(j) /
+                                  static_cast<int64_t>(n));
+    };
+    results[i] = work(range(i), range(i + 1));
+  });
+  return results;
 }
 
 // Walks records [0, count) letting edit(number, bytes) change each in place;

@@ -11,6 +11,7 @@
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
 #include "data/user_record.h"
+#include "platform/file_bytes.h"
 #include "results/game_removals.h"
 #include "results/remove_game.h"
 
@@ -82,6 +83,33 @@ bool UpdateKeptUser(const GameRemovals& removals, uint8_t* bytes, int32_t at,
   return true;
 }
 
+// What the first pass finds in one range of the user file.
+struct UserScan {
+  int32_t gone = 0;                // users who go
+  int32_t caller = -1;             // the caller's first record among those who stay
+  int32_t gone_before_caller = 0;  // users of the range who go before it
+  std::vector<int32_t> listing;    // users who go whose lists name something
+};
+
+// Only reads the file and the call's settings: ranges are scanned at once.
+UserScan ScanUsers(const platform::RecordFile& file, int32_t first, int32_t end,
+                   const CallState& cs, const std::string& caller) {
+  UserScan scan;
+  ForEachRecordIn(file, first, end, [&](int32_t n, const uint8_t* bytes) {
+    if (!StoredUserIsInactive(bytes, cs)) {
+      if (scan.caller < 0 && HasUserName(bytes, caller)) {
+        scan.caller = n;
+        scan.gone_before_caller = scan.gone;
+      }
+      return true;
+    }
+    ++scan.gone;
+    if (StoredGameCount(bytes) > 0) scan.listing.push_back(n);
+    return true;
+  });
+  return scan;
+}
+
 }  // namespace
 
 int32_t DateAge(std::string_view Date, int16_t Day, const CallDate& Today) {
@@ -120,16 +148,28 @@ void PurgeInactive(CallState& cs) {
   const std::string caller = CallerUserName(cs);
   std::optional<int32_t> caller_at;
   int32_t users_gone = 0;
-  ForEachRecord(users.File(), user_count, [&](int32_t n, const uint8_t* bytes) {
-    const bool inactive = StoredUserIsInactive(bytes, cs);
-    if (!inactive && !caller_at && HasUserName(bytes, caller)) caller_at = n - users_gone;
-    if (!inactive) return true;
-    ++users_gone;
-    UserRecord user = DecodeUserRecord(bytes);
-    removals.ApplyTo(user);  // his list as the removals before him left it
-    RemoveListedGames(removals, user);
-    return true;
-  });
+  const std::vector<UserScan> scans =
+      WalkInRanges<UserScan>(users.File(), user_count, [&](int32_t first, int32_t end) {
+        return ScanUsers(users.File(), first, end, cs, caller);
+      });
+  for (const UserScan& scan : scans) {
+    if (!caller_at && scan.caller >= 0) {
+      caller_at = scan.caller - users_gone - scan.gone_before_caller;
+    }
+    users_gone += scan.gone;
+    // The games of the users who go, in the order they stand in the file.
+    for (const int32_t n : scan.listing) {
+      UserBytes bytes{};
+      if (platform::ReadBytesAt(users.File().Handle(),
+                                static_cast<int64_t>(n) * static_cast<int64_t>(kUserRecordSize),
+                                bytes.data(), bytes.size(), users.File().Path()) < bytes.size()) {
+        break;  // the file was cut meanwhile
+      }
+      UserRecord user = DecodeUserRecord(bytes.data());
+      removals.ApplyTo(user);  // his list as the removals before him left it
+      RemoveListedGames(removals, user);
+    }
+  }
   ForEachRecord(games.File(), removals.Original(), [&](int32_t n, const uint8_t* bytes) {
     if (!removals.IsRemoved(n) && GameIsInactive(StoredGameDates(bytes), cs)) {
       removals.RemoveAt(removals.PositionNow(n));

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/record_chunks.h"
 #include "data/record_codec.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -290,11 +291,11 @@ struct RandomBoard {
     return {"12/01/" + year, static_cast<int16_t>(std::min(day, 365))};
   }
 
-  void Make(CallState& cs, std::string& users_out, std::string& games_out) {
+  void Make(CallState& cs, std::string& users_out, std::string& games_out, int most_users = 300) {
     cs.Settings.DaysKeepUsers = static_cast<uint8_t>(Pick(0, 40));
     cs.Settings.DaysKeepGames = static_cast<uint8_t>(Pick(0, 40));
-    const int user_count = Pick(0, 300);
-    const int game_count = user_count < 2 ? 0 : Pick(0, 150);
+    const int user_count = Pick(0, most_users);
+    const int game_count = user_count < 2 ? 0 : Pick(0, most_users / 2);
     std::vector<UserRecord> users(static_cast<std::size_t>(user_count));
     for (int u = 0; u < user_count; ++u) {
       UserRecord& r = users[static_cast<std::size_t>(u)];
@@ -382,6 +383,55 @@ TEST_F(ResultsTest, PurgeLeavesTheFilesOfOneRemovalAtATime) {
   // The boards are not trivial: many users and games go over the run.
   EXPECT_GT(users_removed, 500);
   EXPECT_GT(games_removed, 500);
+}
+
+TEST_F(ResultsTest, APurgeOfAFileWalkedInSeveralRangesLeavesTheSameFiles) {
+  // Random users with their games, spread among callers who stay (enough
+  // of them for the first pass to share the file out in ranges), and the
+  // caller far into the file.
+  cs.Today = kToday;
+  const std::size_t filler = 3 * kRangeBytes / kUserRecordSize;
+  for (uint32_t seed : {7u, 8u}) {
+    RandomBoard board(seed);
+    std::string random_users;
+    std::string games;
+    board.Make(cs, random_users, games, 30);
+    random_users.resize(random_users.size() / kUserRecordSize * kUserRecordSize);
+    const std::size_t random_count = random_users.size() / kUserRecordSize;
+    const std::size_t every = filler / std::max<std::size_t>(random_count, 1) + 1;
+    std::string users;
+    std::size_t r = 0;
+    for (std::size_t k = 0; k < filler; ++k) {
+      if (r < random_count && k % every == 0) users += random_users.substr(r++ * kUserRecordSize, kUserRecordSize);
+      users += Bytes({Caller("STAYS " + std::to_string(k), kToday.DateText, kToday.DayOfYear)});
+    }
+    users += random_users.substr(r * kUserRecordSize);
+    cs.Door.Info.CallerName = "STAYS " + std::to_string(filler - 2);
+
+    dir.Write("vorluser.dat", users);
+    dir.Write("vorlstat.dat", games);
+    PurgeOneAtATime(cs);
+    const std::string want_users = dir.Read("vorluser.dat");
+    const std::string want_games = dir.Read("vorlstat.dat");
+    int32_t want_at = -1;
+    for (std::size_t at = 0; at < want_users.size(); at += kUserRecordSize) {
+      if (HasUserName(reinterpret_cast<const uint8_t*>(want_users.data() + at),
+                      cs.Door.Info.CallerName)) {
+        want_at = static_cast<int32_t>(at / kUserRecordSize);
+        break;
+      }
+    }
+    ASSERT_GT(want_at, 0);
+    ASSERT_LT(want_users.size(), users.size()) << "seed " << seed << " removes nobody";
+
+    dir.Write("vorluser.dat", users);
+    dir.Write("vorlstat.dat", games);
+    cs.UserRecordNumber = 0;
+    PurgeInactive(cs);
+    ASSERT_EQ(dir.Read("vorlstat.dat"), want_games) << "seed " << seed;
+    ASSERT_EQ(dir.Read("vorluser.dat"), want_users) << "seed " << seed;
+    EXPECT_EQ(cs.UserRecordNumber, want_at) << "seed " << seed;
+  }
 }
 
 }  // namespace
