@@ -40,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   auto user = RoundTrip<UserRecord>(bytes, DecodeUserRecord, EncodeUserRecord);
   fuzz::Check(user.LastCallDate.size() <= kDateCapacity && user.UserName.size() <= kNameCapacity,
               "user texts within their fields");
+  // The fields the start-up pass reads in place agree with the decoded record.
+  fuzz::Check(StoredLastCallDate(bytes.data()) == user.LastCallDate &&
+                  StoredLastCallDay(bytes.data()) == user.LastCallDay &&
+                  StoredGameCount(bytes.data()) == user.GameCount &&
+                  HasUserName(bytes.data(), user.UserName),
+              "fields read in place are the decoded ones");
 
   auto game = RoundTrip<GameRecord>(bytes, DecodeGameRecord, EncodeGameRecord);
   fuzz::Check(game.PlayerOne.size() <= kNameCapacity && game.PlayerTwo.size() <= kNameCapacity &&
