@@ -104,7 +104,8 @@ bool ForEachRecord(const platform::RecordFile& file, int32_t count, Visit visit)
 template <typename Result, typename Work>
 std::vector<Result> WalkInRanges(const platform::RecordFile& file, int32_t count, Work work) {
   const auto bytes = static_cast<std::size_t>(std::max(count, 0)) * file.RecordSize();
-  const std::size_t n = platform::PiecesAtOnce(std::clamp<std::size_t>(bytes / kRangeBytes, 1, kMostRanges));
+  const std::size_t n =
+      platform::PiecesAtOnce(std::clamp<std::size_t>(bytes / kRangeBytes, 1, kMostRanges));
   std::vector<Result> results(n);
   platform::RunAtOnce(n, [&](std::size_t i) {
     const auto range = [&](std::size_t j) {

@@ -402,7 +402,9 @@ TEST_F(ResultsTest, APurgeOfAFileWalkedInSeveralRangesLeavesTheSameFiles) {
     std::string users;
     std::size_t r = 0;
     for (std::size_t k = 0; k < filler; ++k) {
-      if (r < random_count && k % every == 0) users += random_users.substr(r++ * kUserRecordSize, kUserRecordSize);
+      if (r < random_count && k % every == 0) {
+        users += random_users.substr(r++ * kUserRecordSize, kUserRecordSize);
+      }
       users += Bytes({Caller("STAYS " + std::to_string(k), kToday.DateText, kToday.DayOfYear)});
     }
     users += random_users.substr(r * kUserRecordSize);

@@ -147,8 +147,8 @@ TEST_F(YourGamesTest, ASlotThatNamesNoGameGoesFromTheCallersList) {
   WriteUsers({User("ME", 5, 0, {-1, 9, -1}), User("YOU", 0, 0, {-1, -1})});
   cs.CurrentUser = User("ME", 5, 0, {-1, 9, -1});
   EXPECT_TRUE(WriteYourGames(cs, cs.CurrentUser));
-  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes(std::vector<UserRecord>{
-                                          User("ME", 5, 0, {0, 1}), User("YOU", 0, 0, {-1, -1})}));
+  EXPECT_EQ(dir.Read("vorluser.dat"),
+            Bytes(std::vector<UserRecord>{User("ME", 5, 0, {0, 1}), User("YOU", 0, 0, {-1, -1})}));
   EXPECT_EQ(cs.CurrentUser.GameCount, 2);
   EXPECT_EQ(Lines(dir.Read("ME.SCO")).size(), 6u);
 }
