@@ -16,8 +16,9 @@ namespace {
 TEST(RunAtOnceTest, EveryPieceRunsOnceTheFirstHereTheOthersWithoutSignals) {
   const std::size_t n = 4;
   std::vector<int> runs(n, 0);
-  std::vector<bool> here(n, false);
-  std::vector<bool> masked(n, false);
+  // One byte each (not std::vector<bool>, whose bits share words).
+  std::vector<char> here(n, 0);
+  std::vector<char> masked(n, 0);
   const std::thread::id caller = std::this_thread::get_id();
   RunAtOnce(n, [&](std::size_t i) {
     ++runs[i];
