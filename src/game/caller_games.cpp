@@ -7,6 +7,7 @@
 
 #include "data/game_file.h"
 #include "data/game_identity.h"
+#include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
 #include "doorkit/highlight_key.h"
@@ -38,12 +39,6 @@ struct Listed {
 
 std::string Red(const std::string& text) {
   return std::string(kBold) + kRed + text + kReset;
-}
-
-// A message in red with the pause prompt under it.
-void Refuse(CallState& cs, const std::string& text) {
-  cs.SendLine(Red(text));
-  cs.PausePrompt();
 }
 
 SharedRecordFile OpenGames(CallState& cs) {
@@ -91,9 +86,13 @@ void AddOwnGame(CallState& cs, SharedRecordFile& users, int32_t number) {
   });
 }
 
-void AddPoints(CallState& cs, int8_t Points) {
-  cs.CurrentUser.TotalPoints = static_cast<int16_t>(
-      std::min<int>(std::numeric_limits<int16_t>::max(), cs.CurrentUser.TotalPoints + Points));
+// Writes back a game that goes on after the turn, wherever it lies now, and
+// counts the turn's points.
+void EndTurn(CallState& cs, int32_t hint, const GameRecord& AsRead, const GameRecord& Game,
+             int8_t Points) {
+  const int32_t number = RewriteGameRecord(cs, hint, AsRead, Game);
+  AddPoints(cs, Points);
+  if (Points != 0) UpdateResults(cs, Game, number, false);
 }
 
 void SendChoosePrompt(CallState& cs) {
@@ -192,14 +191,15 @@ void ChallengeUser(CallState& cs) {
   {
     SharedRecordFile games = OpenGames(cs);
     cs.SendLine(std::string(kBold) + kCyan + kListHeader + kReset);
-    const int32_t count = games.RecordCount();
-    for (int32_t n = 0; n < count && list.size() < static_cast<std::size_t>(kMostGames); ++n) {
-      GameRecord g = ReadGame(games, n);
-      if (!g.WordForOne.Word.empty() || g.PlayerOne == name || !g.PlayerTwo.empty()) continue;
-      cs.SendLine(std::string(kBold) + kGreen + "[" + kRed + std::to_string(list.size() + 1) +
-                  kGreen + "] " + kCyan + g.PlayerOne + kReset);
-      list.push_back({n, std::move(g), kPlayerTwoGuesses});
-    }
+    ForEachRecord(games.File(), games.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
+      GameRecord g = DecodeGameRecord(bytes);
+      if (g.WordForOne.Word.empty() && IsOpenFor(g, name)) {
+        cs.SendLine(std::string(kBold) + kGreen + "[" + kRed + std::to_string(list.size() + 1) +
+                    kGreen + "] " + kCyan + g.PlayerOne + kReset);
+        list.push_back({n, std::move(g), kPlayerTwoGuesses});
+      }
+      return list.size() < static_cast<std::size_t>(kMostGames);
+    });
   }
   SendChoosePrompt(cs);
   const std::string answer = ReadAnswer(cs);
@@ -225,7 +225,7 @@ void ChallengeUser(CallState& cs) {
     }
     // The game is claimed before the turn: a call cut off during it leaves
     // a game that waits for its player two, and a list that names it.
-    game = ReadGame(games, number);
+    game = chosen.Game;
     game.PlayerTwo = name;
     SharedRecordFile users = LockUserFile(cs);
     games.WriteRecord(number, EncodeGameRecord(game).data());
@@ -240,9 +240,7 @@ void ChallengeUser(CallState& cs) {
   bool GameOver = false;
   GuessTurn(cs, game, number, kPlayerTwoGuesses, Points, GameOver);
   // A concession in the first turn only loses the word.
-  number = RewriteGameRecord(cs, number, claimed, game);
-  AddPoints(cs, Points);
-  if (Points != 0) UpdateResults(cs, game, number, false);
+  EndTurn(cs, number, claimed, game, Points);
 }
 
 void PlayYourGames(CallState& cs) {
@@ -294,7 +292,7 @@ void PlayYourGames(CallState& cs) {
       Refuse(cs, "That game is no longer waiting for your turn.");
       return;
     }
-    read = ReadGame(games, number);
+    read = chosen.Game;
     ShowScorePanel(cs, read);
   }
   GameRecord game = read;
@@ -309,9 +307,7 @@ void PlayYourGames(CallState& cs) {
     UpdateResults(cs, game, number, true, &read);
     return;
   }
-  number = RewriteGameRecord(cs, number, read, game);
-  AddPoints(cs, Points);
-  if (Points != 0) UpdateResults(cs, game, number, false);
+  EndTurn(cs, number, read, game, Points);
 }
 
 }  // namespace vorlan

@@ -37,7 +37,7 @@ std::optional<int32_t> ReadNumber(const std::string& text);
 
 // The largest game file the door works with: the menu's game table holds
 // this many games.
-inline constexpr int32_t kMostGames = 75;
+inline constexpr int32_t kMostGames = static_cast<int32_t>(kGameTableSize);
 
 void StartGame(CallState& cs);
 void ChallengeUser(CallState& cs);

@@ -2,6 +2,7 @@
 #include "game/guess_turn.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "data/game_identity.h"
@@ -223,6 +224,11 @@ void DrawBodyPart(CallState& cs, uint8_t Miss) {
 void DeductPoints(GameRecord& Game, uint8_t Kind, int8_t Amount) {
   int16_t& score = Kind == kPlayerTwoGuesses ? Game.PlayerTwoScore : Game.PlayerOneScore;
   score = static_cast<int16_t>(std::max(0, score - Amount));
+}
+
+void AddPoints(CallState& cs, int8_t Points) {
+  cs.CurrentUser.TotalPoints = static_cast<int16_t>(
+      std::min<int>(std::numeric_limits<int16_t>::max(), cs.CurrentUser.TotalPoints + Points));
 }
 
 void ShowScorePanel(CallState& cs, const GameRecord& Game) {

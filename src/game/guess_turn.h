@@ -42,6 +42,9 @@ void SendPicture(CallState& cs, const char* name);
 // Takes Amount from the guesser's score in the game, never below 0.
 void DeductPoints(GameRecord& Game, uint8_t Kind, int8_t Amount);
 
+// Adds Points to the caller's total, never past the largest total it holds.
+void AddPoints(CallState& cs, int8_t Points);
+
 // The two players' names, scores and words entered, rows 3 to 6 from column 40.
 void ShowScorePanel(CallState& cs, const GameRecord& Game);
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -55,12 +54,6 @@ void WriteCount(const std::string& path, int count, bool line_end) {
   file.Close();
 }
 
-// The new count takes the old one's place whole, so there is no moment
-// without a counter file (a call killed then would start the day afresh).
-void EraseAndWrite(const std::string& path, int count) {
-  WriteCount(path, count, true);
-}
-
 // Counts this game in the counter file; answers false when it would pass the
 // day's limit, in which case the count is left as it was.
 bool CountGame(CallState& cs) {
@@ -74,7 +67,9 @@ bool CountGame(CallState& cs) {
     WriteCount(path, count, false);
   } else if (cs.PreviousCallDate != cs.Today.DateText) {
     // The caller's first call today: the file was made earlier in this call.
-    EraseAndWrite(path, count);
+    // The new count takes the old one's place whole, so there is no moment
+    // without a counter file (a call killed then would start the day afresh).
+    WriteCount(path, count, true);
   } else {
     // A damaged count never grants extra games: it stands for the limit.
     count = ReadCount(path).value_or(limit) + 1;
@@ -84,7 +79,8 @@ bool CountGame(CallState& cs) {
   if (count <= limit) return true;
   --count;
   cs.ChallengeCountToday = static_cast<uint8_t>(std::min(count, 255));
-  EraseAndWrite(path, count);
+  // In the counter file's place whole, as above.
+  WriteCount(path, count, true);
   return false;
 }
 
@@ -97,8 +93,7 @@ void PlayComputer(CallState& cs) {
   // before the turn.
   GameRecord game;
   if (!PickRandomWord(game.WordForOne)) {
-    cs.SendLine(std::string(kBold) + kRed + kNoWordsMessage + kReset);
-    cs.PausePrompt();
+    Refuse(cs, kNoWordsMessage);
     return;
   }
   if (!CountGame(cs)) {
@@ -119,8 +114,7 @@ void PlayComputer(CallState& cs) {
   bool GameOver = false;
   GuessTurn(cs, game, kNoGameRecord, kPlayerOneGuesses, Points, GameOver);
   if (Points != 0) {
-    cs.CurrentUser.TotalPoints = static_cast<int16_t>(
-        std::min<int>(std::numeric_limits<int16_t>::max(), cs.CurrentUser.TotalPoints + Points));
+    AddPoints(cs, Points);
     UpdateResults(cs, game, 0, false);
   }
 }

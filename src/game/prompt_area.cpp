@@ -8,6 +8,11 @@
 
 namespace vorlan {
 
+void Refuse(CallState& cs, const std::string& text) {
+  cs.SendLine(std::string(kBold) + kRed + text + kReset);
+  cs.PausePrompt();
+}
+
 char WaitForAnswer(CallState& cs, char first, char second) {
   DoorContext& door = cs.Door;
   StartWait(door);

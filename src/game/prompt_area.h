@@ -1,6 +1,6 @@
 // What the word dialog and the guessing turn share: the wait for a one-letter
 // answer, the splitting of a text into the lines of the prompt area, and the
-// colouring of a word's definition.
+// colouring of a word's definition; and the red refusal the games' menus share.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,9 @@ inline constexpr const char* kRed = "\x1b[31m";
 inline constexpr const char* kGreen = "\x1b[32m";
 inline constexpr const char* kCyan = "\x1b[36m";
 inline constexpr const char* kReset = "\x1b[0m";
+
+// A message in red with the pause prompt under it.
+void Refuse(CallState& cs, const std::string& text);
 
 // Waits until a key whose upper case is `first` or `second` arrives and
 // answers it upper-cased. Other keys are ignored without echo; the idle
