@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/file_access.h"
+#include "data/setting_number.h"
 #include "doorkit/door_sys.h"
 #include "doorkit/drop_files.h"
 #include "doorkit/output.h"
@@ -145,10 +146,7 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
       cs.SetupRan = true;
       // The sysop's time in the utility is not the call's: its clock and
       // date start when the door goes on.
-      platform::DateTime now = cs.Door.Clock.Now();
-      cs.Door.StartHour = static_cast<int16_t>(now.Hour);
-      cs.Door.StartMinute = static_cast<int16_t>(now.Minute);
-      cs.Today = ComputeToday(now);
+      StartCallClock(cs);
     } else if (Contains(word, ".CFG")) {
       cfg_name = word;
     } else if (Contains(word, "FOSSIL")) {

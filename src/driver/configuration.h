@@ -7,12 +7,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/call_state.h"
-#include "data/setting_number.h"
 #include "platform/files.h"
 
 namespace vorlan {

@@ -102,9 +102,6 @@ void CarryOut(CallState& cs, char choice) {
     case 'Q':
       cs.QuitRequested = true;
       break;
-    default:
-      // The other choices come with the parts of the game that serve them.
-      break;
   }
 }
 
@@ -157,10 +154,7 @@ void MainMenuPass(CallState& cs) {
 
 void RunDoor(CallState& cs, const std::vector<std::string>& words) {
   DoorContext& door = cs.Door;
-  platform::DateTime now = door.Clock.Now();
-  door.StartHour = static_cast<int16_t>(now.Hour);
-  door.StartMinute = static_cast<int16_t>(now.Minute);
-  cs.Today = ComputeToday(now);
+  StartCallClock(cs);
 
   cs.GameTableCount = 0;
   door.FossilInUse = false;

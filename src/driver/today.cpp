@@ -19,4 +19,11 @@ CallDate ComputeToday(const platform::DateTime& now) {
   return d;
 }
 
+void StartCallClock(CallState& cs) {
+  platform::DateTime now = cs.Door.Clock.Now();
+  cs.Door.StartHour = static_cast<int16_t>(now.Hour);
+  cs.Door.StartMinute = static_cast<int16_t>(now.Minute);
+  cs.Today = ComputeToday(now);
+}
+
 }  // namespace vorlan

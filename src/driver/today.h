@@ -10,4 +10,7 @@ namespace vorlan {
 // year without a leap day, so 29 February and 1 March are both day 60.
 CallDate ComputeToday(const platform::DateTime& now);
 
+// Starts the call's clock now: the door's start hour and minute, and Today.
+void StartCallClock(CallState& cs);
+
 }  // namespace vorlan
