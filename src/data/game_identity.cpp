@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "data/game_file.h"
-#include "platform/files.h"
 
 namespace vorlan {
 

@@ -39,9 +39,6 @@ class RecordChunkReader {
   // The 0-based number of the chunk's first record, and its record count.
   int32_t First() const { return first_; }
   int32_t Count() const { return count_; }
-  const uint8_t* Record(int32_t k) const {
-    return buffer_.data() + static_cast<std::size_t>(k) * file_.RecordSize();
-  }
   uint8_t* Record(int32_t k) {
     return buffer_.data() + static_cast<std::size_t>(k) * file_.RecordSize();
   }
@@ -148,12 +145,9 @@ template <typename Keep>
 int32_t CompactRecords(platform::RecordFile& file, int32_t first, int32_t end, Keep keep) {
   RecordChunkReader chunks(file, first, end);
   RecordChunkWriter out(file, first);
-  std::vector<uint8_t> record(file.RecordSize());
   while (chunks.Next()) {
     for (int32_t k = 0; k < chunks.Count(); ++k) {
-      const uint8_t* bytes = chunks.Record(k);
-      record.assign(bytes, bytes + file.RecordSize());
-      if (keep(chunks.First() + k, record.data())) out.Put(record.data());
+      if (keep(chunks.First() + k, chunks.Record(k))) out.Put(chunks.Record(k));
     }
   }
   out.Flush();

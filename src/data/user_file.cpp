@@ -1,7 +1,9 @@
 // The caller's record in the user file, and his daily counter file.
 #include "data/user_file.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 
 #include "data/record_chunks.h"
 #include "data/shared_record_file.h"
@@ -29,18 +31,26 @@ bool IsDoorFileName(const std::string& name) {
 
 // The position of the record named `name` in the file: `hint` when it still
 // holds that name, else the first record that does, else the record count
-// (the position just past the end).
-int32_t PositionOf(SharedRecordFile& users, const std::string& name, int32_t hint) {
+// (the position just past the end). `record` gets the bytes of the record
+// named, when there is one.
+int32_t PositionOf(SharedRecordFile& users, const std::string& name, int32_t hint,
+                   std::optional<UserBytes>& record) {
+  record.reset();
   const int32_t count = users.RecordCount();
   if (hint >= 0 && hint < count) {
     UserBytes bytes{};
     users.ReadRecord(hint, bytes.data());
-    if (HasUserName(bytes.data(), name)) return hint;
+    if (HasUserName(bytes.data(), name)) {
+      record = bytes;
+      return hint;
+    }
   }
   int32_t found = count;
   ForEachRecord(users.File(), count, [&](int32_t n, const uint8_t* bytes) {
     if (n == hint || !HasUserName(bytes, name)) return true;
     found = n;
+    record.emplace();
+    std::copy(bytes, bytes + kUserRecordSize, record->begin());
     return false;
   });
   return found;
@@ -75,11 +85,10 @@ void FindOrEnrolUser(CallState& cs) {
 
   {
     SharedRecordFile users(cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kUserFileName), kUserRecordSize));
-    const int32_t at = PositionOf(users, name, expected_at);
-    if (at < users.RecordCount()) {
-      UserBytes bytes{};
-      users.ReadRecord(at, bytes.data());
-      cs.CurrentUser = DecodeUserRecord(bytes.data());
+    std::optional<UserBytes> bytes;
+    const int32_t at = PositionOf(users, name, expected_at, bytes);
+    if (bytes) {
+      cs.CurrentUser = DecodeUserRecord(bytes->data());
       cs.UserRecordNumber = at;
       cs.PreviousCallDate = cs.CurrentUser.LastCallDate;
       cs.CurrentUser.LastCallDate = cs.Today.DateText;
@@ -111,11 +120,10 @@ void WriteUserRecord(CallState& cs, const std::function<void(UserRecord&)>& chan
 
 void WriteUserRecord(CallState& cs, SharedRecordFile& users,
                      const std::function<void(UserRecord&)>& change) {
-  cs.UserRecordNumber = PositionOf(users, cs.CurrentUser.UserName, cs.UserRecordNumber);
-  if (cs.UserRecordNumber < users.RecordCount()) {
-    UserBytes bytes{};
-    users.ReadRecord(cs.UserRecordNumber, bytes.data());
-    const UserRecord stored = DecodeUserRecord(bytes.data());
+  std::optional<UserBytes> bytes;
+  cs.UserRecordNumber = PositionOf(users, cs.CurrentUser.UserName, cs.UserRecordNumber, bytes);
+  if (bytes) {
+    const UserRecord stored = DecodeUserRecord(bytes->data());
     cs.CurrentUser.GameSlots = stored.GameSlots;
     cs.CurrentUser.GameCount = stored.GameCount;
     cs.CurrentUser.Wins = stored.Wins;

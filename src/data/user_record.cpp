@@ -54,13 +54,9 @@ std::string_view StoredLastCallDate(const uint8_t* bytes) {
 int16_t StoredLastCallDay(const uint8_t* bytes) { return GetInt16(bytes + kLastCallDay); }
 int16_t StoredTotalPoints(const uint8_t* bytes) { return GetInt16(bytes + kTotalPoints); }
 int16_t StoredGameCount(const uint8_t* bytes) { return GetInt16(bytes + kGameCount); }
-void StoreGameCount(uint8_t* bytes, int16_t count) { PutInt16(bytes + kGameCount, count); }
 std::size_t GameSlotOffset(std::size_t i) { return kGameSlots + 4 * i; }
 int32_t StoredGameSlot(const uint8_t* bytes, std::size_t i) {
   return GetInt32(bytes + GameSlotOffset(i));
-}
-void StoreGameSlot(uint8_t* bytes, std::size_t i, int32_t game) {
-  PutInt32(bytes + GameSlotOffset(i), game);
 }
 
 }  // namespace vorlan

@@ -51,10 +51,8 @@ std::string_view StoredLastCallDate(const uint8_t* bytes);
 int16_t StoredLastCallDay(const uint8_t* bytes);
 int16_t StoredTotalPoints(const uint8_t* bytes);
 int16_t StoredGameCount(const uint8_t* bytes);
-void StoreGameCount(uint8_t* bytes, int16_t count);
 // Slot i is 0-based (GameSlots[i]).
 int32_t StoredGameSlot(const uint8_t* bytes, std::size_t i);
-void StoreGameSlot(uint8_t* bytes, std::size_t i, int32_t game);
 // The byte offset of slot i in the record.
 std::size_t GameSlotOffset(std::size_t i);
 

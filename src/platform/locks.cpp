@@ -57,11 +57,15 @@ int AnswerFor(int err) {
   }
 }
 
-int Lock(int handle, short type, int32_t start, int32_t length) {
-  if (type == F_WRLCK) type = ExclusiveTypeFor(handle);
-  struct flock fl = Region(type, start, length);
+// One request for the lock `fl` describes, without waiting.
+int TryLock(int handle, struct flock fl) {
   if (::fcntl(handle, F_OFD_SETLK, &fl) == 0) return 0;
   return AnswerFor(errno);
+}
+
+int Lock(int handle, short type, int32_t start, int32_t length) {
+  if (type == F_WRLCK) type = ExclusiveTypeFor(handle);
+  return TryLock(handle, Region(type, start, length));
 }
 
 int TimerSignal() { return SIGRTMIN + 1; }
@@ -127,12 +131,14 @@ int UnlockRegion(int handle, int32_t start, int32_t length) {
 }
 
 int LockRegionWithin(int handle, int32_t start, int32_t length, int timeout_ms) {
-  int answer = LockRegion(handle, start, length);
+  // The access mode of an open file never changes: the lock's type is looked
+  // up once for every try of the wait.
+  struct flock fl = Region(ExclusiveTypeFor(handle), start, length);
+  int answer = TryLock(handle, fl);
   if (answer == 0 || timeout_ms <= 0) return answer;
   const int64_t deadline = MonotonicMs() + timeout_ms;
   {
     TickTimer timer;
-    struct flock fl = Region(ExclusiveTypeFor(handle), start, length);
     bool blocking = timer.Armed();
     for (int64_t now = MonotonicMs(); now < deadline && !EndRequested(); now = MonotonicMs()) {
       if (blocking) {
@@ -146,7 +152,7 @@ int LockRegionWithin(int handle, int32_t start, int32_t length, int timeout_ms) 
       }
       timespec pause = Span(std::min<int64_t>(kTickMs, deadline - now));
       ::nanosleep(&pause, nullptr);
-      answer = LockRegion(handle, start, length);
+      answer = TryLock(handle, fl);
       if (answer == 0) return 0;
     }
   }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/file_bytes.h"
 #include "platform/io_errors.h"
 
 namespace vorlan::platform {
@@ -78,13 +79,8 @@ void RecordFile::Seek(int32_t record) {
 
 void RecordFile::Read(uint8_t* record) {
   if (fd_ < 0) RunTimeError(kFileNotOpen, path_);
-  std::size_t got = 0;
-  while (got < record_size_) {
-    ssize_t n = ::pread(fd_, record + got, record_size_ - got, static_cast<off_t>(position_) +
-                                                                  static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) RunTimeError(kDiskReadError, path_);
-    got += static_cast<std::size_t>(n);
+  if (ReadBytesAt(fd_, position_, record, record_size_, path_) < record_size_) {
+    RunTimeError(kDiskReadError, path_);
   }
   position_ += static_cast<int64_t>(record_size_);
 }
