@@ -65,8 +65,7 @@ std::string CheckDefinition(std::string_view definition) {
 }
 
 bool DefinitionFits(std::string_view word, std::string_view definition) {
-  const std::string shown =
-      "The definition of " + std::string(word) + " is \"" + std::string(definition) + ".\"";
+  const std::string shown = DefinitionText(word, definition);
   WrappedLines lines;
   WrapText(shown, lines, kDefinitionColumns);
   std::size_t placed = 0;
@@ -78,7 +77,7 @@ std::string DefinitionWarning(std::string_view word, std::string_view definition
   std::vector<std::string> reasons;
   if (!DefinitionFits(word, definition)) {
     reasons.push_back("the definition is too long for the guessing turn to show whole (" +
-                      std::to_string(kDefinitionLines) + " lines of " +
+                      std::to_string(kWrapLines) + " lines of " +
                       std::to_string(kDefinitionColumns) + " columns)");
   }
   if (!definition.empty() && definition.back() == '.') {

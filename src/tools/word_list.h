@@ -39,11 +39,6 @@ struct WordList {
   std::vector<WordListProblem> Warnings;
 };
 
-// The columns and lines the guessing turn has for "The definition of WORD is
-// \"...\"" (with the full stop the door adds).
-inline constexpr uint8_t kDefinitionColumns = 39;
-inline constexpr std::size_t kDefinitionLines = 7;
-
 // True when the guessing turn shows the whole definition of `word`.
 bool DefinitionFits(std::string_view word, std::string_view definition);
 
