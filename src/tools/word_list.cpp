@@ -14,12 +14,6 @@ bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsSeparator(char c) { return c == ' ' || c == '-'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 std::string Quoted(char c) {
   const auto u = static_cast<unsigned char>(c);
   if (u < 0x20 || u >= 0x7F) {
@@ -30,6 +24,12 @@ std::string Quoted(char c) {
 }
 
 }  // namespace
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
 
 std::string CheckWord(std::string_view word) {
   if (word.empty()) return "the word is empty";

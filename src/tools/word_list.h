@@ -47,6 +47,9 @@ bool DefinitionFits(std::string_view word, std::string_view definition);
 // door adds itself), or an empty text when it will.
 std::string DefinitionWarning(std::string_view word, std::string_view definition);
 
+// `s` without the spaces and tabs at either end.
+std::string_view Trim(std::string_view s);
+
 // Why `word` is not a valid dictionary word, or an empty text when it is.
 // A word is 2 to 25 characters of upper-case A-Z, with single spaces or
 // hyphens between letters (ICE CREAM, X-RAY).
