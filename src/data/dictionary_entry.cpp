@@ -26,4 +26,8 @@ DictionaryEntry DecodeDictionaryEntry(const uint8_t* bytes) {
           GetString(bytes + kDefinitionOffset, kDefinitionCapacity)};
 }
 
+std::string DefinitionText(std::string_view word, std::string_view definition) {
+  return "The definition of " + std::string(word) + " is \"" + std::string(definition) + ".\"";
+}
+
 }  // namespace vorlan

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vorlan {
 
@@ -32,5 +33,10 @@ using DictionaryBytes = std::array<uint8_t, kDictionaryEntrySize>;
 DictionaryBytes EncodeDictionaryEntry(const DictionaryEntry& e);
 DictionaryEntry DecodeDictionaryEntry(const uint8_t* bytes);
 void EncodeDictionaryEntryAt(const DictionaryEntry& e, uint8_t* bytes);
+
+// What the guessing turn shows of an entry, "The definition of WORD is
+// \"...\"" with the full stop the door adds, wrapped into lines this wide.
+std::string DefinitionText(std::string_view word, std::string_view definition);
+inline constexpr uint8_t kDefinitionColumns = 39;
 
 }  // namespace vorlan

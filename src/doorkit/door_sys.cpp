@@ -42,34 +42,11 @@ std::optional<std::string> Line(const std::vector<std::string>& lines, std::size
 std::optional<long> Number(const std::vector<std::string>& lines, std::size_t n) {
   std::optional<std::string> text = Line(lines, n);
   if (!text) return std::nullopt;
-  std::size_t i = (*text)[0] == '-' || (*text)[0] == '+' ? 1 : 0;
-  if (i == text->size() || text->find_first_not_of("0123456789", i) != std::string::npos) {
+  long value = 0;
+  if (!ParseInteger(*text, value)) {
     platform::RunTimeError(platform::kInvalidNumericFormat, "drop file");
   }
-  long value = 0;
-  for (std::size_t k = i; k < text->size(); ++k) {
-    if (value < 100000000L) value = value * 10 + ((*text)[k] - '0');
-  }
-  return (*text)[0] == '-' ? -value : value;
-}
-
-// The caller's name, upper case, without control codes.
-std::string Name(const std::string& name) {
-  std::string upper = WithoutControlCodes(name).substr(0, kDoorTextCapacity);
-  UpperString(upper);
-  return upper;
-}
-
-void SetSpeed(DoorInfo& Info, long speed) {
-  Info.PortSpeed = static_cast<uint16_t>(speed);
-  Info.BoardSpeed = speed > 0 ? static_cast<uint32_t>(speed) : 0;
-}
-
-// The fields neither file carries, set as DORINFO1.DEF leaves them.
-void NoRecordTexts(DoorInfo& Info) {
-  Info.PhoneNumber = "No Phone record";
-  Info.MenuName = "No Menu record";
-  Info.CurrUserLine3 = 0;
+  return value;
 }
 
 }  // namespace
@@ -102,7 +79,7 @@ void ReadDoorSys(DoorInfo& Info, platform::TextReader& f) {
 
   std::optional<std::string> alias = Line(lines, 36);
   if (std::optional<std::string> name = alias ? alias : Line(lines, 10))
-    Info.CallerName = Name(*name);
+    Info.CallerName = CallerNameFrom(*name);
   if (std::optional<std::string> city = Line(lines, 11))
     Info.City = city->substr(0, kDoorTextCapacity);
   if (std::optional<std::string> phone = Line(lines, 12)) {
@@ -149,7 +126,7 @@ void ReadDoor32Sys(DoorInfo& Info, platform::TextReader& f) {
   }
   std::optional<std::string> alias = Line(lines, 7);
   if (std::optional<std::string> name = alias ? alias : Line(lines, 6))
-    Info.CallerName = Name(*name);
+    Info.CallerName = CallerNameFrom(*name);
   if (std::optional<long> level = Number(lines, 8))
     Info.SecurityLevel = static_cast<int16_t>(*level);
   if (std::optional<long> minutes = Number(lines, 9))

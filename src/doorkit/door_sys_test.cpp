@@ -4,28 +4,18 @@
 #include <vector>
 
 #include "doorkit/door_sys.h"
+#include "doorkit/drop_file_fixture.h"
 #include "platform/program_end.h"
-#include "support/fakes.h"
 
 namespace vorlan {
 namespace {
 
-using testing::TempDir;
+using testing::ReadWith;
 
 std::string Join(const std::vector<std::string>& lines, const std::string& end) {
   std::string s;
   for (const auto& l : lines) s += l + end;
   return s;
-}
-
-DoorInfo Read(void (*reader)(DoorInfo&, platform::TextReader&), const std::string& text) {
-  TempDir dir;
-  dir.Write("drop", text);
-  platform::TextReader f;
-  f.Open("drop");
-  DoorInfo info;
-  reader(info, f);
-  return info;
 }
 
 // A DOOR.SYS as a board writes it for a caller on COM2, line by line.
@@ -87,7 +77,7 @@ std::vector<std::string> DoorSys() {
 }
 
 TEST(ReadDoorSysTest, FullFileGivesAliasTimeGraphicsPortSpeedAndNode) {
-  DoorInfo i = Read(ReadDoorSys, Join(DoorSys(), "\r\n"));
+  DoorInfo i = ReadWith(ReadDoorSys, Join(DoorSys(), "\r\n"));
   EXPECT_EQ(i.CallerName, "HANGMAN JANE");
   EXPECT_EQ(i.TimeAllowed, 45);
   EXPECT_TRUE(i.AnsiCaller);
@@ -113,7 +103,7 @@ TEST(ReadDoorSysTest, ShortFormWithLfEndsAndLocalPort) {
   lines[2] = "7";
   lines[4] = "";  // no locked rate: the connect speed stands
   lines[19] = "ng";
-  DoorInfo i = Read(ReadDoorSys, Join(lines, "\n"));
+  DoorInfo i = ReadWith(ReadDoorSys, Join(lines, "\n"));
   EXPECT_EQ(i.CallerName, "JANE DOE");
   EXPECT_TRUE(i.LocalMode);
   EXPECT_EQ(i.ComPort, 0);
@@ -125,7 +115,7 @@ TEST(ReadDoorSysTest, ShortFormWithLfEndsAndLocalPort) {
 }
 
 TEST(ReadDoorSysTest, MissingLinesKeepTheirFieldsAndABadNumberIsARunTimeError) {
-  DoorInfo i = Read(ReadDoorSys, "COM1:\n2400\n8\n1\n");  // no last line end, nothing after 4
+  DoorInfo i = ReadWith(ReadDoorSys, "COM1:\n2400\n8\n1\n");  // no last line end, nothing after 4
   EXPECT_FALSE(i.LocalMode);
   EXPECT_EQ(i.PortSpeed, 2400);
   EXPECT_EQ(i.CallerName, "");
@@ -134,7 +124,7 @@ TEST(ReadDoorSysTest, MissingLinesKeepTheirFieldsAndABadNumberIsARunTimeError) {
   std::vector<std::string> lines = DoorSys();
   lines[18] = "forty";
   try {
-    Read(ReadDoorSys, Join(lines, "\r\n"));
+    ReadWith(ReadDoorSys, Join(lines, "\r\n"));
     FAIL() << "a bad minutes line was accepted";
   } catch (const platform::ProgramEnd& e) {
     EXPECT_EQ(e.Code, platform::kInvalidNumericFormat);
@@ -176,7 +166,7 @@ TEST(ReadDoor32SysTest, CommTypeDecidesTheLine) {
       {"2", "-1", false, 1, -1},  // the board passes the connection otherwise
   };
   for (const auto& c : cases) {
-    DoorInfo i = Read(ReadDoor32Sys, Door32(c.type, c.handle));
+    DoorInfo i = ReadWith(ReadDoor32Sys, Door32(c.type, c.handle));
     SCOPED_TRACE(std::string("type ") + c.type + " handle " + c.handle);
     EXPECT_EQ(i.LocalMode, c.local);
     EXPECT_EQ(i.ComPort, c.port);
@@ -186,7 +176,7 @@ TEST(ReadDoor32SysTest, CommTypeDecidesTheLine) {
 }
 
 TEST(ReadDoor32SysTest, NameTimeEmulationSpeedAndNode) {
-  DoorInfo i = Read(ReadDoor32Sys, Door32("2", "5"));
+  DoorInfo i = ReadWith(ReadDoor32Sys, Door32("2", "5"));
   EXPECT_EQ(i.CallerName, "HANGMAN JANE");
   EXPECT_EQ(i.TimeAllowed, 30);
   EXPECT_TRUE(i.AnsiCaller);
@@ -195,9 +185,10 @@ TEST(ReadDoor32SysTest, NameTimeEmulationSpeedAndNode) {
   EXPECT_EQ(i.SecurityLevel, 100);
 
   // A name's control codes would be terminal commands on both screens and in the bulletins.
-  EXPECT_EQ(Read(ReadDoor32Sys, Door32("0", "0", "Evil\x1b[2J\x07 One")).CallerName, "EVIL[2J ONE");
+  EXPECT_EQ(ReadWith(ReadDoor32Sys, Door32("0", "0", "Evil\x1b[2J\x07 One")).CallerName,
+            "EVIL[2J ONE");
 
-  DoorInfo plain = Read(ReadDoor32Sys, Door32("0", "0", "", "0"));
+  DoorInfo plain = ReadWith(ReadDoor32Sys, Door32("0", "0", "", "0"));
   EXPECT_EQ(plain.CallerName, "JANE DOE");  // no alias: the real name
   EXPECT_FALSE(plain.AnsiCaller);
   EXPECT_TRUE(plain.NoGraphics);

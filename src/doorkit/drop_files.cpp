@@ -25,25 +25,6 @@ std::string ReadText(platform::TextReader& f, std::size_t cap) {
   return line;
 }
 
-// Parses a signed decimal integer; false when the text is not one.
-bool ParseInteger(const std::string& s, long& value) {
-  if (s.empty()) return false;
-  std::size_t i = 0;
-  bool negative = false;
-  if (s[0] == '+' || s[0] == '-') {
-    negative = s[0] == '-';
-    i = 1;
-  }
-  if (i >= s.size()) return false;
-  long v = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    if (v < 100000000L) v = v * 10 + (s[i] - '0');
-  }
-  value = negative ? -v : v;
-  return true;
-}
-
 long ReadNumber(platform::TextReader& f) {
   for (;;) {
     int c = f.Peek();
@@ -82,18 +63,50 @@ std::string WithoutControlCodes(std::string text) {
   return text;
 }
 
+bool ParseInteger(const std::string& s, long& value) {
+  if (s.empty()) return false;
+  std::size_t i = 0;
+  bool negative = false;
+  if (s[0] == '+' || s[0] == '-') {
+    negative = s[0] == '-';
+    i = 1;
+  }
+  if (i >= s.size()) return false;
+  long v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    if (v < 100000000L) v = v * 10 + (s[i] - '0');
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+std::string CallerNameFrom(const std::string& name) {
+  std::string upper = WithoutControlCodes(name).substr(0, kDoorTextCapacity);
+  UpperString(upper);
+  return upper;
+}
+
+void SetSpeed(DoorInfo& Info, long speed) {
+  Info.PortSpeed = static_cast<uint16_t>(speed);
+  Info.BoardSpeed = speed > 0 ? static_cast<uint32_t>(speed) : 0;
+}
+
+void NoRecordTexts(DoorInfo& Info) {
+  Info.PhoneNumber = "No Phone record";
+  Info.MenuName = "No Menu record";
+  Info.CurrUserLine3 = 0;
+}
+
 void ReadCurrUser(DoorInfo& Info, platform::TextReader& f) {
-  std::string name = WithoutControlCodes(ReadText(f, 255));
-  UpperString(name);
-  Info.CallerName = name.substr(0, kDoorTextCapacity);
+  Info.CallerName = CallerNameFrom(ReadText(f, 255));
   Info.SecurityLevel = static_cast<int16_t>(ReadNumber(f));
   Info.CurrUserLine3 = static_cast<int16_t>(ReadNumber(f));
   Info.PhoneNumber = ReadText(f, kDoorTextCapacity);
   Info.City = ReadText(f, kDoorTextCapacity);
   Info.ComPort = static_cast<uint8_t>(ReadNumber(f));
   long speed = ReadNumber(f);
-  Info.PortSpeed = static_cast<uint16_t>(speed);
-  Info.BoardSpeed = speed > 0 ? static_cast<uint32_t>(speed) : 0;
+  SetSpeed(Info, speed);
   const std::string rate = std::to_string(static_cast<uint16_t>(speed));
   std::string parity = ReadText(f, 255);
   Info.Parity = parity.empty() ? ' ' : parity[0];
@@ -197,10 +210,8 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
         break;
     }
   }
-  Info.PhoneNumber = "No Phone record";
-  Info.CurrUserLine3 = 0;
+  NoRecordTexts(Info);
   Info.PortSpeed = static_cast<uint16_t>(Info.ConnectSpeed);
-  Info.MenuName = "No Menu record";
 }
 
 }  // namespace vorlan

@@ -16,6 +16,19 @@ namespace vorlan {
 // board gives one in a name.
 std::string WithoutControlCodes(std::string text);
 
+// The rest is shared with the DOOR.SYS and DOOR32.SYS readers.
+
+// Parses a signed decimal integer; false when the text is not one.
+bool ParseInteger(const std::string& s, long& value);
+// The caller's name as every reader stores it: without control codes, cut to
+// kDoorTextCapacity, upper case.
+std::string CallerNameFrom(const std::string& name);
+// The port and board speeds from the speed a drop file gives.
+void SetSpeed(DoorInfo& Info, long speed);
+// The phone number, menu name and CurrUserLine3 of a drop file that has
+// none of them, as DORINFO1.DEF leaves them.
+void NoRecordTexts(DoorInfo& Info);
+
 void ReadCurrUser(DoorInfo& Info, platform::TextReader& file);
 void ReadDorInfo(DoorInfo& Info, platform::TextReader& file);
 

@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "doorkit/drop_file_fixture.h"
 #include "doorkit/drop_files.h"
 #include "platform/program_end.h"
-#include "support/fakes.h"
 
 namespace vorlan {
 namespace {
 
-using testing::TempDir;
-
-DoorInfo ReadWith(void (*reader)(DoorInfo&, platform::TextReader&), const std::string& text,
-                  DoorInfo info = {}) {
-  TempDir dir;
-  dir.Write("drop", text);
-  platform::TextReader f;
-  f.Open("drop");
-  reader(info, f);
-  return info;
-}
+using testing::ReadWith;
 
 std::string CurrUser(const std::string& port_speed, const std::string& connect,
                      const std::string& graphics = "ANSI") {

@@ -7,9 +7,6 @@
 
 namespace vorlan {
 
-namespace {
-
-// Key rule: S stops; Enter counts as C; C continues without further pauses.
 uint8_t ApplyKey(uint8_t key, bool& Stop, bool& NonStop) {
   if (UpperChar(key) == 'S') {
     Stop = true;
@@ -19,8 +16,6 @@ uint8_t ApplyKey(uint8_t key, bool& Stop, bool& NonStop) {
   if (UpperChar(key) == 'C') NonStop = true;
   return key;
 }
-
-}  // namespace
 
 void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Port, bool Fossil, bool Local,
                 bool Echo, uint8_t Ansi, bool& Stop, bool& NonStop) {

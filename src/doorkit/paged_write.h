@@ -9,6 +9,10 @@ namespace vorlan {
 
 inline constexpr int16_t kPageLines = 16;
 
+// The pause prompt's key rule: S stops; Enter counts as C; C continues
+// without further pauses. Answers the key, Enter turned into 'C'.
+uint8_t ApplyKey(uint8_t key, bool& Stop, bool& NonStop);
+
 // Looks at a key typed meanwhile and, with LineCount 16 and no continue
 // answer given, shows the pause prompt and waits for C, Enter or S. Stop is
 // set for S, NonStop for C and Enter; neither is ever cleared here.

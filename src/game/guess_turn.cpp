@@ -25,7 +25,6 @@ constexpr const char* kBodyParts[kLastBodyPart] = {
     "head.ans",     "neck.ans",     "body.ans",     "leftleg.ans",  "rightleg.ans", "leftarm.ans",
     "rightarm.ans", "lefthand.ans", "rghthand.ans", "leftfoot.ans", "rightfot.ans"};
 constexpr int kMinimumPoints = 5;
-constexpr uint8_t kDefinitionWidth = 39;
 constexpr int16_t kRightHalf = 40;
 
 // Screen places of the turn.
@@ -194,8 +193,8 @@ void ShowOutcome(CallState& cs, const Turn& t, int8_t Points) {
   cs.PausePrompt();
   cs.ClearLines(10, kResultCol, 24);
 
-  std::string text = "The definition of " + t.Word + " is \"" + t.Definition + ".\"";
-  SendDefinitionLines(cs, ColourDefinitionLines(text, t.Word, kDefinitionWidth), kRightHalf);
+  std::string text = DefinitionText(t.Word, t.Definition);
+  SendDefinitionLines(cs, ColourDefinitionLines(text, t.Word, kDefinitionColumns), kRightHalf);
   cs.Down(1);
   cs.LineStart();
   cs.Right(kRightHalf);

@@ -38,7 +38,7 @@ std::string AskConfigName(LocalScreen& screen) {
     WriteMarkup(screen, "@licfYou entered " + name + ", is this ok@lgrf?");
     bool confirmed = ReadChoice(screen, "YN") == 'Y';
     ClearRows(screen, kNameRow + 1, kQuestionCol, kNameRow + 3);
-    if (confirmed && name.size() >= 3 && name.compare(name.size() - 3, 3, "CFG") == 0) return name;
+    if (confirmed && name.ends_with("CFG")) return name;
   }
 }
 

@@ -52,11 +52,6 @@ std::string DirectoryPart(const std::string& name) {
   return name.substr(0, last);
 }
 
-bool EndsWith(const std::string& s, std::string_view ending) {
-  return s.size() >= ending.size() &&
-         s.compare(s.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 // Asks for the directory of the drop file until it exists; returns it
 // upper-cased and ready to take the file's name (empty: the door's own
 // directory).
@@ -91,7 +86,7 @@ std::string AskFileToCreate(LocalScreen& screen, int PromptCol, std::string_view
     std::string dir = DirectoryPart(name);
     if (!dir.empty() && !platform::IsEnterableDirectory(dir)) continue;
     UpperString(name);
-    if (!EndsWith(name, Ending)) continue;
+    if (!name.ends_with(Ending)) continue;
     std::string path = platform::ResolvePath(name);
     if (platform::IsEnterableDirectory(path)) continue;  // a directory of that name
     return path;

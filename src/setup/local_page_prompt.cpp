@@ -3,32 +3,24 @@
 
 #include <string>
 
-#include "doorkit/keys.h"
 #include "doorkit/output.h"
+#include "doorkit/paged_write.h"
 #include "setup/markup.h"
 
 namespace vorlan::setup {
 
 namespace {
 
-// Reads a waiting key, if any, and notes what it asks for.
+// Reads a waiting key and notes what it asks for; answers it in upper case.
 char TakeKey(LocalScreen& screen, bool& Stop, bool& NonStop) {
-  if (!LocalKeyWaiting(screen)) return 0;
-  char key = UpperChar(ReadLocalKey(screen));
-  if (key == 'S') {
-    Stop = true;
-  } else if (key == static_cast<char>(kKeyEnter)) {
-    key = 'C';
-  }
-  if (key == 'C') NonStop = true;
-  return key;
+  return UpperChar(ApplyKey(ReadLocalKey(screen), Stop, NonStop));
 }
 
 }  // namespace
 
 void LocalPagePrompt(LocalScreen& screen, int16_t PageLen, int16_t LineNo, bool& Stop,
                      bool& NonStop) {
-  char key = TakeKey(screen, Stop, NonStop);
+  char key = LocalKeyWaiting(screen) ? TakeKey(screen, Stop, NonStop) : 0;
   if (PageLen != 0 && LineNo % PageLen == 0 && key != 'C' && !NonStop) key = 'P';
   if (key != 'P') return;
 

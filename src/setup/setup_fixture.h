@@ -11,6 +11,7 @@
 
 #include "setup/local_screen.h"
 #include "support/fakes.h"
+#include "support/record_bytes.h"
 
 namespace vorlan::setup {
 
@@ -44,18 +45,6 @@ struct SetupScreen {
   LocalScreen screen{console, clock};
 };
 
-// What the screen shows of the output: the text without its escape sequences.
-inline std::string Visible(const std::string& bytes) {
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-      i += 2;
-      while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~')) ++i;
-      continue;
-    }
-    out += bytes[i];
-  }
-  return out;
-}
+using testing::Visible;
 
 }  // namespace vorlan::setup

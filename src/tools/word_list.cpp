@@ -14,12 +14,6 @@ bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsSeparator(char c) { return c == ' ' || c == '-'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 std::string Quoted(char c) {
   const auto u = static_cast<unsigned char>(c);
   if (u < 0x20 || u >= 0x7F) {
@@ -30,6 +24,12 @@ std::string Quoted(char c) {
 }
 
 }  // namespace
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
 
 std::string CheckWord(std::string_view word) {
   if (word.empty()) return "the word is empty";
@@ -65,8 +65,7 @@ std::string CheckDefinition(std::string_view definition) {
 }
 
 bool DefinitionFits(std::string_view word, std::string_view definition) {
-  const std::string shown =
-      "The definition of " + std::string(word) + " is \"" + std::string(definition) + ".\"";
+  const std::string shown = DefinitionText(word, definition);
   WrappedLines lines;
   WrapText(shown, lines, kDefinitionColumns);
   std::size_t placed = 0;
@@ -78,7 +77,7 @@ std::string DefinitionWarning(std::string_view word, std::string_view definition
   std::vector<std::string> reasons;
   if (!DefinitionFits(word, definition)) {
     reasons.push_back("the definition is too long for the guessing turn to show whole (" +
-                      std::to_string(kDefinitionLines) + " lines of " +
+                      std::to_string(kWrapLines) + " lines of " +
                       std::to_string(kDefinitionColumns) + " columns)");
   }
   if (!definition.empty() && definition.back() == '.') {

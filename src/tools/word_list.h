@@ -39,11 +39,6 @@ struct WordList {
   std::vector<WordListProblem> Warnings;
 };
 
-// The columns and lines the guessing turn has for "The definition of WORD is
-// \"...\"" (with the full stop the door adds).
-inline constexpr uint8_t kDefinitionColumns = 39;
-inline constexpr std::size_t kDefinitionLines = 7;
-
 // True when the guessing turn shows the whole definition of `word`.
 bool DefinitionFits(std::string_view word, std::string_view definition);
 
@@ -51,6 +46,9 @@ bool DefinitionFits(std::string_view word, std::string_view definition);
 // whole; it ends in a full stop or holds a double quote, both of which the
 // door adds itself), or an empty text when it will.
 std::string DefinitionWarning(std::string_view word, std::string_view definition);
+
+// `s` without the spaces and tabs at either end.
+std::string_view Trim(std::string_view s);
 
 // Why `word` is not a valid dictionary word, or an empty text when it is.
 // A word is 2 to 25 characters of upper-case A-Z, with single spaces or

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "data/record_chunks.h"
 #include "doorkit/output.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -33,12 +34,10 @@ std::string_view WordOfLine(std::string_view line) {
 
 std::vector<DictionaryEntry> ReadRecords(platform::RecordFile& file) {
   std::vector<DictionaryEntry> entries;
-  DictionaryBytes bytes{};
-  file.Seek(0);
-  for (int32_t n = file.RecordCount(); n > 0; --n) {
-    file.Read(bytes.data());
-    entries.push_back(DecodeDictionaryEntry(bytes.data()));
-  }
+  ForEachRecord(file, file.RecordCount(), [&](int32_t, const uint8_t* bytes) {
+    entries.push_back(DecodeDictionaryEntry(bytes));
+    return true;
+  });
   return entries;
 }
 
@@ -105,14 +104,19 @@ bool RemoveDecided(const std::string& path, const std::vector<DictionaryEntry>& 
       error = path + " stays locked by a door; try again later";
       return false;
     }
-    std::vector<DictionaryEntry> entries = ReadRecords(file);
-    for (const DictionaryEntry& gone : decided) {
-      auto it = std::find(entries.begin(), entries.end(), gone);
-      if (it != entries.end()) entries.erase(it);
-    }
-    file.Seek(0);
-    for (const DictionaryEntry& e : entries) file.Write(EncodeDictionaryEntry(e).data());
-    file.Truncate();
+    // The first copy of each decided entry goes; the rest are written back
+    // encoded afresh, so whatever lies past the end of a text is cleared.
+    std::vector<DictionaryEntry> pending = decided;
+    CompactRecords(file, 0, file.RecordCount(), [&](int32_t, uint8_t* bytes) {
+      DictionaryEntry e = DecodeDictionaryEntry(bytes);
+      auto it = std::find(pending.begin(), pending.end(), e);
+      if (it != pending.end()) {
+        pending.erase(it);
+        return false;
+      }
+      EncodeDictionaryEntryAt(e, bytes);
+      return true;
+    });
     if (answer == 0) platform::UnlockRegion(file.Handle(), 0, range);
     file.Close();
   } catch (const platform::ProgramEnd& end) {

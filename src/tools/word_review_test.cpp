@@ -6,6 +6,7 @@
 
 #include "support/fakes.h"
 #include "tools/text_file.h"
+#include "tools/word_list.h"
 
 namespace vorlan {
 namespace {
@@ -13,12 +14,8 @@ namespace {
 using testing::TempDir;
 
 std::string Records(const std::vector<DictionaryEntry>& entries) {
-  std::string bytes;
-  for (const DictionaryEntry& e : entries) {
-    DictionaryBytes b = EncodeDictionaryEntry(e);
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return bytes;
+  const std::vector<uint8_t> bytes = EncodeWordFile(entries);
+  return {bytes.begin(), bytes.end()};
 }
 
 std::vector<DictionaryEntry> ReadRecords(const TempDir& dir, const std::string& name) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
 #include "tools/text_file.h"
 #include "tools/word_list.h"
@@ -11,8 +10,6 @@
 namespace vorlan {
 
 namespace {
-
-constexpr std::size_t kMaxWords = 32767;
 
 // Words a shortened definition must not end on.
 constexpr std::string_view kDangling[] = {"a",    "an",  "the", "of",  "or",   "and", "to",
@@ -116,18 +113,12 @@ Synset SynsetAt(std::string_view data, long offset, std::string_view lemma) {
   return s;
 }
 
-std::string Trim(std::string s) {
-  std::size_t first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 // Drops what a cut left hanging at the end: blanks, punctuation, an open
 // parenthesis and the small words that lead into something.
 std::string TidyEnd(std::string s) {
   for (bool changed = true; changed;) {
     changed = false;
-    s = Trim(s);
+    s = std::string(Trim(s));
     while (!s.empty() && std::string_view(",;:.-(").find(s.back()) != std::string_view::npos) {
       s.pop_back();
       changed = true;
@@ -186,7 +177,6 @@ std::string FitGloss(std::string_view word, std::string_view gloss) {
     std::size_t space = text.rfind(' ');
     text = TidyEnd(space == std::string::npos ? std::string{} : text.substr(0, space));
   }
-  if (text.size() > kDefinitionCapacity) return {};
   return text;
 }
 
@@ -240,7 +230,7 @@ std::vector<DictionaryEntry> SelectWordNetEntries(const std::vector<WordNetPart>
     if (a_met != b_met) return a_met;
     return a.second.Count < b.second.Count;
   });
-  chosen.resize(std::min({chosen.size(), options.Size, kMaxWords}));
+  chosen.resize(std::min({chosen.size(), options.Size, kMaxDictionaryWords}));
 
   std::vector<DictionaryEntry> entries;
   entries.reserve(chosen.size());
