@@ -11,7 +11,9 @@
 //                 (358 bytes, little-endian, no padding, no file header)
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +25,13 @@ inline constexpr std::size_t kUserRecordSize = 358;
 inline constexpr std::size_t kGameSlotCount = 75;
 inline constexpr std::size_t kDateCapacity = 8;
 inline constexpr std::size_t kNameCapacity = 40;
+
+// The slots in use of a list that stores `GameCount`: a count outside
+// 0..kGameSlotCount is taken as the nearest bound.
+inline constexpr std::size_t ListedSlots(int32_t GameCount) {
+  return static_cast<std::size_t>(
+      std::clamp<int32_t>(GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
+}
 
 struct UserRecord {
   std::string LastCallDate;

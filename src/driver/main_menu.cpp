@@ -62,7 +62,7 @@ void SendMenuText(CallState& cs, const std::string& text) {
 void ShowMainMenu(CallState& cs) {
   CountGames(cs);
   if (!cs.YourGamesFileName.empty()) {
-    WriteBulletin(cs, cs.YourGamesFileName, [](platform::TextWriter&) {});  // emptied
+    WriteBulletin(cs, cs.YourGamesFileName, "");  // emptied
   }
   // The caller's own games file is rewritten only for a caller in games; his
   // list is checked against the game file even when it names none.

@@ -45,8 +45,7 @@ int AttemptWithRetry(CallState& cs, const std::function<int()>& attempt, bool gi
   return 0;
 }
 
-bool WriteBulletin(CallState& cs, const std::string& path,
-                   const std::function<void(platform::TextWriter&)>& write) {
+bool WriteBulletin(CallState& cs, const std::string& path, std::string_view text) {
   const std::string resolved = platform::ResolvePath(path);
   platform::TextWriter out;
   int err = 0;
@@ -54,7 +53,7 @@ bool WriteBulletin(CallState& cs, const std::string& path,
     ReportNotWritten(cs, resolved, err);
     return false;
   }
-  write(out);
+  out.Write(text);
   if (AttemptWithRetry(cs, [&] { return out.Finish() ? 0 : errno; }, true, err) == 0) {
     out.Discard();
     ReportNotWritten(cs, resolved, err);

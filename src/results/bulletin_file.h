@@ -7,28 +7,21 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "data/call_state.h"
 #include "platform/files.h"
 
 namespace vorlan {
 
-// Writes the bulletin `path` (in the current directory unless the path says
-// otherwise; a name that differs only in letter case is reused) through
-// `write`, and puts it in place of the old one whole. The creation and the
+// Writes `text` as the bulletin `path` (in the current directory unless the
+// path says otherwise; a name that differs only in letter case is reused),
+// and puts it in place of the old one whole. The creation and the
 // putting in place each follow CreateWithRetry's rule (a half-second wait
 // after each attempt but the first, ten at most), except that a failure no
 // wait can clear (a full disk, a read-only file or file system, a directory
 // of that name) is given up at once. Answers whether the bulletin was written.
-//
-// Whatever `write` throws (a run-time error on a record file, a refused lock)
-// goes on up, and the old bulletin stays.
-//
-//   WriteBulletin(cs, kTopTenFileName, [&](platform::TextWriter& out) {
-//     out.WriteLine(...);
-//   });
-bool WriteBulletin(CallState& cs, const std::string& path,
-                   const std::function<void(platform::TextWriter&)>& write);
+bool WriteBulletin(CallState& cs, const std::string& path, std::string_view text);
 
 // Tries `attempt` (answering 0 when done, else the errno of its failure)
 // under CreateWithRetry's rule: each try after the first is followed by a

@@ -76,7 +76,7 @@ TEST_F(BulletinFailureTest, AFullDiskLeavesTheOldBulletinWhole) {
 
 TEST_F(BulletinFailureTest, AMissingDirectoryIsWaitedForThenReported) {
   t.console.output.clear();
-  EXPECT_FALSE(WriteBulletin(cs, "sub/x.bul", [](platform::TextWriter&) {}));
+  EXPECT_FALSE(WriteBulletin(cs, "sub/x.bul", ""));
   EXPECT_EQ(t.clock.delays, std::vector<int>(9, 500));
   EXPECT_EQ(t.console.output, "Could not write sub/x.bul: No such file or directory\r\n");
 }

@@ -28,6 +28,12 @@ inline constexpr std::string_view kBlue = "\x1b[34m";
 inline constexpr std::string_view kMagenta = "\x1b[35m";
 inline constexpr std::string_view kCyan = "\x1b[36m";
 
+// Adds a line of a bulletin, with its CR LF, to the bulletin's text.
+inline void AddLine(std::string& text, std::string_view line) {
+  text += line;
+  text += "\r\n";
+}
+
 // The text followed by spaces up to `width` characters; a longer text is
 // kept whole and widens its column.
 inline std::string PadTo(std::string_view text, std::size_t width) {

@@ -7,7 +7,6 @@
 #include "doorkit/highlight_key.h"
 #include "doorkit/keys.h"
 #include "doorkit/output.h"
-#include "doorkit/paged_write.h"
 #include "doorkit/status_line.h"
 #include "platform/program_end.h"
 #include "results/show_text_file.h"

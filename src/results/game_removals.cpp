@@ -17,12 +17,6 @@ GameRemovals::GameRemovals(int32_t games)
   for (int32_t i = 1; i <= original_; ++i) tree_[Index(i)] = i & -i;
 }
 
-int32_t GameRemovals::KeptBefore(int32_t v) const {
-  int32_t sum = 0;
-  for (int32_t i = v; i > 0; i -= i & -i) sum += tree_[Index(i)];
-  return sum;
-}
-
 int32_t GameRemovals::FirstPositionOf(int32_t N) const {
   // The smallest first position with N games still there before it.
   int32_t at = 0;
@@ -40,7 +34,10 @@ int32_t GameRemovals::FirstPositionOf(int32_t N) const {
 }
 
 int32_t GameRemovals::PositionNow(int32_t first_position) const {
-  return KeptBefore(first_position);
+  // The games still there among first positions 0 .. first_position - 1.
+  int32_t sum = 0;
+  for (int32_t i = first_position; i > 0; i -= i & -i) sum += tree_[Index(i)];
+  return sum;
 }
 
 void GameRemovals::RemoveAt(int32_t N) {
@@ -53,8 +50,7 @@ void GameRemovals::RemoveAt(int32_t N) {
 
 void GameRemovals::ApplyTo(UserRecord& user) const {
   if (order_.empty()) return;
-  const auto count = static_cast<std::size_t>(
-      std::clamp<int32_t>(user.GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
+  const std::size_t count = ListedSlots(user.GameCount);
   auto& slots = user.GameSlots;
 
   std::array<int32_t, kGameSlotCount> games{};

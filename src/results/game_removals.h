@@ -54,8 +54,6 @@ class GameRemovals {
 
  private:
   static std::size_t Index(int32_t v) { return static_cast<std::size_t>(v); }
-  // Games still there among first positions 0 .. v - 1.
-  int32_t KeptBefore(int32_t v) const;
   // The first position of the game at position N now.
   int32_t FirstPositionOf(int32_t N) const;
 

@@ -23,17 +23,6 @@ std::string_view YearDigits(std::string_view date) {
   return date.size() > 6 ? date.substr(6, 2) : std::string_view{};
 }
 
-// Compared a character at a time: this runs for every user at every start.
-bool SameYearDigits(std::string_view a, std::string_view b) {
-  const std::string_view x = YearDigits(a);
-  const std::string_view y = YearDigits(b);
-  if (x.size() != y.size()) return false;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    if (x[i] != y[i]) return false;
-  }
-  return true;
-}
-
 bool StoredUserIsInactive(const uint8_t* bytes, const CallState& cs) {
   return UserIsInactive(StoredLastCallDate(bytes), StoredLastCallDay(bytes), cs);
 }
@@ -45,8 +34,7 @@ bool StoredUserIsInactive(const uint8_t* bytes, const CallState& cs) {
 // file) takes nothing out: removing "game -1" would renumber every list.
 void RemoveListedGames(GameRemovals& removals, UserRecord user) {
   auto& slots = user.GameSlots;
-  const auto count = static_cast<std::size_t>(
-      std::clamp<int32_t>(user.GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
+  const std::size_t count = ListedSlots(user.GameCount);
   for (std::size_t j = 0; j < count; ++j) {
     const int32_t N = slots[j];
     if (N < 0 || N >= removals.Count()) continue;
@@ -66,21 +54,9 @@ bool UpdateKeptUser(const GameRemovals& removals, uint8_t* bytes, int32_t at,
   if (removals.Removed() == 0) return false;
   // Numbers below the first game removed name games that neither go nor
   // move: a list of only those (and free slots) stays as it is.
-  const auto listed = static_cast<std::size_t>(
-      std::clamp<int32_t>(StoredGameCount(bytes), 0, static_cast<int32_t>(kGameSlotCount)));
-  bool touched = false;
-  for (std::size_t i = 0; i < listed && !touched; ++i) {
-    touched = StoredGameSlot(bytes, i) >= removals.FirstRemoved();
-  }
-  if (!touched) return false;
-  const UserRecord before = DecodeUserRecord(bytes);
-  UserRecord user = before;
-  removals.ApplyTo(user);
-  if (user == before) return false;
-  HoldMovedSlots(user, at, removals.FirstRemoved(), removals.Original(), pending);
-  const UserBytes changed = EncodeUserRecord(user);
-  std::copy(changed.begin(), changed.end(), bytes);
-  return true;
+  return RenumberStoredList(
+      bytes, at, removals.FirstRemoved(), removals.Original(),
+      [&removals](UserRecord& user) { removals.ApplyTo(user); }, &pending);
 }
 
 // What the first pass finds in one range of the user file.
@@ -114,7 +90,7 @@ UserScan ScanUsers(const platform::RecordFile& file, int32_t first, int32_t end,
 
 int32_t DateAge(std::string_view Date, int16_t Day, const CallDate& Today) {
   const int32_t age = static_cast<int32_t>(Today.DayOfYear) - static_cast<int32_t>(Day);
-  return SameYearDigits(Date, Today.DateText) ? age : age + kDaysPerYear;
+  return YearDigits(Date) == YearDigits(Today.DateText) ? age : age + kDaysPerYear;
 }
 
 bool UserIsInactive(std::string_view LastCallDate, int16_t LastCallDay, const CallState& cs) {

@@ -2,6 +2,7 @@
 #include "results/remove_game.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "data/file_access.h"
 #include "data/game_record.h"
@@ -15,24 +16,14 @@ namespace vorlan {
 
 namespace {
 
-// Moves the records after GameNumber down one place; answers whether
-// GameNumber named a record.
-bool MoveGamesDown(platform::RecordFile& GameFile, int32_t GameNumber) {
+// Moves every record after GameNumber down one place and cuts the file by
+// one record, without locking: for a caller that holds the game file's lock
+// itself. A number that names no record changes nothing.
+void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber) {
   const int32_t count = GameFile.RecordCount();
-  if (GameNumber < 0 || GameNumber >= count) return false;
-  GameBytes bytes{};
-  for (int32_t i = GameNumber; i <= count - 2; ++i) {
-    GameFile.Seek(i + 1);
-    GameFile.Read(bytes.data());
-    GameFile.Seek(i);
-    GameFile.Write(bytes.data());
-  }
-  return true;
-}
-
-void CutLastRecord(platform::RecordFile& GameFile) {
-  GameFile.Seek(GameFile.RecordCount() - 1);
-  GameFile.Truncate();
+  if (GameNumber < 0 || GameNumber >= count) return;
+  CompactRecords(GameFile, GameNumber, count,
+                 [GameNumber](int32_t n, uint8_t*) { return n != GameNumber; });
 }
 
 }  // namespace
@@ -52,14 +43,9 @@ void RemoveGameRecord(CallState& cs, platform::RecordFile& GameFile, int32_t Gam
   if (lock) platform::UnlockRegion(GameFile.Handle(), 0, length);
 }
 
-void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber) {
-  if (MoveGamesDown(GameFile, GameNumber)) CutLastRecord(GameFile);
-}
-
 bool RemoveGameFromSlots(UserRecord& user, int32_t GameNumber) {
   auto& slots = user.GameSlots;
-  const auto count = static_cast<std::size_t>(
-      std::clamp<int32_t>(user.GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
+  const std::size_t count = ListedSlots(user.GameCount);
   bool found = false;
   for (std::size_t i = 0; i < count; ++i) {
     if (!found && slots[i] == GameNumber) found = true;
@@ -72,9 +58,23 @@ bool RemoveGameFromSlots(UserRecord& user, int32_t GameNumber) {
   return found;
 }
 
-void RemoveGameFromUsers(CallState& cs, int32_t GameNumber) {
-  SharedRecordFile users(cs, OpenUserFile());
-  RemoveGameFromUsers(users, GameNumber);
+bool RenumberStoredList(uint8_t* bytes, int32_t at, int32_t from, int32_t end,
+                        const std::function<void(UserRecord&)>& change,
+                        std::vector<PendingSlot>* pending) {
+  const std::size_t listed = ListedSlots(StoredGameCount(bytes));
+  bool touched = false;
+  for (std::size_t i = 0; i < listed && !touched; ++i) {
+    touched = StoredGameSlot(bytes, i) >= from;
+  }
+  if (!touched) return false;
+  const UserRecord before = DecodeUserRecord(bytes);
+  UserRecord user = before;
+  change(user);
+  if (user == before) return false;
+  if (pending != nullptr) HoldMovedSlots(user, at, from, end, *pending);
+  const UserBytes changed = EncodeUserRecord(user);
+  std::copy(changed.begin(), changed.end(), bytes);
+  return true;
 }
 
 namespace {
@@ -85,36 +85,22 @@ namespace {
 void UnlistGame(SharedRecordFile& users, int32_t GameNumber, int32_t games,
                 std::vector<PendingSlot>* pending) {
   EditRecords(users.File(), users.RecordCount(), [&](int32_t n, uint8_t* bytes) {
-    // Only a user with a listed number from GameNumber up can change; a
-    // record that does not change is left as it lies, byte for byte.
-    const auto count = static_cast<std::size_t>(
-        std::clamp<int32_t>(StoredGameCount(bytes), 0, static_cast<int32_t>(kGameSlotCount)));
-    bool affected = false;
-    for (std::size_t i = 0; i < count && !affected; ++i) {
-      affected = StoredGameSlot(bytes, i) >= GameNumber;
-    }
-    if (!affected) return false;
-    UserRecord user = DecodeUserRecord(bytes);
-    const UserRecord before = user;
-    RemoveGameFromSlots(user, GameNumber);
-    if (user == before) return false;
-    if (pending != nullptr) HoldMovedSlots(user, n, GameNumber, games, *pending);
-    const UserBytes changed = EncodeUserRecord(user);
-    std::copy(changed.begin(), changed.end(), bytes);
-    return true;
+    return RenumberStoredList(
+        bytes, n, GameNumber, games,
+        [GameNumber](UserRecord& user) { RemoveGameFromSlots(user, GameNumber); }, pending);
   });
 }
 
 }  // namespace
 
-void RemoveGameFromUsers(SharedRecordFile& users, int32_t GameNumber) {
+void RemoveGameFromUsers(CallState& cs, int32_t GameNumber) {
+  SharedRecordFile users(cs, OpenUserFile());
   UnlistGame(users, GameNumber, 0, nullptr);
 }
 
 void HoldMovedSlots(UserRecord& user, int32_t at, int32_t from, int32_t end,
                     std::vector<PendingSlot>& pending) {
-  const auto listed = static_cast<std::size_t>(
-      std::clamp<int32_t>(user.GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
+  const std::size_t listed = ListedSlots(user.GameCount);
   for (std::size_t i = 0; i < listed; ++i) {
     const int32_t game = user.GameSlots[i];
     if (game >= from && game < end) {

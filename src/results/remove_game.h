@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "data/call_state.h"
@@ -22,19 +23,11 @@ namespace vorlan {
 // nothing, so that a stale number can never cut off another caller's game.
 void RemoveGameRecord(CallState& cs, platform::RecordFile& GameFile, int32_t GameNumber);
 
-// Moves every record after GameNumber down one place and cuts the file by
-// one record, without locking: for a caller that holds the game file's lock
-// itself. A number that names no record changes nothing.
-void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber);
-
 // Removes GameNumber from every user's GameSlots in vorluser.dat (found in
 // the current directory or along PATH; opened, locked and closed here): the
 // slots after it move up one, the last used slot becomes free, GameCount
 // drops by one, and every number above GameNumber drops by one.
 void RemoveGameFromUsers(CallState& cs, int32_t GameNumber);
-
-// The same in a user file the caller has opened and locked.
-void RemoveGameFromUsers(SharedRecordFile& users, int32_t GameNumber);
 
 // A slot of the user file that is to be given its game's number once the
 // game file has closed its gap: until then the number it will hold names
@@ -49,6 +42,16 @@ struct PendingSlot {
 // game from `from` up to `end` becomes -1 and is noted in `pending`.
 void HoldMovedSlots(UserRecord& user, int32_t at, int32_t from, int32_t end,
                     std::vector<PendingSlot>& pending);
+
+// Renumbers in place, with `change`, the list of the encoded user record
+// `bytes` (record `at` of the user file). A record whose list names no number
+// from `from` up is not decoded: it stays as it lies, byte for byte, as does
+// one that `change` leaves as it was. With `pending`, a changed list has its
+// slots naming a game from `from` up to `end` held as HoldMovedSlots does.
+// Answers whether the record changed.
+bool RenumberStoredList(uint8_t* bytes, int32_t at, int32_t from, int32_t end,
+                        const std::function<void(UserRecord&)>& change,
+                        std::vector<PendingSlot>* pending);
 
 // Writes each pending slot's number into its record of the open user file.
 void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<PendingSlot>& pending);

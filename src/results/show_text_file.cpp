@@ -93,7 +93,7 @@ void ShowTextFile(CallState& cs, const std::string& FileName, const std::string&
   }
 
   // Locked only while it is read, so the caller's reading holds no node up.
-  const bool lock = cs.LockingOn && size != 0;
+  const bool lock = cs.LockingOn;
   if (lock) WaitForFileAccess(cs.Door, file.Handle(), 0, size, cs.Fossil(), cs.Local());
   std::vector<std::string> lines = ReadShownLines(file.Handle(), path);
   if (lock) platform::UnlockRegion(file.Handle(), 0, size);
@@ -106,7 +106,6 @@ void ShowTextFile(CallState& cs, const std::string& FileName, const std::string&
     if (Stop) break;
     cs.SendLine(line);
     if (++shown < kLinesBetweenPauses) continue;
-    Stop = false;
     NonStop = false;
     PagedWrite(cs.Door, kPageLines, cs.Port(), cs.Fossil(), cs.Local(), true,
                cs.Door.Info.AnsiCaller ? 1 : 0, Stop, NonStop);

@@ -102,15 +102,16 @@ void WriteTopTen(CallState& cs) {
 
   // The bulletin is built whole and written with one write.
   std::string text;
-  auto line = [&text](const std::string& s) { text += s + "\r\n"; };
-  line(std::string(kBold) + std::string(kGreen) + "                           Top Ten Players in " +
-       std::string(kRed) + "VORLAN");
-  line(std::string(kBlue) + "       Name              total pts  wins  Involved in game #'s");
-  line(std::string(kCyan) + Border(kTopLeft, kTopJoin, kTopRight));
-  for (auto slot = Slots.rbegin(); slot != Slots.rend(); ++slot) line(Row(*slot));
-  line(Border(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
+  AddLine(text, std::string(kBold) + std::string(kGreen) +
+                    "                           Top Ten Players in " + std::string(kRed) +
+                    "VORLAN");
+  AddLine(text,
+          std::string(kBlue) + "       Name              total pts  wins  Involved in game #'s");
+  AddLine(text, std::string(kCyan) + Border(kTopLeft, kTopJoin, kTopRight));
+  for (auto slot = Slots.rbegin(); slot != Slots.rend(); ++slot) AddLine(text, Row(*slot));
+  AddLine(text, Border(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
 
-  WriteBulletin(cs, kTopTenFileName, [&](platform::TextWriter& out) { out.Write(text); });
+  WriteBulletin(cs, kTopTenFileName, text);
   users.Close();
 }
 

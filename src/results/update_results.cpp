@@ -50,8 +50,9 @@ void CreditWin(CallState& cs, const std::string& Winner) {
   const std::string name = Winner.substr(0, kNameCapacity);
   SharedRecordFile users(cs, OpenUserFile());
   ForEachRecord(users.File(), users.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
+    // Only the record of that name is decoded.
+    if (!HasUserName(bytes, name)) return true;
     UserRecord user = DecodeUserRecord(bytes);
-    if (user.UserName != name) return true;
     if (user.Wins < std::numeric_limits<int16_t>::max()) ++user.Wins;
     if (cs.CurrentUser.UserName == name) cs.CurrentUser.Wins = user.Wins;
     users.WriteRecord(n, EncodeUserRecord(user).data());

@@ -65,12 +65,11 @@ bool AddWinnersRow(CallState& cs, const std::string& row) {
     }
     old.Close();
   }
-  return WriteBulletin(cs, found.empty() ? std::string(kWinnersFileName) : found,
-                       [&](platform::TextWriter& out) {
-                         for (const std::string& line : kept) out.WriteLine(line);
-                         out.WriteLine(row);
-                         out.WriteLine(WinnersBottom());
-                       });
+  std::string text;
+  for (const std::string& line : kept) AddLine(text, line);
+  AddLine(text, row);
+  AddLine(text, WinnersBottom());
+  return WriteBulletin(cs, found.empty() ? std::string(kWinnersFileName) : found, text);
 }
 
 }  // namespace vorlan

@@ -12,7 +12,6 @@
 #include "doorkit/output.h"
 #include "platform/files.h"
 #include "results/bulletin_text.h"
-#include "results/shared_files.h"
 #include "results/bulletin_file.h"
 
 namespace vorlan {
@@ -30,11 +29,6 @@ constexpr std::size_t kKeptFront = 6;
 
 std::string Border(char left, char join, char right) {
   return bulletin::Border(left, join, right, {19, 6, 11, 19, 6, 11});
-}
-
-void AddLine(std::string& text, const std::string& line) {
-  text += line;
-  text += "\r\n";
 }
 
 void AddHead(std::string& text, std::string_view title) {
@@ -83,8 +77,7 @@ std::vector<int32_t> GamesOf(const platform::RecordFile& GameFile, int32_t count
 // the list does not name is added while a slot is free.
 void RepairGameList(UserRecord& user, const std::vector<int32_t>& own, int32_t games) {
   auto& slots = user.GameSlots;
-  const auto count = static_cast<std::size_t>(
-      std::clamp<int32_t>(user.GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
+  const std::size_t count = ListedSlots(user.GameCount);
   std::size_t used = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (slots[i] >= 0 && slots[i] < games) slots[used++] = slots[i];
@@ -138,11 +131,11 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
 
   // A slot that names no record of the file (left by a purge that was cut
   // short) has no row; the records named are read in one walk of the file.
-  const auto slots = std::clamp<int16_t>(User.GameCount, 0, static_cast<int16_t>(kGameSlotCount));
+  const std::size_t slots = ListedSlots(User.GameCount);
   std::vector<int32_t> numbers;
   int32_t end = 0;
-  for (int16_t i = 0; i < slots; ++i) {
-    const int32_t number = User.GameSlots[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < slots; ++i) {
+    const int32_t number = User.GameSlots[i];
     if (number < 0 || number >= count) continue;
     numbers.push_back(number);
     end = std::max(end, number + 1);
@@ -163,7 +156,7 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
     if (IsTurnOf(game, User.UserName)) turn = true;
   }
   AddFoot(text);
-  WriteBulletin(cs, cs.YourGamesFileName, [&](platform::TextWriter& out) { out.Write(text); });
+  WriteBulletin(cs, cs.YourGamesFileName, text);
 
   games.Close();
   return turn;
@@ -181,7 +174,7 @@ void WriteScoreBoard(CallState& cs, platform::RecordFile& GameFile) {
     return true;
   });
   AddFoot(text);
-  WriteBulletin(cs, kScoreBoardFileName, [&](platform::TextWriter& out) { out.Write(text); });
+  WriteBulletin(cs, kScoreBoardFileName, text);
   games.Close();
 }
 
