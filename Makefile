@@ -8,6 +8,10 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_BUILD ?= build-fuzz
 
+# The release build (no tests) and the test build (sanitizers, warnings as errors).
+CONFIGURE_RELEASE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_TESTS=OFF >/dev/null
+CONFIGURE_TEST    = cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON -DVORLAN_WERROR=ON >/dev/null
+
 .PHONY: all deps build door play test stress package bench fuzz format tidy clean
 
 all: build
@@ -16,13 +20,13 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_TESTS=OFF >/dev/null
+	$(CONFIGURE_RELEASE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only what the door needs: the compiler and CMake, the door and its dictionary.
 door:
 	@scripts/install-deps door
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_TESTS=OFF >/dev/null
+	$(CONFIGURE_RELEASE)
 	cmake --build $(BUILD) -j $(JOBS) --target vorlan vorlan_dictionary
 
 play: door
@@ -30,21 +34,21 @@ play: door
 	@cd $(DEMO) && ../$(BUILD)/src/driver/vorlan
 
 test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON -DVORLAN_WERROR=ON >/dev/null
+	$(CONFIGURE_TEST)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -LE stress
 
 # The long stress run: 32 doors on one data directory, some calls killed (VORLAN_STRESS_SEED
 # repeats a run).
 stress: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON -DVORLAN_WERROR=ON >/dev/null
+	$(CONFIGURE_TEST)
 	cmake --build $(TEST_BUILD) -j $(JOBS) --target e2e_stress_test
 	cd $(TEST_BUILD) && ctest --output-on-failure -V -L stress
 
 # The Debian package, in $(BUILD): vorlan_<version>_<arch>.deb.
 package:
 	@scripts/install-deps package
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_TESTS=OFF >/dev/null
+	$(CONFIGURE_RELEASE)
 	cmake --build $(BUILD) -j $(JOBS) --target package
 
 bench: build

@@ -5,7 +5,6 @@
 // file ends it in an orderly way or with the invalid-number error.
 #include <unistd.h>
 
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "doorkit/output.h"
 #include "driver/configuration.h"
 #include "fuzz_input.h"
 #include "platform/program_end.h"
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::size_t blank = w.find(' ');
     std::string word(w.substr(0, blank));
     std::string upper = word;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    UpperString(upper);
     // SETUP starts the interactive setup utility, and a path could name a device that never
     // ends: neither is the configuration reader's business.
     if (!word.empty() && upper != "SETUP" && word.find('/') == std::string::npos) {

@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "data/dictionary_entry.h"
 #include "data/game_record.h"
 #include "data/user_record.h"
 #include "door_fixture.h"
@@ -21,15 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using vorlan::testing::Bytes;
-
-const char* const kPictures[] = {"noose.ans",    "head.ans",     "neck.ans",     "body.ans",
-                                 "leftleg.ans",  "rightleg.ans", "leftarm.ans",  "rightarm.ans",
-                                 "lefthand.ans", "rghthand.ans", "leftfoot.ans", "rightfot.ans"};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 template <typename Record, std::size_t Size, typename Decode>
 std::vector<Record> Records(const fs::path& path, Decode decode) {
@@ -70,29 +58,13 @@ std::vector<int32_t> UsedSlots(const UserRecord& u) {
   return {u.GameSlots.begin(), u.GameSlots.begin() + u.GameCount};
 }
 
-DropFile Caller(const std::string& first, const std::string& last) {
-  DropFile d;
-  d.first_name = first;
-  d.last_name = last;
-  return d;
-}
-
-DoorOptions Node(const std::string& word) {
-  DoorOptions options = StillClock();
-  options.args = {word};
-  return options;
-}
-
 // The main menu is back: every variant ends with its help choice.
 constexpr const char* kMenuShown = "[H]elp, or [Q]uit";
 
 class CallerGames : public ::testing::Test {
  protected:
   CallerGames() {
-    for (const char* picture : kPictures) inst.CopyShare(picture);
-    // One word: every computer pick is ZEBRA.
-    const auto entry = EncodeDictionaryEntry({"ZEBRA", "A striped horse"});
-    inst.WriteFile("vorlan.wrd", std::string(entry.begin(), entry.end()));
+    InstallGallows(inst);
     inst.WriteConfig(config);
   }
 

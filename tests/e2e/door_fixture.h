@@ -2,6 +2,9 @@
 // test may change before it starts the door.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -31,6 +34,26 @@ inline std::string WordRecord(const std::string& word, const std::string& defini
   return bytes;
 }
 
+// Copies the gallows pictures and writes a dictionary of one word: every computer pick is `word`.
+inline void InstallGallows(Installation& inst, const std::string& word = "ZEBRA") {
+  for (const char* picture : kPictures) inst.CopyShare(picture);
+  inst.WriteFile("vorlan.wrd", WordRecord(word, "A striped horse"));
+}
+
+// The whole of a file as bytes; an empty string when there is no such file.
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// How often needle occurs in haystack, overlapping occurrences included.
+inline std::size_t Count(const std::string& haystack, const std::string& needle) {
+  std::size_t n = 0;
+  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
+    ++n;
+  return n;
+}
+
 // A clock that stands still for a whole minute from the start, for screens that must not change.
 inline DoorOptions StillClock() {
   DoorOptions options;
@@ -46,6 +69,21 @@ inline DoorOptions FastClock(std::string start = "2026-12-22 10:00:30") {
   options.fake_time = true;
   options.fake_start = std::move(start);
   return options;
+}
+
+// The door started with one command word (a node such as "2NODE"), its clock standing still.
+inline DoorOptions Node(const std::string& word) {
+  DoorOptions options = StillClock();
+  options.args = {word};
+  return options;
+}
+
+// The drop file of a local call by the named caller.
+inline DropFile Caller(const std::string& first, const std::string& last) {
+  DropFile d;
+  d.first_name = first;
+  d.last_name = last;
+  return d;
 }
 
 class DoorTest : public ::testing::Test {

@@ -3,29 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "door_fixture.h"
+#include "results/results_fixture.h"
 #include "support/record_bytes.h"
 
 namespace vorlan::e2e {
 namespace {
 
+using vorlan::testing::Lines;
 using vorlan::testing::Visible;
 
 constexpr char kPrompt[] = "Press (P)ause, (C)ontinue or (S)top?-";
 constexpr char kExamineMenu[] =
     "Show [T]opten list, [S]coreboard, [W]inners bulletin, [Y]our games, or [Q]uit?";
-
-std::size_t Count(const std::string& haystack, const std::string& needle) {
-  std::size_t n = 0;
-  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
-    ++n;
-  return n;
-}
 
 // The visible lines the door sent, in order, empty ones and the status line left out.
 std::vector<std::string> SentLines(std::string raw) {
@@ -39,16 +32,8 @@ std::vector<std::string> SentLines(std::string raw) {
                            at) +
                       2 - at);
   }
-  std::vector<std::string> lines;
-  const std::string text = Visible(raw);
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty()) lines.push_back(line);
-    start = end + 2;
-  }
+  std::vector<std::string> lines = Lines(Visible(raw));
+  std::erase(lines, std::string());
   return lines;
 }
 
@@ -121,8 +106,7 @@ TEST_F(ExamineScores, EachChoiceShowsItsBulletinOrItsMessageWithThePauses) {
 
 TEST_F(ExamineScores, HelpShowsThePlayerDocumentTwentyLinesAtATime) {
   inst.CopyShare("vorlplyr.doc");
-  std::ifstream in(inst.Dir() / "vorlplyr.doc", std::ios::binary);
-  const std::string doc{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string doc = ReadFile(inst.Dir() / "vorlplyr.doc");
   std::vector<std::string> lines;  // every line, empty ones too
   for (std::size_t start = 0; start < doc.size();) {
     std::size_t end = doc.find_first_of("\r\n", start);

@@ -11,8 +11,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,11 +26,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kUserRecordSize = 358;
 constexpr std::size_t kPointsAt = 356;
 constexpr char kOldTopTen[] = "the top ten as it was\r\n";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 UserRecord Caller(const std::string& name, int16_t points) {
   UserRecord u;
@@ -93,8 +86,7 @@ class OnAFullDisk : public ::testing::TestWithParam<FullDisk> {
     if (GetParam() == FullDisk::kFullTmpfs && !disk.Mounted()) return;
     inst.WriteConfig();
     inst.WriteDropFile();
-    for (const char* picture : kPictures) inst.CopyShare(picture);
-    inst.WriteFile("vorlan.wrd", WordRecord("ZEBRA", "A striped horse"));
+    InstallGallows(inst);
   }
   void SetUp() override {
     if (GetParam() == FullDisk::kFullTmpfs && !disk.Mounted()) {
@@ -178,8 +170,7 @@ TEST(UnwritableBulletin, IsReportedAndTheCallGoesOn) {
   Installation inst;
   inst.WriteConfig();
   inst.WriteDropFile();
-  for (const char* picture : kPictures) inst.CopyShare(picture);
-  inst.WriteFile("vorlan.wrd", WordRecord("ZEBRA", "A striped horse"));
+  InstallGallows(inst);
   fs::create_directory(inst.Dir() / "TOPTEN.BUL");
 
   DoorProcess d(inst, StillClock());

@@ -167,6 +167,7 @@ class DoorProcess {
   std::string Text(int row, int col, int len) const { return term_->Text(row, col, len); }
   ScreenCell Cell(int row, int col) const { return term_->Cell(row, col); }
   std::string Screen() const { return term_->Screen(); }
+  bool Shows(std::string_view text) const { return term_->Shows(text); }  // on one row
   std::pair<int, int> Cursor() const { return term_->Cursor(); }
   const std::string& RawOutput() const { return raw_; }
   pid_t Pid() const { return pid_; }

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "door_fixture.h"
@@ -23,17 +21,9 @@ constexpr int kCyan = 6;
 constexpr std::size_t kUserRecordSize = 358;
 constexpr std::size_t kTotalPointsOffset = 356;
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class ComputerGame : public DoorTest {
  protected:
-  ComputerGame() {
-    for (const char* picture : kPictures) inst.CopyShare(picture);
-    inst.WriteFile("vorlan.wrd", WordRecord("ZEBRA", "A striped horse"));
-  }
+  ComputerGame() { InstallGallows(inst); }
 
   // The caller's points as the user file holds them (the only caller's record).
   int TotalPointsInUserFile() {

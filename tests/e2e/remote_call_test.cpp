@@ -8,15 +8,10 @@
 #include <tuple>
 
 #include "caller_terminal.h"
-#include "data/dictionary_entry.h"
 #include "door_fixture.h"
 
 namespace vorlan::e2e {
 namespace {
-
-const char* const kPictures[] = {"noose.ans",    "head.ans",     "neck.ans",     "body.ans",
-                                 "leftleg.ans",  "rightleg.ans", "leftarm.ans",  "rightarm.ans",
-                                 "lefthand.ans", "rghthand.ans", "leftfoot.ans", "rightfot.ans"};
 
 const std::string kUartLineEnd("\0\r\n", 3);
 const std::string kFossilLineEnd = "\r\n";
@@ -33,10 +28,7 @@ class RemoteCall : public DoorTest {
   RemoteCall() {
     drop.port = "COM1";
     drop.speed = "2400 BAUD,N,8,1";
-    for (const char* picture : kPictures) inst.CopyShare(picture);
-    DictionaryBytes zebra = EncodeDictionaryEntry({"ZEBRA", "A striped horse"});
-    inst.WriteFile("vorlan.wrd",
-                   std::string_view(reinterpret_cast<const char*>(zebra.data()), zebra.size()));
+    InstallGallows(inst);
   }
   ~RemoteCall() override { door.reset(); }
 

@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "door_fixture.h"
 
@@ -16,13 +14,6 @@ namespace {
 constexpr int kMagenta = 5;
 constexpr int kLightRed = 9;
 constexpr int kLightMagenta = 13;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 DoorOptions SetupWord(std::vector<std::string> more = {}) {
   DoorOptions options = FastClock();  // the utility's five-second pauses pass quickly

@@ -8,9 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,15 +85,8 @@ std::string GameBytes(const std::string& one, const std::string& two, const std:
   return rec;
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::vector<StoredUser> ReadUsers(const fs::path& path) {
-  const std::string file = ReadAll(path);
+  const std::string file = ReadFile(path);
   EXPECT_EQ(file.size() % kUserRecord, 0u) << "a partial record in " << path;
   std::vector<StoredUser> users;
   for (std::size_t at = 0; at + kUserRecord <= file.size(); at += kUserRecord) {
@@ -121,28 +112,6 @@ void ExpectNewlyEnrolled(const StoredUser& u) {
   EXPECT_EQ(u.games, 0) << u.name;
   EXPECT_EQ(u.wins, 0) << u.name;
   EXPECT_EQ(u.points, 0) << u.name;
-}
-
-std::size_t Count(const std::string& haystack, const std::string& needle) {
-  std::size_t n = 0;
-  for (std::size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + 1)) {
-    ++n;
-  }
-  return n;
-}
-
-DoorOptions Node(const std::string& word) {
-  DoorOptions options = StillClock();
-  options.args = {word};
-  return options;
-}
-
-DropFile Caller(const std::string& first, const std::string& last) {
-  DropFile d;
-  d.first_name = first;
-  d.last_name = last;
-  return d;
 }
 
 class SharedFiles : public ::testing::Test {
@@ -172,7 +141,7 @@ TEST_F(SharedFiles, TwoNodesStartedAtOnceBothEnrolAndEveryRecordStaysIntact) {
 
   AnnAndBobCallAtOnce();
 
-  const std::string file = ReadAll(Users());
+  const std::string file = ReadFile(Users());
   ASSERT_EQ(file.size(), 3 * kUserRecord);
   EXPECT_EQ(file.substr(0, kUserRecord), carol);
   const std::vector<StoredUser> users = ReadUsers(Users());
@@ -213,7 +182,7 @@ int LockAsAnotherProgram(const fs::path& path) {
 TEST_F(SharedFiles, AUserFileLockedByAnotherProgramEndsTheCallAfterNineWaits) {
   inst.WriteDropFile(Caller("Ann", "Lee"), "DORINFO2.DEF");
   inst.WriteFile("vorluser.dat", UserBytes("CAROL KING", "12/01/26", 335));
-  const std::string before = ReadAll(Users());
+  const std::string before = ReadFile(Users());
 
   const int fd = LockAsAnotherProgram(Users());
   ASSERT_GE(fd, 0) << std::strerror(errno);
@@ -225,7 +194,7 @@ TEST_F(SharedFiles, AUserFileLockedByAnotherProgramEndsTheCallAfterNineWaits) {
   EXPECT_EQ(Count(door.RawOutput(), "Waiting to access file 33\r\n"), 9u);
   EXPECT_EQ(Count(door.RawOutput(), "Waiting to access file"), 9u);
   EXPECT_EQ(door.RawOutput().find("[Q]uit"), std::string::npos);
-  EXPECT_EQ(ReadAll(Users()), before);
+  EXPECT_EQ(ReadFile(Users()), before);
 }
 
 TEST_F(SharedFiles, ALockFreedWhileTheDoorWaitsIsTakenAndTheCallGoesOn) {

@@ -2,8 +2,6 @@
 // plays goes, and the caller's menu and games file follow the renumbered game file.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,11 +15,6 @@ namespace vorlan::e2e {
 namespace {
 
 using vorlan::testing::Bytes;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 UserRecord Stored(const std::string& name, const std::string& date, int16_t day,
                   const std::vector<int32_t>& games) {
@@ -46,10 +39,7 @@ GameRecord Game(const std::string& one, const std::string& two, const std::strin
 TEST(StartUpPurge, AnInactiveUserAndAnInactiveGameGoAndTheCallersMenuFollows) {
   Installation inst;
   inst.WriteConfig();  // users and games are kept 14 days
-  DropFile ann;
-  ann.first_name = "Ann";
-  ann.last_name = "Lee";
-  inst.WriteDropFile(ann);
+  inst.WriteDropFile(Caller("Ann", "Lee"));
 
   const GameRecord with_old = Game("OLD TIMER", "ANN LEE", "12/20/26", 354, "");
   const GameRecord stale = Game("CAROL KING", "BOB SMITH", "11/01/26", 305, "");

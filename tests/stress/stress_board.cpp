@@ -32,20 +32,6 @@ constexpr int kGiveUpLines = 9;  // a door that saw this many waiting lines has 
 constexpr char kWaitingLine[] = "Waiting to access file";
 constexpr char kMenu[] = "[Q]uit";
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int Count(const std::string& haystack, const std::string& needle) {
-  int n = 0;
-  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
-    ++n;
-  return n;
-}
-
 int Int16(const std::string& rec, std::size_t at) {
   return static_cast<int16_t>(static_cast<uint8_t>(rec[at]) |
                               (static_cast<uint8_t>(rec[at + 1]) << 8));
@@ -167,7 +153,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // expected number of lines (0: any).
 void CheckBulletin(const fs::path& path, const std::string& title, std::size_t lines_expected,
                    std::vector<std::string>& broken) {
-  const std::string text = ReadAll(path);
+  const std::string text = e2e::ReadFile(path);
   const std::vector<std::string> lines = Lines(text);
   const std::string name = path.filename().string();
   if (lines.empty()) {
@@ -275,10 +261,7 @@ bool Call::ExpectMenu(int pending) {
 }
 
 bool Call::Shows(const std::string& text) const {
-  for (int row = 1; row <= e2e::DoorProcess::kRows; ++row) {
-    if (door_.Row(row).find(text) != std::string::npos) return true;
-  }
-  return false;
+  return door_.Shows(text);
 }
 
 int Call::ExpectAny(const std::vector<std::string>& texts, int pending, std::size_t since) {
@@ -502,13 +485,12 @@ std::string Board::CallerName(int node) {
 }
 
 Board::Board(const StressPlan& plan) : plan_(plan) {
-  for (const char* picture : e2e::kPictures) {
-    inst_.CopyShare(picture);
-  }
-  inst_.WriteFile("vorlan.wrd", e2e::WordRecord(kWord, "A striped horse"));
+  e2e::InstallGallows(inst_, kWord);
   fs::create_directory(Dir() / "reports");
-  inst_.WriteConfigLines({"DORINFO1.DEF", std::to_string(plan_.turns_per_game), "14", "14", "99",
-                          "99", "3", "The Stress BBS"});
+  e2e::Config config;
+  config.Line(2) = std::to_string(plan_.turns_per_game);
+  config.Line(8) = "The Stress BBS";
+  inst_.WriteConfig(config);
   for (int node = 1; node <= plan_.doors; ++node) {
     e2e::DropFile drop;
     drop.first_name = "Ann";
@@ -523,12 +505,9 @@ void Board::RunNode(int node, CallerScript& script, NodeReport& report) const {
   const int max_calls = plan_.choices_per_caller * 4 + 4;
   while (report.choices < plan_.choices_per_caller && report.calls < max_calls &&
          report.faults.empty()) {
-    e2e::DoorOptions options;
+    e2e::DoorOptions options = e2e::StillClock();
     options.args = {std::to_string(node) + "NODE"};
     if (const char* door = std::getenv("VORLAN_STRESS_DOOR")) options.binary = door;
-    options.fake_time = true;
-    options.fake_start = "2026-12-22 10:00:00";
-    options.fake_speed = "";
     e2e::DoorProcess door(inst_, options);
     ++report.calls;
     Call call(door, plan_, rng, report);
@@ -548,7 +527,7 @@ void Board::RunNode(int node, CallerScript& script, NodeReport& report) const {
         }
       }
     }
-    report.waiting_lines += Count(door.RawOutput(), kWaitingLine);
+    report.waiting_lines += static_cast<int>(e2e::Count(door.RawOutput(), kWaitingLine));
   }
   if (report.choices < plan_.choices_per_caller && report.faults.empty()) {
     report.faults.push_back(report.caller + ": only " + std::to_string(report.choices) +
@@ -599,7 +578,7 @@ std::vector<NodeReport> Board::Run(const std::function<std::unique_ptr<CallerScr
 
 std::vector<std::string> Board::CheckFiles(const std::vector<NodeReport>& reports) const {
   std::vector<std::string> broken;
-  const std::string users = ReadAll(Dir() / "vorluser.dat");
+  const std::string users = e2e::ReadFile(Dir() / "vorluser.dat");
   if (users.size() % kUserRecord != 0) broken.push_back("vorluser.dat holds a partial record");
   for (const auto& [file, size] :
        {std::pair{"vorlstat.dat", kGameRecord}, {"newword.dat", kWordRecord}}) {
@@ -610,9 +589,7 @@ std::vector<std::string> Board::CheckFiles(const std::vector<NodeReport>& report
   std::map<std::string, std::vector<std::string>> records;  // by caller name
   for (std::size_t at = 0; at + kUserRecord <= users.size(); at += kUserRecord) {
     const std::string rec = users.substr(at, kUserRecord);
-    const std::size_t len =
-        std::min<std::size_t>(static_cast<uint8_t>(rec[kNameAt]), kNameCapacity);
-    records[rec.substr(kNameAt + 1, len)].push_back(rec);
+    records[Text(rec, kNameAt, kNameCapacity)].push_back(rec);
   }
   std::set<std::string> callers;
   bool any_game = false;
@@ -640,7 +617,7 @@ std::vector<std::string> Board::CheckFiles(const std::vector<NodeReport>& report
     if (r.games_completed > 0 && !fs::exists(counter)) {
       broken.push_back(r.caller + "'s counter file is missing");
     } else if (fs::exists(counter)) {
-      const std::string text = ReadAll(counter);
+      const std::string text = e2e::ReadFile(counter);
       int count = -1;
       try {
         count = std::stoi(text);
@@ -657,7 +634,7 @@ std::vector<std::string> Board::CheckFiles(const std::vector<NodeReport>& report
     if (callers.count(name) == 0) broken.push_back("a record of no caller: \"" + name + "\"");
   }
 
-  CheckGameFile(users, ReadAll(Dir() / "vorlstat.dat"), broken);
+  CheckGameFile(users, e2e::ReadFile(Dir() / "vorlstat.dat"), broken);
 
   if (any_game && !fs::exists(Dir() / "TOPTEN.BUL")) broken.push_back("TOPTEN.BUL is missing");
   if (fs::exists(Dir() / "TOPTEN.BUL"))
