@@ -117,14 +117,22 @@ TEST_F(ExamineScores, HelpShowsThePlayerDocumentTwentyLinesAtATime) {
   ASSERT_GT(lines.size(), 40u);
   // A pause after every twenty lines, then ShowHelp's own.
   const std::size_t prompts = lines.size() / 20 + 1;
+  // The help text quotes the prompt itself: the n-th prompt has been sent
+  // once the output holds it n times besides the quotes in the lines before it.
+  auto sent_with_quotes = [&](std::size_t n) {
+    const std::size_t before = n < prompts ? 20 * n : lines.size();
+    std::size_t quoted = 0;
+    for (std::size_t k = 0; k < before; ++k) quoted += Count(lines[k], kPrompt);
+    return n + quoted;
+  };
 
   Start(StillClock());
   ASSERT_TRUE(door->WaitForText("[Q]uit", 10s));
   door->Type("H");
-  ASSERT_TRUE(WaitForPrompts(1));
+  ASSERT_TRUE(WaitForPrompts(sent_with_quotes(1)));
   for (std::size_t n = 2; n <= prompts; ++n) {
     door->Type("C");
-    ASSERT_TRUE(WaitForPrompts(n));
+    ASSERT_TRUE(WaitForPrompts(sent_with_quotes(n)));
   }
   door->Type("C");
   ASSERT_TRUE(door->WaitForText("[Q]uit"));
