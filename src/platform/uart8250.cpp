@@ -26,7 +26,6 @@ constexpr uint8_t kMcrRts = 0x02;
 constexpr uint8_t kMcrOut2 = 0x08;
 constexpr uint8_t kLsrDataReady = 0x01;
 constexpr uint8_t kLsrErrors = 0x1E;
-constexpr uint8_t kLsrTransmitterEmpty = 0x60;  // THRE and TEMT
 constexpr uint8_t kMsrDeltas = 0x0F;
 constexpr uint8_t kMsrCts = 0x10;
 constexpr uint8_t kMsrDsr = 0x20;
