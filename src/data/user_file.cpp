@@ -118,16 +118,35 @@ void WriteUserRecord(CallState& cs, const std::function<void(UserRecord&)>& chan
   WriteUserRecord(cs, users, change);
 }
 
-void WriteUserRecord(CallState& cs, SharedRecordFile& users,
-                     const std::function<void(UserRecord&)>& change) {
+int32_t MergeCallerRecord(CallState& cs, SharedRecordFile& users,
+                          const std::function<void(UserRecord&)>& stored_change) {
   std::optional<UserBytes> bytes;
   cs.UserRecordNumber = PositionOf(users, cs.CurrentUser.UserName, cs.UserRecordNumber, bytes);
   if (bytes) {
-    const UserRecord stored = DecodeUserRecord(bytes->data());
+    UserRecord stored = DecodeUserRecord(bytes->data());
+    if (stored_change) stored_change(stored);
     cs.CurrentUser.GameSlots = stored.GameSlots;
     cs.CurrentUser.GameCount = stored.GameCount;
     cs.CurrentUser.Wins = stored.Wins;
+  } else if (stored_change) {
+    stored_change(cs.CurrentUser);
   }
+  return cs.UserRecordNumber;
+}
+
+int32_t FirstRecordNamed(SharedRecordFile& users, const std::string& name) {
+  int32_t found = -1;
+  ForEachRecord(users.File(), users.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
+    if (!HasUserName(bytes, name)) return true;
+    found = n;
+    return false;
+  });
+  return found;
+}
+
+void WriteUserRecord(CallState& cs, SharedRecordFile& users,
+                     const std::function<void(UserRecord&)>& change) {
+  MergeCallerRecord(cs, users);
   if (change) change(cs.CurrentUser);
   users.WriteRecord(cs.UserRecordNumber, EncodeUserRecord(cs.CurrentUser).data());
 }

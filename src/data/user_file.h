@@ -52,6 +52,18 @@ void WriteUserRecord(CallState& cs, const std::function<void(UserRecord&)>& chan
 // order every node uses, the game file's first and then the user file's.
 SharedRecordFile LockUserFile(CallState& cs);
 
+// Finds the caller's record as WriteUserRecord does (UserRecordNumber
+// follows it) and takes its games and wins into CurrentUser, after `stored`
+// has changed the file's record as the change being made will leave it (a
+// caller whose record has gone has `stored` applied to CurrentUser). Writes
+// nothing: answers where the caller's record is to be written.
+int32_t MergeCallerRecord(CallState& cs, SharedRecordFile& users,
+                          const std::function<void(UserRecord&)>& stored = {});
+
+// The position of the first record holding `name` (exact, case and all), or
+// -1 when there is none.
+int32_t FirstRecordNamed(SharedRecordFile& users, const std::string& name);
+
 // WriteUserRecord in a user file the caller has opened and locked.
 void WriteUserRecord(CallState& cs, SharedRecordFile& users,
                      const std::function<void(UserRecord&)>& change = {});

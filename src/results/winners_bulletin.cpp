@@ -52,6 +52,12 @@ std::string WinnersBottom() {
 }
 
 bool AddWinnersRow(CallState& cs, const std::string& row) {
+  std::string path;
+  const std::string text = WinnersWithRow(row, path);
+  return WriteBulletin(cs, path, text);
+}
+
+std::string WinnersWithRow(const std::string& row, std::string& path) {
   const std::string found = platform::FindFile(kWinnersFileName);
   std::vector<std::string> kept;
   if (found.empty()) {
@@ -69,7 +75,8 @@ bool AddWinnersRow(CallState& cs, const std::string& row) {
   for (const std::string& line : kept) AddLine(text, line);
   AddLine(text, row);
   AddLine(text, WinnersBottom());
-  return WriteBulletin(cs, found.empty() ? std::string(kWinnersFileName) : found, text);
+  path = platform::ResolvePath(found.empty() ? std::string(kWinnersFileName) : found);
+  return text;
 }
 
 }  // namespace vorlan
