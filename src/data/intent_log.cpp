@@ -60,8 +60,10 @@ bool Parse(std::string_view record, std::vector<Entry>& entries) {
   std::size_t at = kHeadBytes;
   for (uint64_t i = 0; i < count; ++i) {
     if (body - at < kEntryHeadBytes) return false;
-    Entry e{static_cast<uint8_t>(record[at]), static_cast<uint8_t>(record[at + 1]),
-            static_cast<int64_t>(GetLe(record, at + 2, 8)), {}};
+    Entry e{static_cast<uint8_t>(record[at]),
+            static_cast<uint8_t>(record[at + 1]),
+            static_cast<int64_t>(GetLe(record, at + 2, 8)),
+            {}};
     const uint64_t n = GetLe(record, at + 10, 4);
     at += kEntryHeadBytes;
     if (body - at < n || e.offset < 0) return false;
@@ -145,7 +147,8 @@ void IntentLog::ReplaceText(const std::string& path, std::string_view text) {
   // and a symbolic link of the sysop's is followed: the file it names is
   // replaced, the link stays.
   std::error_code ec;
-  std::string where = std::filesystem::weakly_canonical(std::filesystem::absolute(path), ec).string();
+  std::string where =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(path), ec).string();
   if (ec) where = path;
   Add(kTextTarget, kReplaceText, static_cast<int64_t>(where.size()), where + std::string(text));
 }

@@ -54,8 +54,7 @@ void CutThrough(RecordWrites* out, platform::RecordFile& file, int64_t length) {
   file.Truncate();
 }
 
-RecordChunkWriter::RecordChunkWriter(platform::RecordFile& file, int32_t first,
-                                     RecordWrites* out)
+RecordChunkWriter::RecordChunkWriter(platform::RecordFile& file, int32_t first, RecordWrites* out)
     : file_(file), out_(out), position_(first) {
   buffer_.resize(static_cast<std::size_t>(RecordsPerChunk(file.RecordSize())) * file.RecordSize());
 }

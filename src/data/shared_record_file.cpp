@@ -24,8 +24,9 @@ int32_t LengthOf(const platform::RecordFile& file) {
 // The file's own name (after the last slash) is `name`, in any letter case.
 bool NamedLike(const std::string& path, std::string_view name) {
   const std::size_t slash = path.rfind('/');
-  const std::string_view base =
-      slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+  const std::string_view base = slash == std::string::npos
+                                    ? std::string_view(path)
+                                    : std::string_view(path).substr(slash + 1);
   if (base.size() != name.size()) return false;
   for (std::size_t i = 0; i < base.size(); ++i) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };

@@ -84,7 +84,8 @@ void FindOrEnrolUser(CallState& cs) {
   cs.PreviousCallDate.clear();
 
   {
-    SharedRecordFile users(cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kUserFileName), kUserRecordSize));
+    SharedRecordFile users(cs, platform::RecordFile::OpenOrCreate(
+                                   platform::FindOrNameHere(kUserFileName), kUserRecordSize));
     std::optional<UserBytes> bytes;
     const int32_t at = PositionOf(users, name, expected_at, bytes);
     if (bytes) {

@@ -128,7 +128,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limi
   return true;
 }
 
-void SetSyncsForTesting(bool on) { syncs_on = on; }
+void SetSyncsForTesting(bool on) {
+  syncs_on = on;
+}
 
 void SyncFile(int handle, std::string_view path) {
   if (!syncs_on) return;

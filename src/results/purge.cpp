@@ -125,10 +125,9 @@ void PurgeInactive(CallState& cs) {
   const std::string caller = CallerUserName(cs);
   std::optional<int32_t> caller_at;
   int32_t users_gone = 0;
-  const std::vector<UserScan> scans =
-      WalkInRanges<UserScan>(users.File(), user_count, [&](int32_t first, int32_t end) {
-        return ScanUsers(users.File(), first, end, cs, caller);
-      });
+  const std::vector<UserScan> scans = WalkInRanges<UserScan>(
+      users.File(), user_count,
+      [&](int32_t first, int32_t end) { return ScanUsers(users.File(), first, end, cs, caller); });
   for (const UserScan& scan : scans) {
     if (!caller_at && scan.caller >= 0) {
       caller_at = scan.caller - users_gone - scan.gone_before_caller;

@@ -2,8 +2,8 @@
 #include "results/winners_bulletin.h"
 
 #include "platform/files.h"
-#include "results/bulletin_text.h"
 #include "results/bulletin_file.h"
+#include "results/bulletin_text.h"
 
 namespace vorlan {
 
