@@ -16,9 +16,17 @@ namespace vorlan::platform {
 bool WriteFileSynced(const std::string& path, std::string_view bytes);
 
 // Reads the regular file `path` whole into `bytes`. Answers false when there
-// is no such file, when it is not a regular file or when it holds more than
-// `limit` bytes (errno ENOENT, EINVAL or EFBIG).
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit);
+// is no such file, when it is not a regular file (without `follow_links`
+// also when it is a symbolic link) or when it holds more than `limit` bytes
+// (errno ENOENT, EINVAL, ELOOP or EFBIG).
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit,
+                   bool follow_links = true);
+
+// True when a directory entry of that name exists, whatever it is (a
+// dangling symbolic link included).
+bool EntryExists(const std::string& path);
+// True for a symbolic link, whatever it names.
+bool IsSymbolicLink(const std::string& path);
 
 // Makes what was written to an open file reach the disk; a failure ends the
 // program with a run-time error naming `path`.
