@@ -2,6 +2,7 @@
 #include "driver/door.h"
 
 #include "data/dictionary_entry.h"
+#include "data/game_record.h"
 #include "data/user_file.h"
 #include "doorkit/keys.h"
 #include "doorkit/output.h"
@@ -16,6 +17,7 @@
 #include "game/play_computer.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "platform/synced_file.h"
 #include "results/examine_scores.h"
 #include "results/purge.h"
 
@@ -58,9 +60,12 @@ void CheckDictionary() {
 
 uint8_t ParityCodeFor(char parity) {
   switch (UpperChar(parity)) {
-    case 'E': return 1;
-    case 'O': return 2;
-    default: return 0;
+    case 'E':
+      return 1;
+    case 'O':
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -174,6 +179,11 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
     platform::EndProgram(platform::EndReason::NotEnoughTime);
   }
   CheckDictionary();
+  // Temporary files of a door killed while it replaced a text file go, here
+  // and beside the data files.
+  platform::RemoveStaleTemporaryFiles("");
+  const std::string data_dir = platform::DirectoryOf(platform::FindOrNameHere(kGameFileName));
+  if (!data_dir.empty()) platform::RemoveStaleTemporaryFiles(data_dir);
   PurgeInactive(cs);
   FindOrEnrolUser(cs);
   cs.ParityCode = ParityCodeFor(door.Info.Parity);

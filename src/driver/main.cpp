@@ -65,10 +65,13 @@ int main(int argc, char** argv) {
     } catch (const platform::ProgramEnd& e) {
       end = e;
     } catch (const std::bad_alloc&) {
-      end = {kHeapOverflow, "Runtime error 203: Heap overflow", platform::EndReason::RunTimeError, {}};
+      end = {
+          kHeapOverflow, "Runtime error 203: Heap overflow", platform::EndReason::RunTimeError, {}};
     } catch (const std::exception& e) {
-      end = {kUnhandledException, std::string("Runtime error 217: ") + e.what(),
-             platform::EndReason::RunTimeError, {}};
+      end = {kUnhandledException,
+             std::string("Runtime error 217: ") + e.what(),
+             platform::EndReason::RunTimeError,
+             {}};
     }
     platform::RunProgramEndHandlers();
     // The terminal is back: a clean screen for the shell, the reason (and
@@ -82,11 +85,17 @@ int main(int argc, char** argv) {
       if (end.Reason == platform::EndReason::RunTimeError) {
         std::fputs((end.Message + "\r\n").c_str(), stderr);
       }
-      std::fflush(stderr);
     } else {
       const std::string line = platform::EndLine(end);
       console.Leave(trouble.empty() ? line : trouble + "\r\n" + line);
     }
+    // What ended the door before the caller's line was open must reach a
+    // sysop whose board runs the door with standard output on /dev/null.
+    if (end.Reason == platform::EndReason::ConfigurationError && !end.Detail.empty() &&
+        (platform::StdioIsCallerLine() || !platform::StandardOutputIsTerminal())) {
+      std::fputs(("vorlan: " + end.Detail + "\n").c_str(), stderr);
+    }
+    std::fflush(stderr);
     AppendCallLog(cs, started, end);
   }
   return end.Code;

@@ -2,6 +2,7 @@
 #include "platform/host_line.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -34,6 +35,10 @@ std::unique_ptr<HostLine> MakeHostLine(int com) {
   if (strcasecmp(name.c_str(), "stdio") == 0) return std::make_unique<StdioLine>();
   if (std::unique_ptr<HostLine> socket = MakeSocketLine(name)) return socket;
   return std::make_unique<TerminalDeviceLine>(name);
+}
+
+bool StandardOutputIsTerminal() {
+  return ::isatty(STDOUT_FILENO) == 1;
 }
 
 }  // namespace vorlan::platform

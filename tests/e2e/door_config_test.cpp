@@ -1,6 +1,11 @@
 // Start-up with a missing or faulty configuration: the door says what is wrong on the sysop's
 // screen and hands the line back (exit code 0); and the drop file is found whatever its case.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "door_fixture.h"
 
@@ -19,6 +24,40 @@ void ExpectRefusal(DoorProcess& d, const std::string& message) {
 TEST_F(Configuration, MissingConfigurationFile) {
   inst.WriteDropFile(drop);
   ExpectRefusal(StartAsIs(), ".CFG File not found!");
+}
+
+// A board that starts the door as a socket door, standard output on /dev/null: a message that
+// ends the door before the caller's line is open reaches standard error, and the log line says
+// what it was.
+TEST_F(Configuration, AWrongDropFileReachesStandardErrorAndTheLogWithoutATerminal) {
+  inst.WriteConfig(config);
+  inst.WriteFile("caller.txt", "not a drop file\r\n");
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::chdir(inst.Dir().c_str());
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(err[1], 2);
+    ::execl(VORLAN_E2E_DOOR, "vorlan", "--drop-file", "caller.txt", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;)
+    said.append(buf, static_cast<std::size_t>(n));
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string message = "Not a drop file the door reads: caller.txt";
+  EXPECT_NE(said.find(message), std::string::npos) << said;
+  EXPECT_NE(ReadFile(inst.Dir() / "vorlan.log").find("configuration: " + message),
+            std::string::npos)
+      << ReadFile(inst.Dir() / "vorlan.log");
 }
 
 TEST_F(Configuration, MissingDropFile) {
@@ -46,9 +85,8 @@ TEST_P(ConfigurationLine, IsRefusedWithItsNumber) {
 // Line 2 must hold a number; lines 3 to 7 may be empty but, if not, must be a number with
 // nothing after it.
 INSTANTIATE_TEST_SUITE_P(Faulty, ConfigurationLine,
-                         ::testing::Values(BadLine{2, ""}, BadLine{2, "five"},
-                                           BadLine{3, "7 "}, BadLine{4, "x"},
-                                           BadLine{5, "7 "}, BadLine{6, "1O"},
+                         ::testing::Values(BadLine{2, ""}, BadLine{2, "five"}, BadLine{3, "7 "},
+                                           BadLine{4, "x"}, BadLine{5, "7 "}, BadLine{6, "1O"},
                                            BadLine{7, "x"}, BadLine{7, "3 "}));
 
 struct DropName {
@@ -106,8 +144,9 @@ TEST_F(Configuration, UnknownOptionShowsTheUsageAndExitsWithTwo) {
 TEST_F(Configuration, NodeAndDropFileOptionsServeTheCaller) {
   inst.WriteConfig(config);
   std::filesystem::create_directory(inst.Dir() / "node3");
-  inst.WriteFile("node3/DOOR32.SYS",
-                 "0\r\n0\r\n115200\r\nBBS\r\n1\r\nJane Doe\r\nHangwoman\r\n100\r\n40\r\n1\r\n3\r\n");
+  inst.WriteFile(
+      "node3/DOOR32.SYS",
+      "0\r\n0\r\n115200\r\nBBS\r\n1\r\nJane Doe\r\nHangwoman\r\n100\r\n40\r\n1\r\n3\r\n");
   DoorOptions options;
   options.args = {"--node", "3", "--drop-file", "node3/door32.sys"};
   DoorProcess& d = StartAsIs(options);
