@@ -36,8 +36,14 @@ void LocalMessage(CallState& cs, const std::string& text) {
   platform::EndProgram(platform::EndReason::ConfigurationError, text);
 }
 
-// Opens a text file and, with locking on, locks its whole length.
+// Opens a text file and, with locking on, locks its whole length. A file
+// that cannot be read as one (a FIFO, a device, far too big) ends the door
+// with what is wrong with it, before anything waits on it.
 int32_t OpenLocked(CallState& cs, platform::TextReader& file, const std::string& path) {
+  if (const std::string trouble = platform::TextFileTrouble(path); !trouble.empty()) {
+    LocalMessage(cs, trouble);
+    platform::EndProgram(platform::EndReason::ConfigurationError, trouble);
+  }
   file.Open(path);
   int32_t length = TextFileSize(file);
   if (cs.LockingOn && length > 0) {

@@ -209,8 +209,14 @@ int16_t Add(int16_t score, int8_t points) {
 }  // namespace
 
 void SendPicture(CallState& cs, const char* name) {
+  const std::string path = platform::ResolvePath(name);
+  // A picture that cannot be read as one is left out, and the turn goes on.
+  if (const std::string trouble = platform::TextFileTrouble(path); !trouble.empty()) {
+    cs.ReportTrouble(trouble);
+    return;
+  }
   platform::TextReader picture;
-  picture.Open(platform::ResolvePath(name));
+  picture.Open(path);
   while (!picture.Eof()) cs.SendText(picture.ReadLine());
   picture.Close();
 }

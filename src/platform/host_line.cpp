@@ -41,4 +41,9 @@ bool StandardOutputIsTerminal() {
   return ::isatty(STDOUT_FILENO) == 1;
 }
 
+void WriteToStandardError(const std::string& text) {
+  const std::string line = "vorlan: " + text + "\n";
+  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
 }  // namespace vorlan::platform

@@ -104,4 +104,7 @@ bool StdioIsCallerLine();
 // starts the door with it on /dev/null or a pipe sees only standard error.
 bool StandardOutputIsTerminal();
 
+// Writes a line to standard error at once.
+void WriteToStandardError(const std::string& text);
+
 }  // namespace vorlan::platform

@@ -74,8 +74,13 @@ bool StoreGameEnd(CallState& cs, const platform::RecordFile& GameFile, const Gam
   }
 
   std::string bulletin;
-  const std::string text = WinnersWithRow(row, bulletin);
-  change.ReplaceText(bulletin, text);
+  std::string trouble;
+  const std::string text = WinnersWithRow(row, bulletin, trouble);
+  if (trouble.empty()) {
+    change.ReplaceText(bulletin, text);
+  } else {
+    cs.ReportTrouble(trouble);
+  }
   for (const IntentLog::TextFailure& f : change.Commit()) ReportNotWritten(cs, f.path, f.error);
   return true;
 }

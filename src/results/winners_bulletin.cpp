@@ -53,12 +53,22 @@ std::string WinnersBottom() {
 
 bool AddWinnersRow(CallState& cs, const std::string& row) {
   std::string path;
-  const std::string text = WinnersWithRow(row, path);
+  std::string trouble;
+  const std::string text = WinnersWithRow(row, path, trouble);
+  if (!trouble.empty()) {
+    cs.ReportTrouble(trouble);
+    return false;
+  }
   return WriteBulletin(cs, path, text);
 }
 
-std::string WinnersWithRow(const std::string& row, std::string& path) {
+std::string WinnersWithRow(const std::string& row, std::string& path, std::string& trouble) {
   const std::string found = platform::FindFile(kWinnersFileName);
+  trouble = found.empty() ? std::string() : platform::TextFileTrouble(found);
+  if (!trouble.empty()) {
+    path.clear();
+    return {};
+  }
   std::vector<std::string> kept;
   if (found.empty()) {
     kept = WinnersHead();
