@@ -109,5 +109,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Named{"Rght", "Hand Ans", "rghthand.ans", "_GHTHAND.ANS"},
                       Named{"VORLPLYR", "DOC", "vorlplyr.doc", "_ORLPLYR.DOC"}));
 
+// A board that starts its doors with few descriptors: the call is as any other, the title screen
+// followed at once by the menu, a game with its bulletins, and an orderly end. (Six is below what
+// the sanitizers of the test build need for themselves.)
+TEST_F(PlantedFiles, AFewOpenFilesMakeNoDifference) {
+  for (const long long n : {7LL, 8LL}) {
+    SCOPED_TRACE(n);
+    DoorOptions options = StillClock();
+    options.open_files_limit = n;
+    Start(options);
+    ASSERT_TRUE(door->WaitForText("[Q]uit", 2s));
+    door->Type("P");
+    ASSERT_TRUE(door->WaitForText("Available letters are - ", 2s));
+    door->Type("ZEBRAcc");
+    ASSERT_TRUE(door->WaitForText("[Q]uit", 2s));
+    EXPECT_FALSE(door->Shows("Could not write"));
+    door->Type("Q");
+    EXPECT_EQ(door->WaitForExit(), 0);
+    EXPECT_NE(ReadFile(inst.Dir() / "TOPTEN.BUL").find("JANE DOE"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace vorlan::e2e
