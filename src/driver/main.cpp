@@ -10,6 +10,7 @@
 #include "doorkit/serial/caller_port.h"
 #include "doorkit/serial/uart_driver.h"
 #include "driver/call_log.h"
+#include "driver/check_command.h"
 #include "driver/command_line.h"
 #include "driver/door.h"
 #include "platform/clock.h"
@@ -27,6 +28,10 @@ constexpr int kUnhandledException = 217;
 
 int main(int argc, char** argv) {
   using namespace vorlan;
+  // Subcommands come first, by their own word.
+  if (argc > 1 && std::string(argv[1]) == "check") {
+    return RunCheckCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
   // The options are settled before the terminal is touched: --help and a
   // refused option only print and leave.
   CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -75,10 +75,8 @@ std::vector<int32_t> GamesOf(const platform::RecordFile& GameFile, int32_t count
   return numbers;
 }
 
-// Brings the caller's list in line with the game file of `games` records: a
-// slot that names no game of it (-1, left by a call cut off while a game
-// ended or a purge ran) goes, the later slots moving up, and each of `own`
-// the list does not name is added while a slot is free.
+}  // namespace
+
 void RepairGameList(UserRecord& user, const std::vector<int32_t>& own, int32_t games) {
   auto& slots = user.GameSlots;
   const std::size_t count = ListedSlots(user.GameCount);
@@ -97,8 +95,6 @@ void RepairGameList(UserRecord& user, const std::vector<int32_t>& own, int32_t g
   }
   if (changed) user.GameCount = static_cast<int16_t>(used);
 }
-
-}  // namespace
 
 std::string YourGamesFileName(const std::string& UserName) {
   const std::string kept = LettersAndDigits(UserName);
