@@ -98,7 +98,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "usage: vorlan [OPTION]... [WORD]...\n"
+  return "usage: vorlan [OPTION]... [WORD]...     or: vorlan check [--repair]\n"
          "The VORLAN hangman door, for one caller; start it in the door's directory.\n"
          "\n"
          "  --drop-file PATH     the drop file to read instead of line 1 of vorlan.cfg;\n"
@@ -113,9 +113,7 @@ std::string UsageText() {
          "  FOSSIL or FOSSILU (the FOSSIL driver; U releases it at the end),\n"
          "  NAME.CFG (another configuration file), SETUP (the setup utility).\n"
          "\n"
-         "vorlan check [--repair]: report (with --repair mend, under the locks) every\n"
-         "  record not whole and every list out of step with the game file.\n"
-         "\n"
+
          "Environment: VORLAN_COM1 .. VORLAN_COM4 map COM n to a device (default\n"
          "  /dev/ttyS<n-1>), to stdio, or to tcp:HOST:PORT[,telnet].\n"
          "  VORLAN_LOCAL_CHARSET: cp437 sends the sysop's screen raw CP437 bytes,\n"

@@ -196,6 +196,8 @@ DoorProcess::DoorProcess(const Installation& installation, DoorOptions options) 
                          static_cast<rlim_t>(options.file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
+    // Under a cap the door starts as a board starts it, with no descriptor of the test's.
+    if (options.open_files_limit >= 0) ::close_range(3, ~0U, 0);
     const std::pair<int, long long> caps[] = {{RLIMIT_NOFILE, options.open_files_limit},
                                               {RLIMIT_AS, options.address_space_limit}};
     for (const auto& [resource, cap] : caps) {
