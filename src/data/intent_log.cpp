@@ -155,12 +155,7 @@ void IntentLog::ReplaceText(const std::string& path, std::string_view text) {
 
 std::vector<IntentLog::TextFailure> IntentLog::Commit() {
   if (entries_ == 0) return {};
-  std::string record = record_;
-  for (int i = 0; i < 4; ++i) {
-    record[kMagic.size() + static_cast<std::size_t>(i)] =
-        static_cast<char>((entries_ >> (8 * i)) & 0xFF);
-  }
-  PutLe(record, Fnv1a(record), 4);
+  const std::string record = Record();
   const std::string path = IntentPathFor(games_.Path());
   if (!platform::WriteFileSynced(path, record)) {
     platform::RunTimeError(platform::DosErrorFromErrno(errno, platform::kDiskWriteError), path);
@@ -170,6 +165,16 @@ std::vector<IntentLog::TextFailure> IntentLog::Commit() {
   std::vector<TextFailure> failed = Apply(entries, games_, users_);
   platform::RemoveFileSynced(path);
   return failed;
+}
+
+std::string IntentLog::Record() const {
+  std::string record = record_;
+  for (int i = 0; i < 4; ++i) {
+    record[kMagic.size() + static_cast<std::size_t>(i)] =
+        static_cast<char>((entries_ >> (8 * i)) & 0xFF);
+  }
+  PutLe(record, Fnv1a(record), 4);
+  return record;
 }
 
 std::string IntentPathFor(const std::string& game_file_path) {

@@ -67,6 +67,8 @@ class IntentLog : public RecordWrites {
   // The text file `path` is to hold `text` (CR LF lines, as written).
   void ReplaceText(const std::string& path, std::string_view text);
   bool Empty() const { return entries_ == 0; }
+  // The intent record as Commit writes it.
+  std::string Record() const;
 
   // A text file the change could not write, and why (an errno value).
   struct TextFailure {
