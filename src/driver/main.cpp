@@ -94,8 +94,16 @@ int main(int argc, char** argv) {
       const std::string line = platform::EndLine(end);
       console.Leave(trouble.empty() ? line : trouble + "\r\n" + line);
     }
-    // What ended the door before the caller's line was open must reach a
-    // sysop whose board runs the door with standard output on /dev/null.
+    // What ended the door before the caller's line was open (a sysop's
+    // mistake), or a fault, must reach a sysop whose board runs the door with
+    // standard output on /dev/null. A run-time error on the caller's line
+    // went to standard error above already.
+    if (!platform::StdioIsCallerLine() && !platform::StandardOutputIsTerminal()) {
+      if (end.Reason == platform::EndReason::RunTimeError ||
+          end.Reason == platform::EndReason::LockGaveUp) {
+        std::fputs(("vorlan: " + platform::EndLine(end) + "\n").c_str(), stderr);
+      }
+    }
     if (end.Reason == platform::EndReason::ConfigurationError && !end.Detail.empty() &&
         (platform::StdioIsCallerLine() || !platform::StandardOutputIsTerminal())) {
       std::fputs(("vorlan: " + end.Detail + "\n").c_str(), stderr);

@@ -2,10 +2,13 @@
 // screen and hands the line back (exit code 0); and the drop file is found whatever its case.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "door_fixture.h"
 
@@ -26,38 +29,58 @@ TEST_F(Configuration, MissingConfigurationFile) {
   ExpectRefusal(StartAsIs(), ".CFG File not found!");
 }
 
-// A board that starts the door as a socket door, standard output on /dev/null: a message that
-// ends the door before the caller's line is open reaches standard error, and the log line says
-// what it was.
-TEST_F(Configuration, AWrongDropFileReachesStandardErrorAndTheLogWithoutATerminal) {
-  inst.WriteConfig(config);
-  inst.WriteFile("caller.txt", "not a drop file\r\n");
+// The door run as a board runs a socket door: standard input and output on /dev/null. Answers
+// what it wrote to standard error and its exit code.
+std::pair<std::string, int> RunWithoutATerminal(const Installation& inst,
+                                                std::vector<std::string> args) {
   int err[2];
-  ASSERT_EQ(::pipe(err), 0);
+  EXPECT_EQ(::pipe(err), 0);
+  std::vector<std::string> words{VORLAN_E2E_DOOR};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::chdir(inst.Dir().c_str());
+    if (::chdir(inst.Dir().c_str()) != 0) ::_exit(126);
     const int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, 0);
     ::dup2(null, 1);
     ::dup2(err[1], 2);
-    ::execl(VORLAN_E2E_DOOR, "vorlan", "--drop-file", "caller.txt", static_cast<char*>(nullptr));
+    ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   ::close(err[1]);
   std::string said;
   char buf[512];
-  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;)
+  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) {
     said.append(buf, static_cast<std::size_t>(n));
+  }
   ::close(err[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return {said, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// A message that ends the door before the caller's line is open reaches standard error, and the
+// log line says what it was; so does a fault.
+TEST_F(Configuration, WhatEndsADoorWithoutATerminalReachesStandardErrorAndTheLog) {
+  inst.WriteConfig(config);
+  inst.WriteFile("caller.txt", "not a drop file\r\n");
+  const auto [said, code] = RunWithoutATerminal(inst, {"--drop-file", "caller.txt"});
+  EXPECT_EQ(code, 0);
   const std::string message = "Not a drop file the door reads: caller.txt";
   EXPECT_NE(said.find(message), std::string::npos) << said;
   EXPECT_NE(ReadFile(inst.Dir() / "vorlan.log").find("configuration: " + message),
             std::string::npos)
       << ReadFile(inst.Dir() / "vorlan.log");
+
+  // A user file that is a FIFO: a run-time error, at once, with the reason.
+  inst.WriteDropFile(drop);
+  ASSERT_EQ(::mkfifo((inst.Dir() / "vorluser.dat").c_str(), 0644), 0);
+  const auto [fault, fault_code] = RunWithoutATerminal(inst, {});
+  EXPECT_EQ(fault_code, 5);
+  EXPECT_NE(fault.find("vorluser.dat is not a regular file"), std::string::npos) << fault;
 }
 
 TEST_F(Configuration, MissingDropFile) {
