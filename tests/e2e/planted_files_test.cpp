@@ -5,6 +5,8 @@
 // for a caller's counter.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -128,6 +130,25 @@ TEST_F(PlantedFiles, AFewOpenFilesMakeNoDifference) {
     EXPECT_EQ(door->WaitForExit(), 0);
     EXPECT_NE(ReadFile(inst.Dir() / "TOPTEN.BUL").find("JANE DOE"), std::string::npos);
   }
+}
+
+// A door killed while it replaced a bulletin left its temporary file: the next start removes it,
+// and keeps one whose writer still runs.
+TEST_F(PlantedFiles, TheNextStartRemovesTheTemporaryFileOfAKilledDoor) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string stale = ".TOPTEN.BUL." + std::to_string(dead) + ".4.tmp";
+  const std::string live = ".TOPTEN.BUL." + std::to_string(::getpid()) + ".4.tmp";
+  inst.WriteFile(stale, "half a bulletin");
+  inst.WriteFile(live, "being written");
+  Start(StillClock());
+  ASSERT_TRUE(door->WaitForText("[Q]uit", 10s));
+  door->Type("Q");
+  EXPECT_EQ(door->WaitForExit(), 0);
+  EXPECT_FALSE(fs::exists(inst.Dir() / stale));
+  EXPECT_TRUE(fs::exists(inst.Dir() / live));
 }
 
 }  // namespace

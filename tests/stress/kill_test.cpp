@@ -7,7 +7,8 @@
 // after.
 //
 // VORLAN_KILL_FULL=1 runs every offset until the change is always complete (make stress); without
-// it a few offsets spread over the same span are run (make test).
+// it a few offsets spread over the same span are run (make test). VORLAN_KILL_DOOR=path kills
+// another build of the door.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -136,6 +137,7 @@ class KillTest : public ::testing::Test {
     inst.WriteDropFile(Caller(first, last));
     DoorOptions options = StillClock();
     options.args = {"NODE"};
+    if (const char* door = std::getenv("VORLAN_KILL_DOOR")) options.binary = door;
     return std::make_unique<DoorProcess>(inst, options);
   }
 
