@@ -8,7 +8,7 @@
 #include "data/shared_record_file.h"
 #include "data/user_record.h"
 #include "platform/files.h"
-#include "platform/synced_file.h"
+#include "platform/whole_file.h"
 #include "support/fakes.h"
 
 namespace vorlan {
@@ -26,8 +26,9 @@ class IntentLogTest : public ::testing::Test {
   }
 
   // A change over both files: a game record moved down and the file cut, a user record
-  // rewritten, a text replaced.
-  static std::string Change(RecordFile& games, RecordFile& users, bool commit) {
+  // rewritten, a text replaced. Without `commit` only its record is put in place, as a door
+  // killed right after would leave it; answers the record.
+  std::string Change(RecordFile& games, RecordFile& users, bool commit) {
     IntentLog change(games, users);
     const std::string moved(kGameRecordSize, 'M');
     change.WriteAt(games, static_cast<int64_t>(kGameRecordSize),
@@ -37,9 +38,12 @@ class IntentLogTest : public ::testing::Test {
     change.WriteAt(users, static_cast<int64_t>(3 * kUserRecordSize),
                    reinterpret_cast<const uint8_t*>(user.data()), user.size());
     change.ReplaceText("winners.bul", "row\r\n");
-    const std::string record = change.Record();
-    if (commit) change.Commit();
-    return record;
+    if (commit) {
+      change.Commit();
+      return {};
+    }
+    change.Prepare();
+    return dir.Read(kIntentFileName);
   }
 
   void ExpectChanged() const {
@@ -49,6 +53,25 @@ class IntentLogTest : public ::testing::Test {
               std::string(3 * kUserRecordSize, 'u') + std::string(kUserRecordSize, 'U'));
     EXPECT_EQ(dir.Read("winners.bul"), "row\r\n");
     EXPECT_FALSE(dir.Exists(kIntentFileName));
+  }
+
+  // The record of the change, made on copies of the files.
+  std::string LeftRecord() {
+    const std::string games = dir.Read(kGameFileName);
+    const std::string users = dir.Read(kUserFileName);
+    const std::string winners = dir.Read("winners.bul");
+    dir.Write(kGameFileName, std::string(3 * kGameRecordSize, 'g'));
+    dir.Write(kUserFileName, std::string(4 * kUserRecordSize, 'u'));
+    std::string record;
+    {
+      RecordFile g = RecordFile::Open(kGameFileName, kGameRecordSize);
+      RecordFile u = RecordFile::Open(kUserFileName, kUserRecordSize);
+      record = Change(g, u, false);
+    }
+    dir.Write(kGameFileName, games);
+    dir.Write(kUserFileName, users);
+    dir.Write("winners.bul", winners);
+    return record;
   }
 
   TempDir dir;
@@ -82,7 +105,7 @@ TEST_F(IntentLogTest, ALeftRecordIsCompletedByTheNextBracketOnEitherFile) {
         dir.Write(kGameFileName,
                   std::string(kGameRecordSize, 'g') + std::string(kGameRecordSize, 'M'));
       }
-      ASSERT_TRUE(platform::WriteFileSynced(kIntentFileName, record));
+      ASSERT_TRUE(platform::WriteFileWhole(kIntentFileName, made == 2 ? LeftRecord() : record));
       {
         const char* name = by_user_file ? kUserFileName : kGameFileName;
         const std::size_t size = by_user_file ? kUserRecordSize : kGameRecordSize;
@@ -103,8 +126,10 @@ TEST_F(IntentLogTest, ARecordThatIsNotWholeIsRemovedUnapplied) {
     record = Change(games, users, false);
   }
   const std::string games_before = dir.Read(kGameFileName);
+  ASSERT_FALSE(record.empty());
   for (const std::string& torn :
-       {record.substr(0, record.size() / 2), std::string("VORLINT1"), std::string()}) {
+       {record.substr(0, record.size() / 2), record.substr(0, record.size() - 1),
+        std::string("VORLINT1"), std::string()}) {
     dir.Write(kIntentFileName, torn);
     SharedRecordFile bracket(t.door, false, RecordFile::Open(kGameFileName, kGameRecordSize));
     EXPECT_FALSE(dir.Exists(kIntentFileName));

@@ -11,7 +11,7 @@
 #include "data/user_record.h"
 #include "doorkit/output.h"
 #include "platform/files.h"
-#include "platform/synced_file.h"
+#include "platform/whole_file.h"
 
 namespace vorlan {
 

@@ -17,7 +17,7 @@
 #include "game/play_computer.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
-#include "platform/synced_file.h"
+#include "platform/whole_file.h"
 #include "results/examine_scores.h"
 #include "results/purge.h"
 

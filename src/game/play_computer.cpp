@@ -17,7 +17,7 @@
 #include "game/guess_turn.h"
 #include "game/prompt_area.h"
 #include "platform/files.h"
-#include "platform/synced_file.h"
+#include "platform/whole_file.h"
 #include "results/update_results.h"
 
 namespace vorlan {

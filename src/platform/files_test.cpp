@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/program_end.h"
-#include "platform/synced_file.h"
+#include "platform/whole_file.h"
 #include "support/fakes.h"
 
 namespace vorlan::platform {
@@ -162,7 +162,7 @@ TEST(SyncedFileTest, StaleTemporaryFilesOfDeadWritersGo) {
 // what is not a regular file.
 TEST(SyncedFileTest, WritesWholeAndReadsOnlyBoundedRegularFiles) {
   vorlan::testing::TempDir dir;
-  ASSERT_TRUE(WriteFileSynced("a.txt", "new text"));
+  ASSERT_TRUE(WriteFileWhole("a.txt", "new text"));
   std::string bytes;
   EXPECT_TRUE(ReadWholeFile("a.txt", bytes, 100));
   EXPECT_EQ(bytes, "new text");

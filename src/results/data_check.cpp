@@ -15,7 +15,7 @@
 #include "data/user_record.h"
 #include "doorkit/drop_files.h"
 #include "platform/files.h"
-#include "platform/synced_file.h"
+#include "platform/whole_file.h"
 #include "results/your_games.h"
 
 namespace vorlan {

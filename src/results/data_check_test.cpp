@@ -100,23 +100,18 @@ TEST_F(DataCheckTest, FindsAndRepairsADamagedSet) {
 // A change a door left unfinished is reported by the check and completed by the repair.
 TEST_F(DataCheckTest, AnUnfinishedChangeIsCompletedByTheRepair) {
   WriteClean();
-  // The record a door writes before it changes anything (one write: ANN's record with 99
-  // points), left as a kill after it would leave it.
+  // The record a door puts in place before it changes anything (one write: ANN's record with
+  // 99 points), left as a kill right after would leave it.
   const UserBytes ann = EncodeUserRecord(User("ANN", 99, 1, {0, 2}));
-  std::string record = "VORLINT1";
-  auto put = [&](uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) record += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  put(1, 4);
-  record += '\x02';  // the user file
-  record += '\x01';  // a write
-  put(0, 8);
-  put(ann.size(), 4);
-  record.append(reinterpret_cast<const char*>(ann.data()), ann.size());
-  uint32_t h = 2166136261u;
-  for (const char c : record) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  put(h, 4);
-  dir.Write(kIntentFileName, record);
+  std::string record;
+  {
+    platform::RecordFile games = platform::RecordFile::Open("vorlstat.dat", kGameRecordSize);
+    platform::RecordFile users = platform::RecordFile::Open("vorluser.dat", kUserRecordSize);
+    IntentLog change(games, users);
+    change.WriteAt(users, 0, ann.data(), ann.size());
+    change.Prepare();
+    record = dir.Read(kIntentFileName);
+  }
 
   EXPECT_TRUE(Says(CheckDataFiles(cs, false).Problems, "left unfinished"));
   EXPECT_TRUE(platform::FileExists(kIntentFileName)) << "the check alone completes nothing";

@@ -15,7 +15,6 @@
 #include "data/record_codec.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
-#include "platform/synced_file.h"
 #include "results/remove_game.h"
 #include "results/results_fixture.h"
 
@@ -227,11 +226,6 @@ TEST_F(PurgeTest, RemoveUserRecordCompactsAFileOfAnyLength) {
 // every list, his own later slots renumbered as he goes; then each inactive
 // game in turn. A slot that names no game is passed over.
 void PurgeOneAtATime(CallState& cs) {
-  // Thousands of single removals: their syncs would only cost time here.
-  platform::SetSyncsForTesting(false);
-  struct SyncsBack {
-    ~SyncsBack() { platform::SetSyncsForTesting(true); }
-  } syncs_back;
   platform::RecordFile GameFile =
       platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName), kGameRecordSize);
   const std::string user_path = platform::FindFile(kUserFileName);

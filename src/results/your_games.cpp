@@ -13,7 +13,7 @@
 #include "data/user_file.h"
 #include "doorkit/output.h"
 #include "platform/files.h"
-#include "platform/synced_file.h"
+#include "platform/whole_file.h"
 #include "results/bulletin_file.h"
 #include "results/bulletin_text.h"
 

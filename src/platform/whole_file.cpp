@@ -1,6 +1,6 @@
-// Synced whole-file writes, the directory syncs they need, and the clean-up
-// of temporary files left by a writer that was killed.
-#include "platform/synced_file.h"
+// Whole-file writes, bounded reads, and the clean-up of temporary files left
+// by a writer that was killed.
+#include "platform/whole_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,16 +16,6 @@
 namespace vorlan::platform {
 
 namespace {
-
-bool syncs_on = true;
-
-void SyncDirectory(const std::string& dir) {
-  if (!syncs_on) return;
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;  // the data is written; only its durability is at stake
-  ::fsync(fd);
-  ::close(fd);
-}
 
 bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
@@ -70,30 +60,84 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool WriteFileSynced(const std::string& path, std::string_view bytes) {
+WholeFileWriter::~WholeFileWriter() {
+  Discard();
+}
+
+bool WholeFileWriter::Open(const std::string& path) {
+  Discard();
+  path_ = path;
   const std::string dir = DirectoryOf(path);
   const std::string base = path.substr(dir.size());
   static unsigned serial = 0;
   for (int tries = 0; tries < 100; ++tries) {
-    const std::string temp = dir + "." + base + "." + std::to_string(::getpid()) + "." +
-                             std::to_string(++serial) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return false;
+    std::string temp = dir + "." + base + "." + std::to_string(::getpid()) + "." +
+                       std::to_string(++serial) + ".tmp";
+    fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd_ >= 0) {
+      temp_ = std::move(temp);
+      return true;
     }
-    const bool ok = WriteAll(fd, bytes) && (!syncs_on || ::fsync(fd) == 0);
-    const int err = errno;
-    if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-      const int failed = ok ? errno : err;
-      ::unlink(temp.c_str());
-      errno = failed;
-      return false;
-    }
-    SyncDirectory(dir);
-    return true;
+    if (errno != EEXIST) return false;
   }
   return false;
+}
+
+bool WholeFileWriter::Write(std::string_view bytes) {
+  return fd_ >= 0 && WriteAll(fd_, bytes);
+}
+
+bool WholeFileWriter::Finish() {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!closed || ::rename(temp_.c_str(), path_.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    errno = err;
+    return false;
+  }
+  temp_.clear();
+  return true;
+}
+
+void WholeFileWriter::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+int OpenRegularForReading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+void CloseHandle(int handle) {
+  if (handle >= 0) ::close(handle);
+}
+
+bool WriteFileWhole(const std::string& path, std::string_view bytes) {
+  WholeFileWriter out;
+  if (!out.Open(path)) return false;
+  if (!out.Write(bytes)) {
+    const int err = errno;
+    out.Discard();
+    errno = err;
+    return false;
+  }
+  return out.Finish();
 }
 
 bool EntryExists(const std::string& path) {
@@ -140,20 +184,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limi
   return true;
 }
 
-void SetSyncsForTesting(bool on) {
-  syncs_on = on;
-}
-
-void SyncFile(int handle, std::string_view path) {
-  if (!syncs_on) return;
-  if (::fdatasync(handle) != 0 && errno != EINVAL && errno != EROFS) {
-    RunTimeError(kDiskWriteError, path);
-  }
-}
-
-void RemoveFileSynced(const std::string& path) {
+void RemoveFileIfThere(const std::string& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) FailFromErrno(kAccessDenied, path);
-  SyncDirectory(DirectoryOf(path));
 }
 
 int RemoveStaleTemporaryFiles(const std::string& dir) {
