@@ -72,24 +72,26 @@ void ApplyRendition(const std::vector<int>& parameters, Rendition& r) {
 class HtmlBuilder {
  public:
   void Character(char c) {
-    auto b = static_cast<unsigned char>(c);
+    const auto b = static_cast<unsigned char>(c);
     if (c == '\t') {
       do Visible(" ");
       while (column_ % kTabWidth != 0);
-      return;
-    }
-    if (b < 0x20 && !(b >= 1 && b <= 6)) return;  // controls draw nothing here
-    if (b == 0x7F) return;
-    if (b < 0x80 && b >= 0x20) {
+    } else if (b >= 0x20 && b < 0x7F) {
       Visible(EscapeHtml(std::string_view(&c, 1)));
-      return;
+    } else if (b >= 0x80 || (b >= 1 && b <= 6)) {
+      // The PC's characters for these bytes; the faces and suits of 1 to 6
+      // as on the door's local screen.
+      std::string utf8;
+      platform::AppendCp437AsUtf8(std::string_view(&c, 1), utf8);
+      Visible(utf8);
     }
-    std::string utf8;
-    platform::AppendCp437AsUtf8(std::string_view(&c, 1), utf8);
-    Visible(utf8);
+    // Other control characters (and DEL) draw nothing where they stand.
   }
 
-  void SetRendition(const std::vector<int>& parameters) { ApplyRendition(parameters, rendition_); }
+  void SetRendition(const std::vector<int>& parameters) {
+    ApplyRendition(parameters, rendition_);
+    classes_ = rendition_.Plain() ? std::string() : rendition_.Classes();
+  }
 
   void EndLine() {
     CloseSpan();
@@ -106,12 +108,11 @@ class HtmlBuilder {
   // Adds one character's HTML, in a span of the rendition's classes; a span
   // already open with the same classes goes on.
   void Visible(std::string_view html) {
-    const std::string classes = rendition_.Plain() ? std::string() : rendition_.Classes();
-    if (open_ && classes != open_classes_) CloseSpan();
-    if (!open_ && !classes.empty()) {
-      html_ += "<span class=\"" + classes + "\">";
+    if (open_ && classes_ != open_classes_) CloseSpan();
+    if (!open_ && !classes_.empty()) {
+      html_ += "<span class=\"" + classes_ + "\">";
       open_ = true;
-      open_classes_ = classes;
+      open_classes_ = classes_;
     }
     html_ += html;
     ++column_;
@@ -124,6 +125,7 @@ class HtmlBuilder {
 
   std::string html_;
   Rendition rendition_;
+  std::string classes_;  // of rendition_; empty for plain grey on black
   bool open_ = false;
   std::string open_classes_;
   int column_ = 0;
