@@ -13,7 +13,7 @@ namespace vorlan::platform {
 
 namespace {
 
-constexpr std::size_t kGrowth = 64 * 1024;
+constexpr std::size_t kGrowth = std::size_t{64} * 1024;
 
 RegularFileRead Fail(std::string& why, int err) {
   why = std::strerror(err);

@@ -149,10 +149,10 @@ std::size_t ControlSequence(std::string_view text, std::size_t i, HtmlBuilder& o
       p = p > kMaxParameter / 10 ? kMaxParameter : p * 10 + (b - '0');
     } else if (b == ';') {
       parameters.push_back(0);
-    } else if (b >= 0x3A && b <= 0x3F) {
-      standard = false;  // a private marker or a sub-parameter
-    } else if (b >= 0x20 && b <= 0x2F) {
-      standard = false;  // an intermediate byte: some other function
+    } else if ((b >= 0x3A && b <= 0x3F) || (b >= 0x20 && b <= 0x2F)) {
+      // A private marker, a sub-parameter or an intermediate byte: some
+      // other function than the standard colours.
+      standard = false;
     } else if (IsFinalByte(b)) {
       if (b == 'm' && standard) out.SetRendition(parameters);
       return i + 1;

@@ -168,6 +168,7 @@ bool HeadlessBrowser::Start(const std::string& program, const std::string& profi
   if (::geteuid() == 0) args.push_back("--no-sandbox");
   args.push_back("about:blank");
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
@@ -220,7 +221,7 @@ bool HeadlessBrowser::Send(const std::string& message, std::string& error) {
 }
 
 bool HeadlessBrowser::Receive(const std::string& needle, std::string& message, std::string& error) {
-  const int64_t deadline = NowMs() + kAnswerSeconds * 1000;
+  const int64_t deadline = NowMs() + int64_t{kAnswerSeconds} * 1000;
   for (;;) {
     for (std::size_t end; (end = pending_.find('\0')) != std::string::npos;) {
       message = pending_.substr(0, end);
@@ -299,7 +300,7 @@ void HeadlessBrowser::Stop() {
     Send("{\"id\":" + id + ",\"method\":\"Browser.close\",\"params\":{}}", error);
   }
   int status = 0;
-  const int64_t deadline = NowMs() + kCloseSeconds * 1000;
+  const int64_t deadline = NowMs() + int64_t{kCloseSeconds} * 1000;
   while (::waitpid(pid_, &status, WNOHANG) == 0) {
     if (NowMs() > deadline) {
       ::kill(-pid_, SIGKILL);
