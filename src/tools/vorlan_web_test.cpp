@@ -43,16 +43,16 @@ TEST(VorlanWebTest, UsageAndVersion) {
   }
 }
 
-TEST(VorlanWebTest, FindsTheBulletinsInAnyCaseAndNamesTheMissingOne) {
+TEST(VorlanWebTest, FindsTheBulletinsInAnyCaseAndNamesAnEmptyOrMissingOne) {
   TempDir dir;
   dir.Write("door/topten.bul", "\x1b[31mTOP\r\n");
-  dir.Write("door/VORLAN.SCO", "SCORES\r\n");
+  dir.Write("door/VORLAN.SCO", "");
   ToolRun r = VorlanWeb("door page.html");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_EQ(r.output, "");  // quiet for cron
   const std::string page = dir.Read("page.html");
   EXPECT_NE(page.find("<span class=\"f1\">TOP</span>"), std::string::npos);
-  EXPECT_NE(page.find("SCORES"), std::string::npos);
+  EXPECT_NE(page.find("No scoreboard yet (vorlan.sco is empty)."), std::string::npos);
   EXPECT_NE(page.find("No winners yet (winners.bul is not in the door directory)."),
             std::string::npos);
   EXPECT_FALSE(dir.Exists("page.html.new"));
