@@ -191,8 +191,11 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
         Info.City = ReadText(f, kDoorTextCapacity);
         break;
       case 10: {
+        // 1 is ANSI; boards of the RBBS family write 2 for their ANSI
+        // callers ("ANSI colour"), and treating it as ANSI spares every one
+        // of them the ANSI question.
         std::string mode = f.ReadLine();
-        if (mode == "1") {
+        if (mode == "1" || mode == "2") {
           Info.AnsiCaller = true;
         } else {
           Info.IbmGraphics = true;
