@@ -53,8 +53,9 @@ TEST_F(MenuClock, CallEndsWhenTheTimeLeftFallsBelowOneMinute) {
 TEST_F(MenuClock, TimeLeftOptionOverridesTheDropFile) {
   config.Line(1) = "DOOR32.SYS";
   inst.WriteConfig(config);
-  inst.WriteFile("DOOR32.SYS",
-                 "0\r\n0\r\n38400\r\nBBS\r\n1\r\nJane Doe\r\nHangwoman\r\n100\r\n480\r\n1\r\n1\r\n");
+  inst.WriteFile(
+      "DOOR32.SYS",
+      "0\r\n0\r\n38400\r\nBBS\r\n1\r\nJane Doe\r\nHangwoman\r\n100\r\n480\r\n1\r\n1\r\n");
   DoorOptions options = StillClock();
   options.args = {"--time-left", "8"};
   DoorProcess& d = StartAsIs(options);
