@@ -191,9 +191,9 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
         Info.City = ReadText(f, kDoorTextCapacity);
         break;
       case 10: {
-        // 1 is ANSI; boards of the RBBS family write 2 for their ANSI
-        // callers ("ANSI colour"), and treating it as ANSI spares every one
-        // of them the ANSI question.
+        // 1 is ANSI, and so is 2: ANSI colour in RBBS's numbering, which
+        // some of today's boards write for every ANSI caller. Read as
+        // anything else, each of those callers would get the ANSI question.
         std::string mode = f.ReadLine();
         if (mode == "1" || mode == "2") {
           Info.AnsiCaller = true;

@@ -132,7 +132,8 @@ TEST_P(AnsiAnswer, CallerWithoutAnsiIsAskedFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Remote, AnsiAnswer, ::testing::Values('n', 'Y'));
 
-// Boards of the RBBS kind write 2 on line 10 for ANSI colour: no question, the title at once.
+// Line 10 of 2 is ANSI colour in RBBS's numbering, as some boards write it: no question, the
+// title at once.
 TEST_F(RemoteCall, DorInfoGraphicsTwoGoesStraightToTheTitle) {
   drop.graphics = "2";
   DoorProcess& d = StartRemote();
