@@ -36,6 +36,7 @@ std::string CallLogLine(CallState& cs, const platform::DateTime& started,
   std::string line = std::string(when) + " | node " + NodeNumber(cs) + " | " +
                      (caller.empty() ? "-" : caller) + " | " + platform::EndLogText(end) + " | " +
                      std::to_string(minutes) + " min";
+  if (!cs.CallerLineNote.empty()) line += " | " + cs.CallerLineNote;
   // The files the call went on without, when there were any.
   for (std::size_t i = 0; i < cs.Troubles.size(); ++i) {
     line += (i == 0 ? " | " : "; ") + cs.Troubles[i];
