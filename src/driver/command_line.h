@@ -23,9 +23,12 @@ struct CommandLine {
   int Node = 0;                    // --node: 0 when not given
   bool Stdio = false;              // --stdio: the caller's line is standard input and output
   std::string Connect;             // --connect HOST:PORT
+  bool CallerUtf8 = false;         // --caller-charset utf-8: the caller's terminal is UTF-8
 };
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// `charset_env` is VORLAN_CALLER_CHARSET, which --caller-charset overrides.
+CommandLine ParseCommandLine(const std::vector<std::string>& args,
+                             const std::string& charset_env = "");
 
 // The text --help prints, and the one line --version prints.
 std::string UsageText();

@@ -25,6 +25,35 @@ TEST_F(MenuClock, IdleCallerIsSentBackAfterTheConfiguredMinuteChanges) {
   EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
 }
 
+// The call ends at the very minute change that brings the idle count to the limit, not a minute
+// later: the minutes used that the call log gives say which change it was. The clock runs at
+// twenty times its speed, so a minute is three seconds of the test's.
+struct IdleCase {
+  const char* limit;
+  const char* start;
+  int minutes;  // from the start to the change that ends the call
+};
+
+class IdleLimit : public DoorTest, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(IdleLimit, EndsTheCallAtTheMinuteChangeThatReachesIt) {
+  config.Line(7) = GetParam().limit;
+  DoorOptions options = FastClock(GetParam().start);
+  options.fake_speed = "x20";
+  DoorProcess& d = Start(options);
+  ASSERT_TRUE(d.WaitForText("F2=Drop carrier"));
+  ASSERT_EQ(d.WaitForExit(15s), 0);
+  const int minutes = GetParam().minutes;
+  EXPECT_TRUE(d.Shows(std::string("Caller idle for ") + GetParam().limit));
+  const std::string log = ReadFile(inst.Dir() / "vorlan.log");
+  EXPECT_NE(log.find("| idle | " + std::to_string(minutes) + " min"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, IdleLimit,
+                         ::testing::Values(IdleCase{"1", "2026-12-22 10:00:55", 1},
+                                           IdleCase{"3", "2026-12-22 10:00:30", 3}),
+                         [](const auto& p) { return std::string("Minutes") + p.param.limit; });
+
 TEST_F(MenuClock, IdleLimitOfZeroNeverEndsTheCall) {
   config.Line(7) = "0";
   DoorProcess& d = Start(FastClock());

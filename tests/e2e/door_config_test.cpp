@@ -96,9 +96,10 @@ TEST_F(Configuration, UnknownOptionShowsTheUsageAndExitsWithTwo) {
   DoorOptions options;
   options.args = {"SETUP", "--nodes", "3"};
   DoorProcess& d = StartAsIs(options);
-  EXPECT_TRUE(d.WaitForText("vorlan: unknown option --nodes"));
-  EXPECT_TRUE(d.WaitForText("usage: vorlan"));
   EXPECT_EQ(d.WaitForExit(), 2);
+  // The reason is the last line, in sight whatever the usage's length.
+  EXPECT_TRUE(d.Shows("vorlan: unknown option --nodes"));
+  EXPECT_NE(d.RawOutput().find("usage: vorlan"), std::string::npos);
   EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
 }
 
