@@ -149,8 +149,10 @@ void MainMenuPass(CallState& cs) {
     if (door.ShownMinutesLeft != shown && GameFileChanged(cs)) {
       // Another node has started, taken or ended a game: the menu is drawn
       // again for the file as it is now, so a new open game can be taken.
-      // The idle count goes on, since the caller has pressed nothing.
+      // The idle count goes on, since the caller has pressed nothing; a key
+      // the old menu ignored is not taken for a choice of the new one.
       draw();
+      cs.MenuKey = 0;
       ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
     }
     bool LocalKey = false;
