@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
     cs.NodeOption = cl.Node;
     cs.StdioOption = cl.Stdio;
     cs.ConnectOption = cl.Connect;
+    cs.LocalOption = cl.Local;
+    cs.TimeLeftOption = cl.TimeLeft;
     cs.Door.CallerCharset = cl.CallerUtf8 ? Charset::Utf8 : Charset::Cp437;
     const platform::DateTime started = clock.Now();
     try {

@@ -18,7 +18,9 @@ void ExpectRefusal(DoorProcess& d, const std::string& message) {
 
 TEST_F(Configuration, MissingConfigurationFile) {
   inst.WriteDropFile(drop);
-  ExpectRefusal(StartAsIs(), ".CFG File not found!");
+  DoorProcess& d = StartAsIs();
+  EXPECT_TRUE(d.WaitForText(".CFG File not found!"));
+  ExpectRefusal(d, "Looked for " + (inst.Dir() / "vorlan.cfg").string());
 }
 
 TEST_F(Configuration, MissingDropFile) {
