@@ -1,6 +1,8 @@
 // The door's entry point: sets up the real console, line and clock, runs
 // the call, and turns every end into its exit code after the end-of-program
 // handlers have put the terminal back.
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -34,7 +36,9 @@ int main(int argc, char** argv) {
   }
   // The options are settled before the terminal is touched: --help and a
   // refused option only print and leave.
-  CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const char* charset_env = std::getenv("VORLAN_CALLER_CHARSET");
+  CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                    charset_env != nullptr ? charset_env : "");
   switch (cl.What) {
     case CommandLine::Action::Help:
       std::fputs(UsageText().c_str(), stdout);
@@ -43,7 +47,9 @@ int main(int argc, char** argv) {
       std::fputs(VersionText().c_str(), stdout);
       return 0;
     case CommandLine::Action::Error:
-      std::fputs(("vorlan: " + cl.Error + "\n\n" + UsageText()).c_str(), stderr);
+      // The reason comes last, so that it stays in sight below the usage
+      // however far the usage scrolls.
+      std::fputs((UsageText() + "\nvorlan: " + cl.Error + "\n").c_str(), stderr);
       return kUsageExitCode;
     case CommandLine::Action::Run:
       break;
@@ -66,6 +72,7 @@ int main(int argc, char** argv) {
     cs.ConnectOption = cl.Connect;
     cs.LocalOption = cl.Local;
     cs.TimeLeftOption = cl.TimeLeft;
+    cs.Door.CallerCharset = cl.CallerUtf8 ? Charset::Utf8 : Charset::Cp437;
     const platform::DateTime started = clock.Now();
     try {
       RunDoor(cs, cl.Words);

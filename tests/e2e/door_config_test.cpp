@@ -160,9 +160,9 @@ TEST_F(Configuration, UnknownOptionShowsTheUsageAndExitsWithTwo) {
   options.args = {"SETUP", "--nodes", "3"};
   DoorProcess& d = StartAsIs(options);
   EXPECT_EQ(d.WaitForExit(), 2);
-  // Read from the stream: a usage longer than the screen scrolls its first lines away.
-  EXPECT_NE(d.RawOutput().find("vorlan: unknown option --nodes\r\n\r\nusage: vorlan"),
-            std::string::npos);
+  // The reason is the last line, in sight whatever the usage's length.
+  EXPECT_TRUE(d.Shows("vorlan: unknown option --nodes"));
+  EXPECT_NE(d.RawOutput().find("usage: vorlan"), std::string::npos);
   EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
 }
 
