@@ -20,7 +20,7 @@
 #include "doorkit/serial/caller_port.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "results/purge.h"
+#include "upkeep/purge.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/end_reason.h"
 #include "platform/program_end.h"
-#include "results/data_check.h"
+#include "upkeep/data_check.h"
 
 namespace vorlan {
 

@@ -19,8 +19,8 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/whole_file.h"
-#include "results/examine_scores.h"
-#include "results/purge.h"
+#include "examine/examine_scores.h"
+#include "upkeep/purge.h"
 
 namespace vorlan {
 

@@ -5,8 +5,8 @@
 #include "doorkit/highlight_key.h"
 #include "doorkit/wrap_text.h"
 #include "platform/files.h"
-#include "results/bulletin_file.h"
-#include "results/your_games.h"
+#include "bulletins/bulletin_file.h"
+#include "bulletins/your_games.h"
 
 namespace vorlan {
 

@@ -20,7 +20,7 @@
 #include "game/prompt_area.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
-#include "results/update_results.h"
+#include "bulletins/update_results.h"
 
 namespace vorlan {
 

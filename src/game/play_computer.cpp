@@ -18,7 +18,7 @@
 #include "game/prompt_area.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
-#include "results/update_results.h"
+#include "bulletins/update_results.h"
 
 namespace vorlan {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "door_fixture.h"
-#include "results/results_fixture.h"
+#include "support/results_fixture.h"
 #include "support/record_bytes.h"
 
 namespace vorlan::e2e {

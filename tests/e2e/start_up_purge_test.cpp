@@ -8,7 +8,7 @@
 #include "data/game_record.h"
 #include "data/user_record.h"
 #include "door_fixture.h"
-#include "results/results_fixture.h"
+#include "support/results_fixture.h"
 #include "support/record_bytes.h"
 
 namespace vorlan::e2e {

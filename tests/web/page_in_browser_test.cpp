@@ -13,10 +13,10 @@
 #include "headless_browser.h"
 #include "platform/console.h"
 #include "platform/record_file.h"
-#include "results/results_fixture.h"
-#include "results/top_ten.h"
-#include "results/winners_bulletin.h"
-#include "results/your_games.h"
+#include "support/results_fixture.h"
+#include "bulletins/top_ten.h"
+#include "bulletins/winners_bulletin.h"
+#include "bulletins/your_games.h"
 
 namespace vorlan::testing {
 namespace {

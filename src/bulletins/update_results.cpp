@@ -1,6 +1,6 @@
 // Rewriting the bulletins after play, the end of a game, and creating
 // bulletin files.
-#include "results/update_results.h"
+#include "bulletins/update_results.h"
 
 #include <cerrno>
 #include <limits>
@@ -11,13 +11,13 @@
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
 #include "platform/program_end.h"
-#include "results/bulletin_file.h"
-#include "results/bulletin_text.h"
-#include "results/remove_game.h"
-#include "results/shared_files.h"
-#include "results/top_ten.h"
-#include "results/winners_bulletin.h"
-#include "results/your_games.h"
+#include "bulletins/bulletin_file.h"
+#include "bulletins/bulletin_text.h"
+#include "removal/remove_game.h"
+#include "removal/shared_files.h"
+#include "bulletins/top_ten.h"
+#include "bulletins/winners_bulletin.h"
+#include "bulletins/your_games.h"
 
 namespace vorlan {
 

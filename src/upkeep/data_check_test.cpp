@@ -1,4 +1,4 @@
-#include "results/data_check.h"
+#include "upkeep/data_check.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "data/intent_log.h"
 #include "platform/files.h"
-#include "results/results_fixture.h"
+#include "support/results_fixture.h"
 
 namespace vorlan::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "results/winners_bulletin.h"
+#include "bulletins/winners_bulletin.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "results/results_fixture.h"
+#include "support/results_fixture.h"
 
 namespace vorlan::testing {
 namespace {

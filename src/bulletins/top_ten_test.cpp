@@ -1,9 +1,9 @@
-#include "results/top_ten.h"
+#include "bulletins/top_ten.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/program_end.h"
-#include "results/results_fixture.h"
+#include "support/results_fixture.h"
 
 namespace vorlan::testing {
 namespace {

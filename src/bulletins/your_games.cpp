@@ -1,5 +1,5 @@
 // Writing the scoreboard and a caller's own games file.
-#include "results/your_games.h"
+#include "bulletins/your_games.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,8 +14,8 @@
 #include "doorkit/output.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
-#include "results/bulletin_file.h"
-#include "results/bulletin_text.h"
+#include "bulletins/bulletin_file.h"
+#include "bulletins/bulletin_text.h"
 
 namespace vorlan {
 

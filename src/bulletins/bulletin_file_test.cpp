@@ -1,6 +1,6 @@
 // A bulletin that cannot be written is reported on the local screen and the
 // call goes on; the old bulletin stays as it was.
-#include "results/bulletin_file.h"
+#include "bulletins/bulletin_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/program_end.h"
-#include "results/results_fixture.h"
-#include "results/top_ten.h"
-#include "results/your_games.h"
+#include "support/results_fixture.h"
+#include "bulletins/top_ten.h"
+#include "bulletins/your_games.h"
 #include "support/file_size_limit.h"
 
 namespace vorlan::testing {

@@ -1,4 +1,4 @@
-#include "results/remove_game.h"
+#include "removal/remove_game.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/program_end.h"
-#include "results/results_fixture.h"
+#include "support/results_fixture.h"
 
 namespace vorlan::testing {
 namespace {

@@ -1,5 +1,5 @@
 // Purging inactive users and games in a fixed number of passes.
-#include "results/purge.h"
+#include "upkeep/purge.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,8 +13,8 @@
 #include "data/user_file.h"
 #include "data/user_record.h"
 #include "platform/file_bytes.h"
-#include "results/game_removals.h"
-#include "results/remove_game.h"
+#include "upkeep/game_removals.h"
+#include "removal/remove_game.h"
 
 namespace vorlan {
 

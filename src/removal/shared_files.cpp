@@ -1,5 +1,5 @@
 // Finding and opening the shared data files for the bulletins.
-#include "results/shared_files.h"
+#include "removal/shared_files.h"
 
 #include <string>
 

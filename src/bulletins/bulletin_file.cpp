@@ -1,11 +1,11 @@
 // Bulletins written whole or reported as not written.
-#include "results/bulletin_file.h"
+#include "bulletins/bulletin_file.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "doorkit/output.h"
-#include "results/update_results.h"
+#include "bulletins/update_results.h"
 
 namespace vorlan {
 

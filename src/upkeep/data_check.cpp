@@ -1,5 +1,5 @@
 // Checking the data files, and mending them by the door's own rules.
-#include "results/data_check.h"
+#include "upkeep/data_check.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +16,7 @@
 #include "doorkit/drop_files.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
-#include "results/your_games.h"
+#include "bulletins/your_games.h"
 
 namespace vorlan {
 

@@ -1,10 +1,10 @@
-#include "results/your_games.h"
+#include "bulletins/your_games.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
 #include "platform/program_end.h"
-#include "results/results_fixture.h"
+#include "support/results_fixture.h"
 
 namespace vorlan::testing {
 namespace {

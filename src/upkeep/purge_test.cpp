@@ -1,6 +1,6 @@
 // The age rule, the purge's results on small files, and the purge against
 // the one-removal-at-a-time algorithm on many random files.
-#include "results/purge.h"
+#include "upkeep/purge.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "data/record_codec.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
-#include "results/remove_game.h"
-#include "results/results_fixture.h"
+#include "removal/remove_game.h"
+#include "support/results_fixture.h"
 
 namespace vorlan::testing {
 namespace {

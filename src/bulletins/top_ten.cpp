@@ -1,5 +1,5 @@
 // Building TOPTEN.BUL.
-#include "results/top_ten.h"
+#include "bulletins/top_ten.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,9 @@
 #include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "platform/files.h"
-#include "results/bulletin_text.h"
-#include "results/shared_files.h"
-#include "results/bulletin_file.h"
+#include "bulletins/bulletin_text.h"
+#include "removal/shared_files.h"
+#include "bulletins/bulletin_file.h"
 
 namespace vorlan {
 

@@ -1,5 +1,5 @@
 // Removing a finished or purged game from the game file and the user file.
-#include "results/remove_game.h"
+#include "removal/remove_game.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,7 +11,7 @@
 #include "data/record_codec.h"
 #include "data/shared_record_file.h"
 #include "platform/file_bytes.h"
-#include "results/shared_files.h"
+#include "removal/shared_files.h"
 
 namespace vorlan {
 

@@ -1,5 +1,5 @@
 // Reading a text file into memory and showing it with pauses.
-#include "results/show_text_file.h"
+#include "examine/show_text_file.h"
 
 #include <new>
 

@@ -1,5 +1,5 @@
 // Showing text files with pauses, the examine-scores menu and the help file.
-#include "results/show_text_file.h"
+#include "examine/show_text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "data/record_chunks.h"
 #include "platform/files.h"
-#include "results/examine_scores.h"
-#include "results/results_fixture.h"
+#include "examine/examine_scores.h"
+#include "support/results_fixture.h"
 
 namespace vorlan::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The examine-scores menu and the help file.
-#include "results/examine_scores.h"
+#include "examine/examine_scores.h"
 
 #include <string>
 #include <string_view>
@@ -9,7 +9,7 @@
 #include "doorkit/output.h"
 #include "doorkit/status_line.h"
 #include "platform/program_end.h"
-#include "results/show_text_file.h"
+#include "examine/show_text_file.h"
 
 namespace vorlan {
 

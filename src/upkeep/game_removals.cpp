@@ -1,10 +1,10 @@
 // Working out the effect of a purge's game removals on the users' lists.
-#include "results/game_removals.h"
+#include "upkeep/game_removals.h"
 
 #include <algorithm>
 #include <array>
 
-#include "results/remove_game.h"
+#include "removal/remove_game.h"
 
 namespace vorlan {
 

@@ -1,4 +1,4 @@
-#include "results/update_results.h"
+#include "bulletins/update_results.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 
 #include "platform/files.h"
 #include "platform/program_end.h"
-#include "results/results_fixture.h"
-#include "results/top_ten.h"
-#include "results/winners_bulletin.h"
-#include "results/your_games.h"
+#include "support/results_fixture.h"
+#include "bulletins/top_ten.h"
+#include "bulletins/winners_bulletin.h"
+#include "bulletins/your_games.h"
 
 namespace vorlan::testing {
 namespace {
