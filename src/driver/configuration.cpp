@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/file_access.h"
-#include "data/setting_number.h"
+#include "strings/numbers.h"
 #include "doorkit/door_sys.h"
 #include "doorkit/drop_files.h"
 #include "doorkit/output.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "data/setting_number.h"
+#include "strings/numbers.h"
 #include "driver/configuration.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "data/setting_number.h"
+#include "strings/numbers.h"
 #include "doorkit/output.h"
 #include "platform/files.h"
 #include "setup/local_input_line.h"

@@ -2,7 +2,7 @@
 // question helpers of the setup utility.
 #include "setup/setup_menus.h"
 
-#include "data/setting_number.h"
+#include "strings/numbers.h"
 #include "doorkit/output.h"
 #include "setup/batch_creator.h"
 #include "setup/config_creator.h"

@@ -1,5 +1,5 @@
 // Reading the numbers of vorlan.cfg.
-#include "data/setting_number.h"
+#include "strings/numbers.h"
 
 namespace vorlan {
 
