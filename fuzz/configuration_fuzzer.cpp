@@ -18,6 +18,7 @@
 #include "fuzz_input.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
+#include "strings/letter_case.h"
 
 using namespace vorlan;
 

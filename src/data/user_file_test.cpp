@@ -18,6 +18,7 @@
 #include "platform/program_end.h"
 #include "support/fakes.h"
 #include "support/record_bytes.h"
+#include "strings/letter_case.h"
 
 namespace vorlan {
 namespace {

@@ -8,6 +8,8 @@
 #include "doorkit/drop_files.h"
 #include "doorkit/output.h"
 #include "platform/program_end.h"
+#include "strings/letter_case.h"
+#include "strings/numbers.h"
 
 namespace vorlan {
 

@@ -13,6 +13,8 @@
 
 #include "doorkit/output.h"
 #include "platform/program_end.h"
+#include "strings/letter_case.h"
+#include "strings/numbers.h"
 
 namespace vorlan {
 
@@ -61,24 +63,6 @@ std::string WithoutControlCodes(std::string text) {
     return b < 32 || b == 127;
   });
   return text;
-}
-
-bool ParseInteger(const std::string& s, long& value) {
-  if (s.empty()) return false;
-  std::size_t i = 0;
-  bool negative = false;
-  if (s[0] == '+' || s[0] == '-') {
-    negative = s[0] == '-';
-    i = 1;
-  }
-  if (i >= s.size()) return false;
-  long v = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    if (v < 100000000L) v = v * 10 + (s[i] - '0');
-  }
-  value = negative ? -v : v;
-  return true;
 }
 
 std::string CallerNameFrom(const std::string& name) {

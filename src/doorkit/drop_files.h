@@ -18,8 +18,6 @@ std::string WithoutControlCodes(std::string text);
 
 // The rest is shared with the DOOR.SYS and DOOR32.SYS readers.
 
-// Parses a signed decimal integer; false when the text is not one.
-bool ParseInteger(const std::string& s, long& value);
 // The caller's name as every reader stores it: without control codes, cut to
 // kDoorTextCapacity, upper case.
 std::string CallerNameFrom(const std::string& name);

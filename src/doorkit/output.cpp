@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "strings/letter_case.h"
 
 namespace vorlan {
 
@@ -76,14 +77,6 @@ void SendChar(DoorContext& door, bool Fossil, bool Local, bool Echo, char Ch) {
   } else {
     door.Port.SendChar(Fossil, Ch);
   }
-}
-
-char UpperChar(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c & ~0x20) : c;
-}
-
-void UpperString(std::string& S) {
-  for (char& c : S) c = UpperChar(c);
 }
 
 std::string LettersAndDigits(std::string_view S) {

@@ -24,11 +24,6 @@ void SendChar(DoorContext& door, bool Fossil, bool Local, bool Echo, char Ch);
 // characters as UTF-8.
 std::string ForCallerTerminal(std::string_view S, Charset charset);
 
-// Letters a to z become A to Z; every other byte is left alone.
-void UpperString(std::string& S);
-// The same rule for one character (a key, a letter of a word).
-char UpperChar(char c);
-inline char UpperChar(uint8_t c) { return UpperChar(static_cast<char>(c)); }
 
 // The ASCII letters and digits of a text, in order (the files named after a
 // caller are made of them).

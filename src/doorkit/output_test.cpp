@@ -95,11 +95,5 @@ TEST(OutputTest, CallersTerminalGetsAHomeAfterClearScreenAndItsCharset) {
   EXPECT_EQ(t.port.sent, std::string("\xe2\x94\x82\0\r\n\xe2\x98\xba", 9));
 }
 
-TEST(OutputTest, UpperStringChangesOnlyAsciiLetters) {
-  std::string s = "abc{xyz@\x82Z";
-  UpperString(s);
-  EXPECT_EQ(s, "ABC{XYZ@\x82Z");
-}
-
 }  // namespace
 }  // namespace vorlan

@@ -4,6 +4,7 @@
 #include "doorkit/keys.h"
 #include "doorkit/output.h"
 #include "doorkit/status_line.h"
+#include "strings/letter_case.h"
 
 namespace vorlan {
 

@@ -13,6 +13,7 @@
 #include "driver/today.h"
 #include "platform/program_end.h"
 #include "setup/setup_menus.h"
+#include "strings/letter_case.h"
 
 namespace vorlan {
 

@@ -118,19 +118,6 @@ TEST(ConfigurationTest, MissingConfigurationWaitsASecondAndEnds) {
             ".CFG File not found!\r\nLooked for " + dir.path() + "/BOARDS/MY.CFG\r\n");
 }
 
-TEST(ConfigurationTest, NumbersKeepTheFieldsLowBits) {
-  struct Case {
-    const char* text;
-    int bits;
-    std::optional<uint32_t> value;
-  } cases[] = {
-      {"300", 8, 44}, {" 7", 8, 7}, {"7 ", 8, std::nullopt}, {"$1F", 8, 31}, {"$ff", 16, 255},
-      {"-1", 8, 255}, {"+5", 8, 5}, {"-1", 16, 65535}, {"", 8, std::nullopt}, {"  ", 8, std::nullopt},
-      {"12a", 8, std::nullopt}, {"99999999999", 16, std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ParseSettingNumber(c.text, c.bits), c.value) << c.text;
-}
-
 TEST(ConfigurationTest, CommandWords) {
   TempDir dir;
   dir.Write("CURRUSER.2", kCurrUser);

@@ -21,6 +21,7 @@
 #include "platform/whole_file.h"
 #include "examine/examine_scores.h"
 #include "upkeep/purge.h"
+#include "strings/letter_case.h"
 
 namespace vorlan {
 

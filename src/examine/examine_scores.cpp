@@ -10,6 +10,7 @@
 #include "doorkit/status_line.h"
 #include "platform/program_end.h"
 #include "examine/show_text_file.h"
+#include "strings/letter_case.h"
 
 namespace vorlan {
 

@@ -21,6 +21,8 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "bulletins/update_results.h"
+#include "strings/letter_case.h"
+#include "strings/numbers.h"
 
 namespace vorlan {
 
@@ -128,22 +130,6 @@ uint8_t TurnKind(const GameRecord& Game, const std::string& name) {
 
 int GamesLimit(const CallState& cs) {
   return std::min<int>(cs.Settings.GamesPerPlayer, static_cast<int>(kGameSlotCount));
-}
-
-std::optional<int32_t> ReadNumber(const std::string& text) {
-  std::size_t i = text.find_first_not_of(' ');
-  const std::size_t end = text.find_last_not_of(' ');
-  if (i == std::string::npos) return std::nullopt;
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-  if (i > end) return std::nullopt;
-  int64_t n = 0;
-  for (; i <= end; ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    n = n * 10 + (text[i] - '0');
-    if (n > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  }
-  return static_cast<int32_t>(negative ? -n : n);
 }
 
 void StartGame(CallState& cs) {

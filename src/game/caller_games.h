@@ -32,8 +32,6 @@ uint8_t TurnKind(const GameRecord& Game, const std::string& name);
 // the 75 slots of a user record. The sorry line names this limit.
 int GamesLimit(const CallState& cs);
 
-// A whole decimal number, blanks around it allowed; nothing otherwise.
-std::optional<int32_t> ReadNumber(const std::string& text);
 
 // The largest game file the door works with: the menu's game table holds
 // this many games.

@@ -91,15 +91,6 @@ TEST(TurnKindTest, WhoseTurnItIs) {
   }
 }
 
-TEST(ReadNumberTest, OnlyAWholeDecimalNumber) {
-  EXPECT_EQ(ReadNumber("3"), 3);
-  EXPECT_EQ(ReadNumber(" 12 "), 12);
-  EXPECT_EQ(ReadNumber("-1"), -1);
-  for (const char* bad : {"", " ", "1a", "a", "1 2", "+", "99999999999"}) {
-    EXPECT_FALSE(ReadNumber(bad).has_value()) << bad;
-  }
-}
-
 TEST_F(CallerGamesTest, StartGameStoresAnOpenGameAndAddsItToTheCallersList) {
   Setup({Game("MARY", "BOB", "APPLE")}, {Member("MARY", {0}), Member("JOHN SMITH", {})});
   Type("y" "cy");

@@ -4,6 +4,7 @@
 #include "data/shared_record_file.h"
 #include "doorkit/output.h"
 #include "platform/files.h"
+#include "strings/letter_case.h"
 
 namespace vorlan {
 

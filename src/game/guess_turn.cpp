@@ -15,6 +15,7 @@
 #include "game/prompt_area.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "strings/letter_case.h"
 
 namespace vorlan {
 

@@ -5,6 +5,7 @@
 #include "doorkit/output.h"
 #include "doorkit/status_line.h"
 #include "doorkit/wrap_text.h"
+#include "strings/letter_case.h"
 
 namespace vorlan {
 

@@ -1,7 +1,7 @@
 // The batch-file creator.
 #include "setup/batch_creator.h"
 
-#include "doorkit/output.h"
+#include "strings/letter_case.h"
 #include "platform/files.h"
 #include "setup/config_creator.h"
 #include "setup/markup.h"

@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "doorkit/output.h"
+#include "strings/letter_case.h"
 #include "platform/directories.h"
 #include "setup/markup.h"
 #include "setup/setup_menus.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "strings/numbers.h"
-#include "doorkit/output.h"
+#include "strings/letter_case.h"
 #include "platform/files.h"
 #include "setup/local_input_line.h"
 #include "setup/local_page_prompt.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "doorkit/output.h"
+#include "strings/letter_case.h"
 #include "doorkit/paged_write.h"
 #include "setup/markup.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "doorkit/keys.h"
-#include "doorkit/output.h"
+#include "strings/letter_case.h"
 #include "platform/program_end.h"
 
 namespace vorlan::setup {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "doorkit/output.h"
+#include "strings/letter_case.h"
 
 namespace vorlan::setup {
 

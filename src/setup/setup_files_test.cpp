@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "doorkit/output.h"
+#include "strings/letter_case.h"
 #include "setup/batch_creator.h"
 #include "setup/config_creator.h"
 #include "setup/line_editor.h"

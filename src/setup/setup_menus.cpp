@@ -3,7 +3,7 @@
 #include "setup/setup_menus.h"
 
 #include "strings/numbers.h"
-#include "doorkit/output.h"
+#include "strings/letter_case.h"
 #include "setup/batch_creator.h"
 #include "setup/config_creator.h"
 #include "setup/line_editor.h"

@@ -1,5 +1,7 @@
-// Reading the numbers of vorlan.cfg.
+// Reading numbers from the configuration, the drop files and the caller's keys.
 #include "strings/numbers.h"
+
+#include <limits>
 
 namespace vorlan {
 
@@ -33,6 +35,40 @@ std::optional<uint32_t> ParseSettingNumber(const std::string& text, int bits) {
   uint64_t stored = negative ? (~value + 1) : value;
   uint64_t mask = bits >= 32 ? 0xFFFFFFFFull : ((1ull << bits) - 1);
   return static_cast<uint32_t>(stored & mask);
+}
+
+bool ParseInteger(const std::string& s, long& value) {
+  if (s.empty()) return false;
+  std::size_t i = 0;
+  bool negative = false;
+  if (s[0] == '+' || s[0] == '-') {
+    negative = s[0] == '-';
+    i = 1;
+  }
+  if (i >= s.size()) return false;
+  long v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    if (v < 100000000L) v = v * 10 + (s[i] - '0');
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+std::optional<int32_t> ReadNumber(const std::string& text) {
+  std::size_t i = text.find_first_not_of(' ');
+  const std::size_t end = text.find_last_not_of(' ');
+  if (i == std::string::npos) return std::nullopt;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  if (i > end) return std::nullopt;
+  int64_t n = 0;
+  for (; i <= end; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    n = n * 10 + (text[i] - '0');
+    if (n > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  }
+  return static_cast<int32_t>(negative ? -n : n);
 }
 
 }  // namespace vorlan

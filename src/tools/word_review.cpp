@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "data/record_chunks.h"
-#include "doorkit/output.h"
+#include "strings/letter_case.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "tools/text_file.h"

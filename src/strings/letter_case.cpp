@@ -1,0 +1,14 @@
+// Upper case for ASCII letters only.
+#include "strings/letter_case.h"
+
+namespace vorlan {
+
+char UpperChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c & ~0x20) : c;
+}
+
+void UpperString(std::string& S) {
+  for (char& c : S) c = UpperChar(c);
+}
+
+}  // namespace vorlan
