@@ -9,6 +9,7 @@
 #include "strings/numbers.h"
 #include "doorkit/door_sys.h"
 #include "doorkit/drop_files.h"
+#include "doorkit/drop_kind.h"
 #include "doorkit/output.h"
 #include "driver/today.h"
 #include "platform/program_end.h"
@@ -100,54 +101,6 @@ std::string TriedPath(const std::string& path) {
   std::error_code error;
   const auto whole = std::filesystem::absolute(resolved, error);
   return error ? resolved : whole.lexically_normal().string();
-}
-
-// The drop-file kinds the door reads, told by the file's name.
-enum class DropKind { None, CurrUser, DorInfo, DoorSys, Door32Sys };
-
-// Line 1 of vorlan.cfg (upper-cased) names its kind anywhere in the path.
-DropKind KindOfLine(const std::string& path) {
-  if (Contains(path, "CURRUSER")) return DropKind::CurrUser;
-  if (Contains(path, "DORINFO1.DEF")) return DropKind::DorInfo;
-  if (Contains(path, "DOOR32.SYS")) return DropKind::Door32Sys;
-  if (Contains(path, "DOOR.SYS")) return DropKind::DoorSys;
-  return DropKind::None;
-}
-
-// A path given with --drop-file is told by its own name only, so a directory
-// such as /bbs/node1/ or /bbs/curruser/ never decides.
-DropKind KindOfName(const std::string& path) {
-  std::size_t slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  UpperString(name);
-  auto ends_with = [&name](const char* tail) {
-    std::string t = tail;
-    return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
-  };
-  if (name.rfind("CURRUSER", 0) == 0) return DropKind::CurrUser;
-  if (name.rfind("DORINFO", 0) == 0 && ends_with(".DEF")) return DropKind::DorInfo;
-  if (name == "DOOR32.SYS") return DropKind::Door32Sys;
-  if (name == "DOOR.SYS") return DropKind::DoorSys;
-  return DropKind::None;
-}
-
-void ReadDropFile(DropKind kind, DoorInfo& info, platform::TextReader& file) {
-  switch (kind) {
-    case DropKind::CurrUser:
-      ReadCurrUser(info, file);
-      break;
-    case DropKind::DorInfo:
-      ReadDorInfo(info, file);
-      break;
-    case DropKind::DoorSys:
-      ReadDoorSys(info, file);
-      break;
-    case DropKind::Door32Sys:
-      ReadDoor32Sys(info, file);
-      break;
-    case DropKind::None:
-      break;
-  }
 }
 
 }  // namespace

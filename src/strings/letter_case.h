@@ -11,6 +11,8 @@ namespace vorlan {
 void UpperString(std::string& S);
 // The same rule for one character (a key, a letter of a word).
 char UpperChar(char c);
-inline char UpperChar(uint8_t c) { return UpperChar(static_cast<char>(c)); }
+inline char UpperChar(uint8_t c) {
+  return UpperChar(static_cast<char>(c));
+}
 
 }  // namespace vorlan

@@ -14,9 +14,18 @@ TEST(NumbersTest, SettingNumbersKeepTheFieldsLowBits) {
     int bits;
     std::optional<uint32_t> value;
   } cases[] = {
-      {"300", 8, 44}, {" 7", 8, 7}, {"7 ", 8, std::nullopt}, {"$1F", 8, 31}, {"$ff", 16, 255},
-      {"-1", 8, 255}, {"+5", 8, 5}, {"-1", 16, 65535}, {"", 8, std::nullopt}, {"  ", 8, std::nullopt},
-      {"12a", 8, std::nullopt}, {"99999999999", 16, std::nullopt},
+      {"300", 8, 44},
+      {" 7", 8, 7},
+      {"7 ", 8, std::nullopt},
+      {"$1F", 8, 31},
+      {"$ff", 16, 255},
+      {"-1", 8, 255},
+      {"+5", 8, 5},
+      {"-1", 16, 65535},
+      {"", 8, std::nullopt},
+      {"  ", 8, std::nullopt},
+      {"12a", 8, std::nullopt},
+      {"99999999999", 16, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseSettingNumber(c.text, c.bits), c.value) << c.text;
 }
@@ -26,8 +35,14 @@ TEST(NumbersTest, DropFileNumbersAreSignedDigitsOnly) {
     const char* text;
     std::optional<long> value;
   } cases[] = {
-      {"0", 0},           {"+7", 7},           {"-38400", -38400}, {"99999999999", 999999999},
-      {"", std::nullopt}, {"-", std::nullopt}, {" 7", std::nullopt}, {"7 ", std::nullopt},
+      {"0", 0},
+      {"+7", 7},
+      {"-38400", -38400},
+      {"99999999999", 999999999},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {" 7", std::nullopt},
+      {"7 ", std::nullopt},
       {"1a", std::nullopt},
   };
   for (const auto& c : cases) {
