@@ -1,11 +1,14 @@
-// The pieces the bulletins are built from: ANSI colours, the CP437 box
-// characters of their tables, and fields padded to their column widths.
+// The pieces the bulletins are built from: the CP437 box characters of their
+// tables and fields padded to their column widths; their colours are the
+// door's own (strings/ansi_colours.h).
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "strings/ansi_colours.h"
 
 namespace vorlan::bulletin {
 
@@ -18,15 +21,6 @@ inline constexpr char kBottomJoin = static_cast<char>(0xCF);
 inline constexpr char kBottomRight = static_cast<char>(0xBE);
 inline constexpr char kBar = static_cast<char>(0xCD);
 inline constexpr char kVertical = static_cast<char>(0xB3);
-
-inline constexpr std::string_view kBold = "\x1b[1m";
-inline constexpr std::string_view kReset = "\x1b[0m";
-inline constexpr std::string_view kRed = "\x1b[31m";
-inline constexpr std::string_view kGreen = "\x1b[32m";
-inline constexpr std::string_view kYellow = "\x1b[33m";
-inline constexpr std::string_view kBlue = "\x1b[34m";
-inline constexpr std::string_view kMagenta = "\x1b[35m";
-inline constexpr std::string_view kCyan = "\x1b[36m";
 
 // Adds a line of a bulletin, with its CR LF, to the bulletin's text.
 inline void AddLine(std::string& text, std::string_view line) {

@@ -9,14 +9,9 @@
 #include <vector>
 
 #include "data/call_state.h"
+#include "strings/ansi_colours.h"
 
 namespace vorlan {
-
-inline constexpr const char* kBold = "\x1b[1m";
-inline constexpr const char* kRed = "\x1b[31m";
-inline constexpr const char* kGreen = "\x1b[32m";
-inline constexpr const char* kCyan = "\x1b[36m";
-inline constexpr const char* kReset = "\x1b[0m";
 
 // A message in red with the pause prompt under it.
 void Refuse(CallState& cs, const std::string& text);
