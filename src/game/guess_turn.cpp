@@ -13,6 +13,7 @@
 #include "game/dictionary.h"
 #include "game/enter_word.h"
 #include "game/prompt_area.h"
+#include "game/turn.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "strings/letter_case.h"
@@ -21,11 +22,9 @@ namespace vorlan {
 
 namespace {
 
-constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr const char* kBodyParts[kLastBodyPart] = {
     "head.ans",     "neck.ans",     "body.ans",     "leftleg.ans",  "rightleg.ans", "leftarm.ans",
     "rightarm.ans", "lefthand.ans", "rghthand.ans", "leftfoot.ans", "rightfot.ans"};
-constexpr int kMinimumPoints = 5;
 constexpr int16_t kRightHalf = 40;
 
 // Screen places of the turn.
@@ -38,33 +37,6 @@ constexpr int16_t kPauseRow = 13;
 constexpr int16_t kLettersCol = 30;
 constexpr int16_t kPatternCol = 40;
 constexpr int16_t kResultCol = 37;
-
-struct Turn {
-  std::string Word;
-  std::string Definition;
-  std::string Pattern;
-  std::string Available = kAlphabet;
-  uint8_t Misses = 0;
-  int Penalty = 0;
-  int GuessNumber = 1;
-};
-
-// Keeps the letters, spaces and hyphens of the word; a letter shows as "_"
-// until it is guessed, a space or hyphen as itself.
-void BuildPattern(Turn& t) {
-  std::string word;
-  for (char c : t.Word) {
-    if (!IsWordChar(c)) continue;
-    word += c;
-    t.Pattern += (c == ' ' || c == '-') ? c : '_';
-  }
-  t.Word = word;
-  if (t.Pattern.empty()) {
-    t.Pattern = "_____";
-    t.Word = "SORRY";
-    t.Definition = "Must of been a bad word in there?";
-  }
-}
 
 std::string AvailableLine(const Turn& t) {
   return std::string(kBold) + kCyan + "Available letters are - " + kGreen + t.Available + kReset;
@@ -93,13 +65,12 @@ void ShowPausedMessage(CallState& cs, int16_t col, const std::string& message) {
   cs.GotoXY(kPatternRow, kPatternCol);
 }
 
-// Leaving a turn unfinished costs two points a letter tried, at least 5,
-// from the caller's total and, in a stored game, the caller's score there.
-// The word stays in its slot for the next call.
+// Leaving a turn unfinished costs its leaving penalty from the caller's
+// total and, in a stored game, the caller's score there. The word stays in
+// its slot for the next call.
 [[noreturn]] void LeaveTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind,
                             const Turn& t, platform::EndReason reason, std::string detail = {}) {
-  const auto tried = static_cast<int>(26 - t.Available.size());
-  const auto P = static_cast<int8_t>(std::max(kMinimumPoints, 2 * tried));
+  const int8_t P = t.LeavingPenalty();
   cs.CurrentUser.TotalPoints = static_cast<int16_t>(std::max(0, cs.CurrentUser.TotalPoints - P));
   if (GameNumber >= 0) {
     // The record is still as it was read: the game is found by it, wherever
@@ -153,23 +124,13 @@ char WaitForLetter(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t 
   }
 }
 
-// One letter: revealed where the word holds it (each occurrence after the
-// first costs a point), or a miss that draws the next body part.
-void TryLetter(CallState& cs, Turn& t, char L) {
-  bool held = false;
-  for (std::size_t i = 0; i < t.Word.size(); ++i) {
-    if (t.Word[i] != L) continue;
-    t.Pattern[i] = L;
-    if (held) ++t.Penalty;
-    held = true;
-  }
-  if (!held) {
-    ++t.Penalty;
-    ++t.Misses;
+// What one letter did: a miss draws the next body part; either way the
+// available letters are shown again without it.
+void ShowLetter(CallState& cs, const Turn& t, Turn::Letter outcome) {
+  if (outcome == Turn::Letter::Missed) {
     DrawBodyPart(cs, t.Misses);
     cs.GotoXY(kPatternRow, kPatternCol);
   }
-  t.Available.erase(t.Available.find(L), 1);
   cs.GotoXY(kLettersRow, kLettersCol);
   cs.ClearEol();
   cs.SendText(AvailableLine(t));
@@ -177,7 +138,7 @@ void TryLetter(CallState& cs, Turn& t, char L) {
 }
 
 void ShowOutcome(CallState& cs, const Turn& t, int8_t Points) {
-  if (t.Misses < kLastBodyPart) {
+  if (!t.Lost()) {
     cs.GotoXY(kResultRow, kResultCol);
     cs.ClearEol();
     cs.GotoXY(kResultRow, kResultCol);
@@ -258,35 +219,32 @@ void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind
   cs.ShowStatus();
   Points = 0;
 
-  Turn t;
   const DictionaryEntry& slot = Kind == kPlayerTwoGuesses ? Game.WordForTwo : Game.WordForOne;
-  t.Word = slot.Word;
-  t.Definition = slot.Definition;
-  BuildPattern(t);
+  Turn t(slot.Word, slot.Definition);
 
   SendPicture(cs, "noose.ans");
   cs.GotoXY(kPatternRow, kPatternCol);
   cs.SendText(kBold + t.Pattern);
 
-  while (t.Misses != kLastBodyPart && t.Pattern != t.Word) {
+  while (!t.Over()) {
     ShowPrompts(cs, t);
     const char key = WaitForLetter(cs, Game, GameNumber, Kind, t);
     if (key == 0) {
       // Conceded: the word is lost as it stands.
       GameOver = true;
-      t.Misses = kLastBodyPart;
+      t.Concede();
       break;
     }
     if (key == ' ' || key == '-') continue;
     const char L = UpperChar(key);
-    const bool fresh = t.Available.find(L) != std::string::npos;
-    if (!fresh) {
+    const Turn::Letter outcome = t.Guess(L);
+    if (outcome == Turn::Letter::AlreadyUsed) {
       ShowPausedMessage(cs, kLettersCol,
                         std::string(kBold) + kCyan + "Letter " + kRed + L + kCyan +
                             " already used. Please enter another letter" + kReset);
+    } else {
+      ShowLetter(cs, t, outcome);
     }
-    ++t.GuessNumber;
-    if (fresh) TryLetter(cs, t, L);
     cs.SendText(std::string(kBold) + kCyan + t.Pattern + kReset);
     cs.Down(1);
     if (MinutesLeft(cs.Door) < 1) {
@@ -295,10 +253,7 @@ void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind
     cs.ShowStatus();
   }
 
-  if (t.Misses < kLastBodyPart) {
-    const int worth = 2 * static_cast<int>(t.Word.size()) - t.Penalty;
-    Points = static_cast<int8_t>(std::max(kMinimumPoints, worth));
-  }
+  Points = t.Points();
   ShowOutcome(cs, t, Points);
 
   if (Kind == kPlayerTwoGuesses) {

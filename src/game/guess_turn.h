@@ -7,6 +7,7 @@
 
 #include "data/call_state.h"
 #include "data/game_record.h"
+#include "game/turn.h"
 
 namespace vorlan {
 
@@ -20,8 +21,6 @@ enum GuessKind : uint8_t {
 
 // The game number of a game against the computer, which has no record.
 inline constexpr int32_t kNoGameRecord = -1;
-
-inline constexpr uint8_t kLastBodyPart = 11;
 
 // Plays one turn on Game (changed in memory only; the caller writes it back).
 // Points is 0 after a lost word and 5 or more after a guessed one; GameOver
