@@ -67,7 +67,7 @@ Result Node(const std::string& path, int accesses, bool sleep_after_grant, unsig
   DoorContext door(console, port, clock);
   door.Info.LocalMode = true;
   LockCall old_rule = [&](int handle, int32_t start, int32_t length, int wait_ms) {
-    const int answer = platform::LockRegion(handle, start, length);
+    const platform::LockResult answer = platform::LockRegion(handle, start, length);
     if (wait_ms > 0) clock.Delay(wait_ms);
     return answer;
   };

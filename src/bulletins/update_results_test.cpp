@@ -139,7 +139,7 @@ TEST_F(UpdateResultsTest, FileHeldByAnotherNodeEndsTheCallBeforeItsBulletin) {
   cs.LockingOn = true;
   for (const auto& c : cases) {
     platform::RecordFile other = platform::RecordFile::Open(c.held, 1);
-    ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), 0);
+    ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), platform::LockResult::Granted);
     EXPECT_EQ(EndCode(c.work), 0) << c.not_written;
     EXPECT_FALSE(dir.Exists(c.not_written)) << c.not_written;
   }

@@ -16,13 +16,14 @@ void WaitForFileAccess(DoorContext& door, int handle, int32_t start, int32_t len
     return wait_ms == 0 ? platform::LockRegion(handle, start, length)
                         : door.Clock.WaitForLock(handle, start, length, wait_ms);
   };
-  int result = attempt(0);
-  for (int attempts = 1; result != 0 && attempts < kLockAttempts; ++attempts) {
+  platform::LockResult result = attempt(0);
+  for (int attempts = 1; result != platform::LockResult::Granted && attempts < kLockAttempts;
+       ++attempts) {
     SendLine(door, FossilInUse, LocalMode, true,
-             "Waiting to access file " + std::to_string(result));
+             "Waiting to access file " + std::to_string(platform::DosCode(result)));
     result = attempt(kLockRetryMs);
   }
-  if (result != 0) platform::EndProgram(platform::EndReason::LockGaveUp);
+  if (result != platform::LockResult::Granted) platform::EndProgram(platform::EndReason::LockGaveUp);
 }
 
 }  // namespace vorlan

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "doorkit/door_context.h"
+#include "platform/locks.h"
 
 namespace vorlan {
 
@@ -23,14 +24,15 @@ inline constexpr int kLockRetryMs = 500;
 
 // The lock call WaitForFileAccess makes: one attempt at once (wait_ms 0,
 // platform::LockRegion in the door), then waits of up to wait_ms for the
-// lock (the door clock's WaitForLock), each answering 0 (granted), 33 (held
-// by another node) or 1 (no locking here). The parameter exists so that tests
+// lock (the door clock's WaitForLock), each answering as a lock attempt
+// does. The parameter exists so that tests
 // can script a sequence of answers (a refusal followed by a grant) that no
 // real second holder can produce at the right instant; the door never passes one.
-using LockCall = std::function<int(int handle, int32_t start, int32_t length, int wait_ms)>;
+using LockCall =
+    std::function<platform::LockResult(int handle, int32_t start, int32_t length, int wait_ms)>;
 
 // Obtains the lock or ends the program (exit code 0). Each refusal but the
-// tenth sends "Waiting to access file " and the refused attempt's code, with
+// tenth sends "Waiting to access file " and the refused attempt's DOS code, with
 // the routing flags given, then waits up to half a second for the lock.
 void WaitForFileAccess(DoorContext& door, int handle, int32_t start, int32_t length,
                        bool FossilInUse, bool LocalMode, const LockCall& lock = {});

@@ -35,9 +35,14 @@ std::vector<std::string> WaitingLines(const std::string& out) {
   return lines;
 }
 
+using platform::LockResult;
+constexpr LockResult kGranted = LockResult::Granted;
+constexpr LockResult kRefused = LockResult::Refused;
+constexpr LockResult kUnsupported = LockResult::Unsupported;
+
 struct Scripted {
   const char* name;
-  std::vector<int> answers;  // the lock call's answers in turn
+  std::vector<LockResult> answers;  // the lock call's answers in turn
   std::vector<std::string> lines;
   bool ends;
 };
@@ -80,35 +85,36 @@ TEST_P(WaitForFileAccessScript, ShowsALineBeforeEachWaitAndEndsAfterTheTenthRefu
   EXPECT_TRUE(t.clock.delays.empty());
 }
 
-std::vector<int> Refusals(std::size_t n, int code = 33) {
-  return std::vector<int>(n, code);
+std::vector<LockResult> Refusals(std::size_t n, LockResult answer = kRefused) {
+  return std::vector<LockResult>(n, answer);
 }
 std::vector<std::string> Lines(std::size_t n, const std::string& code = "33") {
   return std::vector<std::string>(n, "Waiting to access file " + code);
 }
-std::vector<int> Then(std::vector<int> v, int last) {
+std::vector<LockResult> Then(std::vector<LockResult> v, LockResult last) {
   v.push_back(last);
   return v;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, WaitForFileAccessScript,
-    ::testing::Values(Scripted{"granted at once", {0}, {}, false},
-                      Scripted{"refused once then granted", {33, 0}, Lines(1), false},
+    ::testing::Values(Scripted{"granted at once", {kGranted}, {}, false},
+                      Scripted{"refused once then granted", {kRefused, kGranted}, Lines(1),
+                               false},
                       // Each line names the refusal before the retry that follows it.
                       Scripted{"each line names the refusal before it",
-                               {1, 33, 0},
+                               {kUnsupported, kRefused, kGranted},
                                {"Waiting to access file 1", "Waiting to access file 33"},
                                false},
-                      Scripted{"the tenth attempt granted", Then(Refusals(9), 0), Lines(9), false},
+                      Scripted{"the tenth attempt granted", Then(Refusals(9), kGranted), Lines(9), false},
                       Scripted{"ten refusals", Refusals(10), Lines(9), true},
-                      Scripted{"no locking on this file system", Refusals(10, 1), Lines(9, "1"),
+                      Scripted{"no locking on this file system", Refusals(10, kUnsupported), Lines(9, "1"),
                                true}));
 
 TEST(WaitForFileAccessTest, InARemoteCallTheLineGoesToTheCallerThroughHisDriver) {
   TestDoor t;
   t.door.Info.LocalMode = false;
-  std::vector<int> answers = {33, 0};
+  std::vector<LockResult> answers = {kRefused, kGranted};
   std::size_t calls = 0;
   WaitForFileAccess(t.door, 3, 0, 10, true, false,
                     [&](int, int32_t, int32_t, int) { return answers.at(calls++); });
@@ -121,7 +127,7 @@ TEST(WaitForFileAccessTest, ALockHeldByAnotherNodeEndsTheCallAfterNineLines) {
   TempDir dir;
   dir.Write(kFile, std::string(3 * kRecord, 'x'));
   RecordFile other = RecordFile::Open(kFile, kRecord);
-  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 30), 0);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 30), platform::LockResult::Granted);
 
   TestDoor t;
   RecordFile mine = RecordFile::Open(kFile, kRecord);
@@ -135,7 +141,8 @@ class BracketTest : public ::testing::Test {
   // Whether another node could lock the whole file right now.
   bool OtherNodeCanLock() {
     RecordFile other = RecordFile::Open(kFile, kRecord);
-    const bool granted = platform::LockRegion(other.Handle(), 0, 1000) == 0;
+    const bool granted =
+        platform::LockRegion(other.Handle(), 0, 1000) == platform::LockResult::Granted;
     if (granted) platform::UnlockRegion(other.Handle(), 0, 1000);
     return granted;
   }
@@ -163,7 +170,7 @@ TEST_F(BracketTest, LocksTheWholeFileFromByteZeroUntilClosed) {
 
 TEST_F(BracketTest, WithoutLockingOnNoLockIsTakenNorWaitedFor) {
   RecordFile other = RecordFile::Open(kFile, kRecord);
-  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 30), 0);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 30), platform::LockResult::Granted);
   SharedRecordFile f(t.door, false, RecordFile::Open(kFile, kRecord));
   EXPECT_FALSE(f.Locked());
   EXPECT_EQ(t.console.output, "");
@@ -182,7 +189,7 @@ TEST_F(BracketTest, AnEmptyFileIsLockedOverItsFirstRecord) {
   }
   // Another node adding the first record keeps this one out until it is done.
   RecordFile other = RecordFile::Open(kFile, kRecord);
-  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, kRecord), 0);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, kRecord), platform::LockResult::Granted);
   EXPECT_THROW(SharedRecordFile(t.door, true, RecordFile::Open(kFile, kRecord)),
                platform::ProgramEnd);
   EXPECT_EQ(dir.Read(kFile), "");
@@ -199,7 +206,7 @@ TEST_F(BracketTest, ACallThatEndsInsideTheBracketReleasesTheFile) {
 
 TEST_F(BracketTest, ARefusedLockEndsTheCallAndLeavesTheFileAsItWas) {
   RecordFile other = RecordFile::Open(kFile, kRecord);
-  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), 0);  // any overlap from byte 0 refuses
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), platform::LockResult::Granted);  // any overlap from byte 0 refuses
   EXPECT_THROW(SharedRecordFile(t.door, true, RecordFile::Open(kFile, kRecord)),
                platform::ProgramEnd);
   EXPECT_EQ(WaitingLines(t.console.output), Lines(9));

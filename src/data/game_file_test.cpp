@@ -133,7 +133,7 @@ TEST_F(GameFileTest, WithLockingOnTheFileIsReadUnderItsLock) {
   EXPECT_EQ(t.console.output, "");
 
   platform::RecordFile other = platform::RecordFile::Open(kGames, kGameRecordSize);
-  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), 0);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), platform::LockResult::Granted);
   EXPECT_THROW(CountGames(cs), platform::ProgramEnd);
   EXPECT_NE(t.console.output.find("Waiting to access file 33"), std::string::npos);
 }

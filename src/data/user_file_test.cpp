@@ -180,7 +180,7 @@ TEST_F(UserFileTest, ARecordAppendedByAnotherNodeWhileWeWaitIsNotOverwritten) {
   WriteUsers({User("BOB")});
   cs.LockingOn = true;
   platform::RecordFile other = platform::RecordFile::Open(kUsers, kUserRecordSize);
-  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, kUserRecordSize), 0);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, kUserRecordSize), platform::LockResult::Granted);
   clock.then = [&] {  // the other node enrols CAROL and lets go
     other.Seek(1);
     other.Write(EncodeUserRecord(User("CAROL")).data());
@@ -196,7 +196,7 @@ TEST_F(UserFileTest, ALockNeverGrantedEndsTheCallWithNothingWritten) {
   dir.Write("ANNLEE", "1");
   cs.LockingOn = true;
   platform::RecordFile other = platform::RecordFile::Open(kUsers, kUserRecordSize);
-  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 0x7fffffff), 0);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 0x7fffffff), platform::LockResult::Granted);
   EXPECT_THROW(FindOrEnrolUser(cs), platform::ProgramEnd);
   EXPECT_EQ(Names(), std::vector<std::string>{"BOB"});
   EXPECT_TRUE(dir.Exists("ANNLEE"));

@@ -40,7 +40,7 @@ TEST_F(CallLogTest, OneLinePerCallIsAppended) {
 TEST_F(CallLogTest, ALogLockedByAnotherNodeIsWaitedForThenLeftOut) {
   dir.Write("vorlan.log", "earlier\r\n");
   platform::RecordFile other = platform::RecordFile::Open(dir.path() + "/vorlan.log", 1);
-  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 9), 0);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 9), platform::LockResult::Granted);
   cs.LockingOn = true;
   AppendCallLog(cs, started, {0, {}, platform::EndReason::Quit, {}});
   EXPECT_EQ(dir.Read("vorlan.log"), "earlier\r\n");

@@ -37,16 +37,16 @@ bool AppendLine(const std::string& path, std::string_view line, bool lock, int a
   if (fstat(fd, &st) == 0) length = static_cast<int32_t>(std::min<off_t>(st.st_size, INT32_MAX));
   bool locked = false;
   if (lock && length > 0) {
-    int result = LockRegion(fd, 0, length);
-    for (int tried = 1; result == kLockViolation && tried < attempts; ++tried) {
+    LockResult result = LockRegion(fd, 0, length);
+    for (int tried = 1; result == LockResult::Refused && tried < attempts; ++tried) {
       wait();
       result = LockRegion(fd, 0, length);
     }
-    if (result != 0 && result != kLockingUnavailable) {
+    if (result == LockResult::Refused) {
       ::close(fd);
       return false;
     }
-    locked = result == 0;
+    locked = result == LockResult::Granted;
   }
   std::string text(line);
   text += "\r\n";

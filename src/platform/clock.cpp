@@ -26,12 +26,12 @@ void SystemClock::Delay(int ms) {
   CheckEndRequested();
 }
 
-int Clock::WaitForLock(int handle, int32_t start, int32_t length, int ms) {
+LockResult Clock::WaitForLock(int handle, int32_t start, int32_t length, int ms) {
   Delay(ms);
   return LockRegion(handle, start, length);
 }
 
-int SystemClock::WaitForLock(int handle, int32_t start, int32_t length, int ms) {
+LockResult SystemClock::WaitForLock(int handle, int32_t start, int32_t length, int ms) {
   return LockRegionWithin(handle, start, length, ms);
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/locks.h"
+
 namespace vorlan::platform {
 
 struct DateTime {
@@ -26,7 +28,7 @@ class Clock {
   // Waits up to `ms` for a byte-range lock and answers as LockRegion does.
   // This one waits the whole time and then tries once; the system clock
   // takes a lock the moment it is freed.
-  virtual int WaitForLock(int handle, int32_t start, int32_t length, int ms);
+  virtual LockResult WaitForLock(int handle, int32_t start, int32_t length, int ms);
 };
 
 // The machine's local time (localtime_r) and real sleeps.
@@ -34,7 +36,7 @@ class SystemClock : public Clock {
  public:
   DateTime Now() override;
   void Delay(int ms) override;
-  int WaitForLock(int handle, int32_t start, int32_t length, int ms) override;
+  LockResult WaitForLock(int handle, int32_t start, int32_t length, int ms) override;
 };
 
 // Milliseconds from `now` to the next change of the clock's minute.

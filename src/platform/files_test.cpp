@@ -122,13 +122,13 @@ TEST(FilesTest, LockHeldThroughAnotherOpenFileIsRefusedWith33) {
   dir.Write("shared.dat", std::string(100, 'x'));
   RecordFile a = RecordFile::Open("shared.dat", 10);
   RecordFile b = RecordFile::Open("shared.dat", 10);
-  ASSERT_EQ(LockRegion(a.Handle(), 0, 100), 0);
-  EXPECT_EQ(LockRegion(b.Handle(), 0, 100), kLockViolation);
+  ASSERT_EQ(LockRegion(a.Handle(), 0, 100), LockResult::Granted);
+  EXPECT_EQ(LockRegion(b.Handle(), 0, 100), LockResult::Refused);
   // Closing another descriptor of the same file does not drop the lock.
   RecordFile::Open("shared.dat", 10).Close();
-  EXPECT_EQ(LockRegion(b.Handle(), 0, 100), kLockViolation);
+  EXPECT_EQ(LockRegion(b.Handle(), 0, 100), LockResult::Refused);
   UnlockRegion(a.Handle(), 0, 100);
-  EXPECT_EQ(LockRegion(b.Handle(), 0, 100), 0);
+  EXPECT_EQ(LockRegion(b.Handle(), 0, 100), LockResult::Granted);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ short ExclusiveTypeFor(int handle) {
   return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
 }
 
-int AnswerFor(int err) {
+LockResult AnswerFor(int err) {
   switch (err) {
     case EACCES:
     case EAGAIN:
@@ -51,19 +51,19 @@ int AnswerFor(int err) {
     case EDEADLK:
     case ENOLCK:     // a network file system's lock manager is busy
     case ETIMEDOUT:  // or did not answer in time
-      return kLockViolation;
+      return LockResult::Refused;
     default:
-      return kLockingUnavailable;
+      return LockResult::Unsupported;
   }
 }
 
 // One request for the lock `fl` describes, without waiting.
-int TryLock(int handle, struct flock fl) {
-  if (::fcntl(handle, F_OFD_SETLK, &fl) == 0) return 0;
+LockResult TryLock(int handle, struct flock fl) {
+  if (::fcntl(handle, F_OFD_SETLK, &fl) == 0) return LockResult::Granted;
   return AnswerFor(errno);
 }
 
-int Lock(int handle, short type, int32_t start, int32_t length) {
+LockResult Lock(int handle, short type, int32_t start, int32_t length) {
   if (type == F_WRLCK) type = ExclusiveTypeFor(handle);
   return TryLock(handle, Region(type, start, length));
 }
@@ -122,27 +122,39 @@ class TickTimer {
 
 }  // namespace
 
-int LockRegion(int handle, int32_t start, int32_t length) {
+int DosCode(LockResult result) {
+  switch (result) {
+    case LockResult::Granted:
+      return 0;
+    case LockResult::Refused:
+      return 33;
+    case LockResult::Unsupported:
+      break;
+  }
+  return 1;
+}
+
+LockResult LockRegion(int handle, int32_t start, int32_t length) {
   return Lock(handle, F_WRLCK, start, length);
 }
 
-int UnlockRegion(int handle, int32_t start, int32_t length) {
+LockResult UnlockRegion(int handle, int32_t start, int32_t length) {
   return Lock(handle, F_UNLCK, start, length);
 }
 
-int LockRegionWithin(int handle, int32_t start, int32_t length, int timeout_ms) {
+LockResult LockRegionWithin(int handle, int32_t start, int32_t length, int timeout_ms) {
   // The access mode of an open file never changes: the lock's type is looked
   // up once for every try of the wait.
   struct flock fl = Region(ExclusiveTypeFor(handle), start, length);
-  int answer = TryLock(handle, fl);
-  if (answer == 0 || timeout_ms <= 0) return answer;
+  LockResult answer = TryLock(handle, fl);
+  if (answer == LockResult::Granted || timeout_ms <= 0) return answer;
   const int64_t deadline = MonotonicMs() + timeout_ms;
   {
     TickTimer timer;
     bool blocking = timer.Armed();
     for (int64_t now = MonotonicMs(); now < deadline && !EndRequested(); now = MonotonicMs()) {
       if (blocking) {
-        if (::fcntl(handle, F_OFD_SETLKW, &fl) == 0) return 0;
+        if (::fcntl(handle, F_OFD_SETLKW, &fl) == 0) return LockResult::Granted;
         if (errno == EINTR) continue;
         // A blocking request that fails at once would only fail again:
         // try once a tick for the rest of the wait.
@@ -153,7 +165,7 @@ int LockRegionWithin(int handle, int32_t start, int32_t length, int timeout_ms) 
       timespec pause = Span(std::min<int64_t>(kTickMs, deadline - now));
       ::nanosleep(&pause, nullptr);
       answer = TryLock(handle, fl);
-      if (answer == 0) return 0;
+      if (answer == LockResult::Granted) return answer;
     }
   }
   CheckEndRequested();

@@ -5,21 +5,24 @@
 
 namespace vorlan::platform {
 
+// What a lock attempt answers. Refused covers another holder and the
+// transient answers of network file systems; Unsupported is a file system
+// with no locking.
+enum class LockResult { Granted, Refused, Unsupported };
+
+// The DOS code of an answer (0, 33 lock violation, 1), for where the door
+// shows it.
+int DosCode(LockResult result);
+
 // Byte-range locks on an open file (open-file-description locks, so they
 // belong to the open file and survive the closing of other descriptors).
-// Answers 0 when granted, 33 when another holder refuses it (also for the
-// transient answers of network file systems), 1 when the file system has no
-// locking.
-int LockRegion(int handle, int32_t start, int32_t length);
-int UnlockRegion(int handle, int32_t start, int32_t length);
+LockResult LockRegion(int handle, int32_t start, int32_t length);
+LockResult UnlockRegion(int handle, int32_t start, int32_t length);
 
 // Waits at most `timeout_ms` for the lock, holding nothing meanwhile; a lock
 // freed during the wait is taken at once. Answers as LockRegion does, and a
 // refusal comes only once the whole time has passed, whatever the reason. A
 // termination signal ends the wait and the call (see CheckEndRequested).
-int LockRegionWithin(int handle, int32_t start, int32_t length, int timeout_ms);
-
-inline constexpr int kLockViolation = 33;
-inline constexpr int kLockingUnavailable = 1;
+LockResult LockRegionWithin(int handle, int32_t start, int32_t length, int timeout_ms);
 
 }  // namespace vorlan::platform

@@ -24,10 +24,10 @@ class LockWaitTest : public ::testing::Test {
     dir.Write("shared.dat", std::string(30, 'x'));
     other = RecordFile::Open("shared.dat", 10);
     mine = RecordFile::Open("shared.dat", 10);
-    EXPECT_EQ(LockRegion(other.Handle(), 0, 30), 0);
+    EXPECT_EQ(LockRegion(other.Handle(), 0, 30), LockResult::Granted);
   }
   // Milliseconds LockRegionWithin took, its answer in `answer`.
-  long TimedWait(int timeout_ms, int& answer) {
+  long TimedWait(int timeout_ms, LockResult& answer) {
     const auto start = Steady::now();
     answer = LockRegionWithin(mine.Handle(), 0, 30, timeout_ms);
     return static_cast<long>(
@@ -43,22 +43,22 @@ TEST_F(LockWaitTest, ALockFreedDuringTheWaitIsTakenThenNotAtTheTimeout) {
     std::this_thread::sleep_for(100ms);
     UnlockRegion(other.Handle(), 0, 30);
   });
-  int answer = -1;
+  LockResult answer = LockResult::Unsupported;
   const long took = TimedWait(20000, answer);
   holder.join();
-  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(answer, LockResult::Granted);
   EXPECT_LT(took, 10000);
-  EXPECT_EQ(LockRegion(other.Handle(), 0, 30), kLockViolation);  // it is ours now
+  EXPECT_EQ(LockRegion(other.Handle(), 0, 30), LockResult::Refused);  // it is ours now
 }
 
 TEST_F(LockWaitTest, ALockHeldThroughoutIsRefusedOnceTheWholeTimeHasPassed) {
-  int answer = -1;
+  LockResult answer = LockResult::Unsupported;
   const long took = TimedWait(200, answer);
-  EXPECT_EQ(answer, kLockViolation);
+  EXPECT_EQ(answer, LockResult::Refused);
   EXPECT_GE(took, 200);
-  EXPECT_EQ(LockRegionWithin(mine.Handle(), 0, 30, 0), kLockViolation);  // no wait: one try
+  EXPECT_EQ(LockRegionWithin(mine.Handle(), 0, 30, 0), LockResult::Refused);  // no wait: one try
   // The waits held nothing: the holder can still take more of the file.
-  EXPECT_EQ(LockRegion(other.Handle(), 0, 1000), 0);
+  EXPECT_EQ(LockRegion(other.Handle(), 0, 1000), LockResult::Granted);
 }
 
 TEST_F(LockWaitTest, ATerminationSignalEndsTheWaitAndTheCall) {

@@ -94,13 +94,13 @@ bool RemoveDecided(const std::string& path, const std::vector<DictionaryEntry>& 
     // Every door locks from byte 0, so this range overlaps any door's lock.
     const int32_t range =
         std::max<int32_t>(file.RecordCount(), 1) * static_cast<int32_t>(kDictionaryEntrySize);
-    int answer = platform::kLockViolation;
+    platform::LockResult answer = platform::LockResult::Refused;
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
       answer = platform::LockRegion(file.Handle(), 0, range);
-      if (answer != platform::kLockViolation) break;
+      if (answer != platform::LockResult::Refused) break;
       std::this_thread::sleep_for(kLockRetry);
     }
-    if (answer == platform::kLockViolation) {
+    if (answer == platform::LockResult::Refused) {
       error = path + " stays locked by a door; try again later";
       return false;
     }
@@ -117,7 +117,7 @@ bool RemoveDecided(const std::string& path, const std::vector<DictionaryEntry>& 
       EncodeDictionaryEntryAt(e, bytes);
       return true;
     });
-    if (answer == 0) platform::UnlockRegion(file.Handle(), 0, range);
+    if (answer == platform::LockResult::Granted) platform::UnlockRegion(file.Handle(), 0, range);
     file.Close();
   } catch (const platform::ProgramEnd& end) {
     error = end.Message.empty() ? "cannot rewrite " + path : end.Message;

@@ -197,7 +197,7 @@ TEST(PurgeLockTest, ANodeThatStartsWhileAnotherHoldsTheUserFileWaitsThenPurges) 
   dir.Write("vorluser.dat", Bytes({Caller("OLD", "01/01/25", 1), Caller("ANN", "12/20/26", 354)}));
 
   platform::RecordFile other = platform::RecordFile::Open("vorluser.dat", kUserRecordSize);
-  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), 0);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), platform::LockResult::Granted);
   clock.then = [&] { platform::UnlockRegion(other.Handle(), 0, 1); };
   PurgeInactive(cs);
   EXPECT_EQ(console.output.rfind("Waiting to access file 33\r\n", 0), 0u);
