@@ -36,7 +36,7 @@ constexpr const char* kChoosePrompt = "Enter game number to challenge, or [Q]uit
 struct Listed {
   int32_t Number;
   GameRecord Game;
-  uint8_t Kind;
+  GuessKind Kind;
 };
 
 std::string Red(const std::string& text) {
@@ -122,8 +122,8 @@ std::string Name(const CallState& cs) {
 
 }  // namespace
 
-uint8_t TurnKind(const GameRecord& Game, const std::string& name) {
-  if (!IsTurnOf(Game, name)) return 0;
+std::optional<GuessKind> TurnKind(const GameRecord& Game, const std::string& name) {
+  if (!IsTurnOf(Game, name)) return std::nullopt;
   return Game.PlayerOne == name && Game.WordForTwo.Word.empty() ? kPlayerOneGuesses
                                                                 : kPlayerTwoGuesses;
 }
@@ -222,11 +222,9 @@ void ChallengeUser(CallState& cs) {
   }
   const GameRecord claimed = game;
 
-  int8_t Points = 0;
-  bool GameOver = false;
-  GuessTurn(cs, game, number, kPlayerTwoGuesses, Points, GameOver);
+  const TurnOutcome outcome = GuessTurn(cs, game, number, kPlayerTwoGuesses);
   // A concession in the first turn only loses the word.
-  EndTurn(cs, number, claimed, game, Points);
+  EndTurn(cs, number, claimed, game, outcome.Points);
 }
 
 void PlayYourGames(CallState& cs) {
@@ -244,11 +242,11 @@ void PlayYourGames(CallState& cs) {
       if (n < 0 || n >= count) continue;
       GameRecord g = ReadGame(games, n);
       if (i < cs.GameTable.size()) cs.GameTable[i] = g;
-      const uint8_t kind = TurnKind(g, name);
-      if (kind == 0) continue;
+      const std::optional<GuessKind> kind = TurnKind(g, name);
+      if (!kind) continue;
       cs.SendLine(std::string(kBold) + kCyan + "Game #" + kRed + std::to_string(list.size() + 1) +
                   " 1:" + kGreen + g.PlayerOne + kRed + " 2:" + kGreen + g.PlayerTwo + kReset);
-      list.push_back({n, std::move(g), kind});
+      list.push_back({n, std::move(g), *kind});
     }
     if (list.empty()) {
       games.Close();
@@ -282,10 +280,9 @@ void PlayYourGames(CallState& cs) {
     ShowScorePanel(cs, read);
   }
   GameRecord game = read;
-  int8_t Points = 0;
-  bool GameOver = false;
-  GuessTurn(cs, game, number, chosen.Kind, Points, GameOver);
-  if (GameOver) {
+  const TurnOutcome outcome = GuessTurn(cs, game, number, chosen.Kind);
+  const int8_t Points = outcome.Points;
+  if (outcome.GameOver) {
     // A finished game holds no word for either player: it is not written
     // back but taken out with its end, so a call cut off before the end
     // leaves it as it was before the turn, never a game with no word to play.

@@ -18,15 +18,16 @@
 
 #include "data/call_state.h"
 #include "data/game_record.h"
+#include "game/guess_turn.h"
 
 namespace vorlan {
 
-// Whose turn it is in Game for the caller `name` (compared exactly): 2 when
-// player one is to guess (he is player one, no word waits for player two,
-// the game has a player two), 1 when player two is to guess (he is player
-// two, no word waits for player one, the game has a player one), 0 when it
-// is not his turn. The main menu offers L by the same rule.
-uint8_t TurnKind(const GameRecord& Game, const std::string& name);
+// Whose turn it is in Game for the caller `name` (compared exactly):
+// kPlayerOneGuesses when he is player one, no word waits for player two and
+// the game has a player two; kPlayerTwoGuesses when he is player two, no word
+// waits for player one and the game has a player one; nothing when it is not
+// his turn. The main menu offers L by the same rule.
+std::optional<GuessKind> TurnKind(const GameRecord& Game, const std::string& name);
 
 // The games a caller may be in at once: GamesPerPlayer, but never more than
 // the 75 slots of a user record. The sorry line names this limit.

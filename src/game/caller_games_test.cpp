@@ -74,16 +74,16 @@ class CallerGamesTest : public GameTest {
 TEST(TurnKindTest, WhoseTurnItIs) {
   const struct {
     GameRecord game;
-    uint8_t john;
+    std::optional<GuessKind> john;
   } cases[] = {
-      {Game("JOHN", "", "ZEBRA"), 0},          // open: waits for a player two
-      {Game("JOHN", "MARY", "ZEBRA"), 0},      // Mary guesses the opening word
-      {Game("MARY", "JOHN", "ZEBRA"), 1},      // John guesses Mary's word
-      {Game("JOHN", "MARY", "", "ZEBRA"), 2},  // John guesses Mary's word for him
-      {Game("MARY", "JOHN", "", "ZEBRA"), 0},  // Mary's turn
-      {Game("john", "MARY", "", "ZEBRA"), 0},  // names compare exactly
-      {Game("", "JOHN", "ZEBRA"), 0},          // no player one: not a game to play
-      {Game("JOHN", "", "", "ZEBRA"), 0},      // no player two: never player one's turn
+      {Game("JOHN", "", "ZEBRA"), {}},                         // open: waits for a player two
+      {Game("JOHN", "MARY", "ZEBRA"), {}},                     // Mary guesses the opening word
+      {Game("MARY", "JOHN", "ZEBRA"), kPlayerTwoGuesses},      // John guesses Mary's word
+      {Game("JOHN", "MARY", "", "ZEBRA"), kPlayerOneGuesses},  // Mary's word for him
+      {Game("MARY", "JOHN", "", "ZEBRA"), {}},                 // Mary's turn
+      {Game("john", "MARY", "", "ZEBRA"), {}},                 // names compare exactly
+      {Game("", "JOHN", "ZEBRA"), {}},        // no player one: not a game to play
+      {Game("JOHN", "", "", "ZEBRA"), {}},    // no player two: never player one's turn
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TurnKind(c.game, "JOHN"), c.john)

@@ -42,8 +42,8 @@ bool IsValidWord(std::string_view Text) {
   return true;
 }
 
-bool FindWord(CallState& cs, const DictionaryEntry& Key, const std::string& DictionaryFile,
-              int32_t Low, int32_t High, int32_t& Found) {
+std::optional<int32_t> FindWord(CallState& cs, const DictionaryEntry& Key,
+                                const std::string& DictionaryFile, int32_t Low, int32_t High) {
   // Each halving is a probe of its own: open, lock, read the middle record,
   // unlock, close, so no node holds the dictionary between two reads.
   while (Low <= High) {
@@ -57,17 +57,14 @@ bool FindWord(CallState& cs, const DictionaryEntry& Key, const std::string& Dict
     }
     // std::string compares as unsigned bytes, a prefix before the longer word.
     int order = Key.Word.compare(probe.Word);
-    if (order == 0) {
-      Found = Mid;
-      return true;
-    }
+    if (order == 0) return Mid;
     if (order < 0) {
       High = Mid - 1;
     } else {
       Low = Mid + 1;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 std::mt19937& PickGenerator() {

@@ -30,10 +30,10 @@ bool IsWordChar(char Ch);
 bool IsValidWord(std::string_view Text);
 
 // Binary search of the records Low..High of the dictionary at DictionaryFile
-// for Key.Word (byte order, a prefix before the longer word). Answers whether
-// it was found and, when it was, sets Found to its record number.
-bool FindWord(CallState& cs, const DictionaryEntry& Key, const std::string& DictionaryFile,
-              int32_t Low, int32_t High, int32_t& Found);
+// for Key.Word (byte order, a prefix before the longer word). Answers its
+// record number, or nothing when it is not there.
+std::optional<int32_t> FindWord(CallState& cs, const DictionaryEntry& Key,
+                                const std::string& DictionaryFile, int32_t Low, int32_t High);
 
 // The generator behind the computer's picks, reseeded from the time of day
 // only where the game says so.

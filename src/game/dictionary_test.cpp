@@ -21,12 +21,9 @@ class Dictionary : public GameTest {
  protected:
   // The record number of the word, or -1 when the search does not find it.
   int32_t Search(const std::string& word) {
-    int32_t found = -1;
     DictionaryEntry key{word, ""};
-    if (!FindWord(cs, key, "vorlan.wrd", 0, static_cast<int32_t>(kWords.size()) - 1, found)) {
-      return -1;
-    }
-    return found;
+    return FindWord(cs, key, "vorlan.wrd", 0, static_cast<int32_t>(kWords.size()) - 1)
+        .value_or(-1);
   }
 };
 
@@ -46,9 +43,7 @@ TEST_F(Dictionary, FindWordFindsEveryRecordAndNothingElse) {
 
 TEST_F(Dictionary, FindWordInAnEmptyRangeReadsNothing) {
   WriteDictionary({});
-  int32_t found = 7;
-  EXPECT_FALSE(FindWord(cs, {"APPLE", ""}, "vorlan.wrd", 0, -1, found));
-  EXPECT_EQ(found, 7);
+  EXPECT_FALSE(FindWord(cs, {"APPLE", ""}, "vorlan.wrd", 0, -1).has_value());
 }
 
 TEST(IsValidWord, JudgesLettersWithSpacesAndHyphensInside) {

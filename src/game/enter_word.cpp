@@ -215,11 +215,11 @@ bool LookUp(CallState& cs, DictionaryEntry& Slot) {
     platform::RecordFile file = platform::RecordFile::Open(path, kDictionaryEntrySize);
     count = file.RecordCount();
   }
-  int32_t found = 0;
-  if (!FindWord(cs, Slot, path, 0, count - 1, found)) return false;
+  const std::optional<int32_t> found = FindWord(cs, Slot, path, 0, count - 1);
+  if (!found) return false;
   platform::RecordFile file = platform::RecordFile::Open(path, kDictionaryEntrySize);
   DictionaryBytes bytes{};
-  file.Seek(found);
+  file.Seek(*found);
   file.Read(bytes.data());
   Slot = DecodeDictionaryEntry(bytes.data());
   return true;

@@ -68,7 +68,7 @@ void ShowPausedMessage(CallState& cs, int16_t col, const std::string& message) {
 // Leaving a turn unfinished costs its leaving penalty from the caller's
 // total and, in a stored game, the caller's score there. The word stays in
 // its slot for the next call.
-[[noreturn]] void LeaveTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind,
+[[noreturn]] void LeaveTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, GuessKind Kind,
                             const Turn& t, platform::EndReason reason, std::string detail = {}) {
   const int8_t P = t.LeavingPenalty();
   cs.CurrentUser.TotalPoints = static_cast<int16_t>(std::max(0, cs.CurrentUser.TotalPoints - P));
@@ -87,7 +87,7 @@ void ShowPausedMessage(CallState& cs, int16_t col, const std::string& message) {
 // Waits for a word character. Other keys are answered with a message; "="
 // (also the local F3 key) then asks whether the caller concedes. Answers 0
 // when he does.
-char WaitForLetter(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind,
+char WaitForLetter(CallState& cs, GameRecord& Game, int32_t GameNumber, GuessKind Kind,
                    const Turn& t) {
   DoorContext& door = cs.Door;
   StartWait(door);
@@ -189,7 +189,7 @@ void DrawBodyPart(CallState& cs, uint8_t Miss) {
   SendPicture(cs, kBodyParts[Miss - 1]);
 }
 
-void DeductPoints(GameRecord& Game, uint8_t Kind, int8_t Amount) {
+void DeductPoints(GameRecord& Game, GuessKind Kind, int8_t Amount) {
   int16_t& score = Kind == kPlayerTwoGuesses ? Game.PlayerTwoScore : Game.PlayerOneScore;
   score = static_cast<int16_t>(std::max(0, score - Amount));
 }
@@ -213,11 +213,10 @@ void ShowScorePanel(CallState& cs, const GameRecord& Game) {
   line(6, bold_cyan + "words entered:" + kGreen + std::to_string(Game.PlayerTwoWords));
 }
 
-void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind, int8_t& Points,
-               bool& GameOver) {
+TurnOutcome GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, GuessKind Kind) {
   if (MinutesLeft(cs.Door) < 1) platform::EndProgram(platform::EndReason::TimeUsedUp);
   cs.ShowStatus();
-  Points = 0;
+  TurnOutcome outcome;
 
   const DictionaryEntry& slot = Kind == kPlayerTwoGuesses ? Game.WordForTwo : Game.WordForOne;
   Turn t(slot.Word, slot.Definition);
@@ -231,19 +230,19 @@ void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind
     const char key = WaitForLetter(cs, Game, GameNumber, Kind, t);
     if (key == 0) {
       // Conceded: the word is lost as it stands.
-      GameOver = true;
+      outcome.GameOver = true;
       t.Concede();
       break;
     }
     if (key == ' ' || key == '-') continue;
     const char L = UpperChar(key);
-    const Turn::Letter outcome = t.Guess(L);
-    if (outcome == Turn::Letter::AlreadyUsed) {
+    const Turn::Letter guessed = t.Guess(L);
+    if (guessed == Turn::Letter::AlreadyUsed) {
       ShowPausedMessage(cs, kLettersCol,
                         std::string(kBold) + kCyan + "Letter " + kRed + L + kCyan +
                             " already used. Please enter another letter" + kReset);
     } else {
-      ShowLetter(cs, t, outcome);
+      ShowLetter(cs, t, guessed);
     }
     cs.SendText(std::string(kBold) + kCyan + t.Pattern + kReset);
     cs.Down(1);
@@ -253,7 +252,8 @@ void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind
     cs.ShowStatus();
   }
 
-  Points = t.Points();
+  const int8_t Points = t.Points();
+  outcome.Points = Points;
   ShowOutcome(cs, t, Points);
 
   if (Kind == kPlayerTwoGuesses) {
@@ -272,10 +272,11 @@ void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind
     if (cs.Settings.TurnsPerGame > Game.PlayerTwoWords) {
       EnterWord(cs, Game.WordForTwo, WordLayout::Half);
     } else {
-      GameOver = true;
+      outcome.GameOver = true;
     }
     Game.WordForOne = {};
   }
+  return outcome;
 }
 
 }  // namespace vorlan

@@ -22,14 +22,19 @@ enum GuessKind : uint8_t {
 // The game number of a game against the computer, which has no record.
 inline constexpr int32_t kNoGameRecord = -1;
 
+// What a played turn answers: Points is 0 after a lost word and 5 or more
+// after a guessed one; GameOver is true when the caller conceded or the turn
+// was the last of the game.
+struct TurnOutcome {
+  int8_t Points = 0;
+  bool GameOver = false;
+};
+
 // Plays one turn on Game (changed in memory only; the caller writes it back).
-// Points is 0 after a lost word and 5 or more after a guessed one; GameOver
-// (set false by the caller) becomes true when the caller conceded or the
-// turn was the last of the game. Leaving the turn unfinished (idle at the
-// letter prompt, no time left after a guess) costs a penalty, written to the
-// user file and, for a stored game, the game file, and ends the program.
-void GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, uint8_t Kind, int8_t& Points,
-               bool& GameOver);
+// Leaving the turn unfinished (idle at the letter prompt, no time left after
+// a guess) costs a penalty, written to the user file and, for a stored game,
+// the game file, and ends the program.
+TurnOutcome GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, GuessKind Kind);
 
 // Sends the picture of body part Miss (1-11).
 void DrawBodyPart(CallState& cs, uint8_t Miss);
@@ -39,7 +44,7 @@ void DrawBodyPart(CallState& cs, uint8_t Miss);
 void SendPicture(CallState& cs, const char* name);
 
 // Takes Amount from the guesser's score in the game, never below 0.
-void DeductPoints(GameRecord& Game, uint8_t Kind, int8_t Amount);
+void DeductPoints(GameRecord& Game, GuessKind Kind, int8_t Amount);
 
 // Adds Points to the caller's total, never past the largest total it holds.
 void AddPoints(CallState& cs, int8_t Points);

@@ -32,11 +32,15 @@ class GuessTurnTest : public GameTest {
     int Exit = -1;
   };
 
-  Outcome Play(GameRecord& game, const std::string& keys, uint8_t kind = kPlayerOneGuesses,
+  Outcome Play(GameRecord& game, const std::string& keys, GuessKind kind = kPlayerOneGuesses,
                int32_t number = kNoGameRecord) {
     Type(keys);
     Outcome o;
-    o.Exit = Run([&] { GuessTurn(cs, game, number, kind, o.Points, o.GameOver); });
+    o.Exit = Run([&] {
+      const TurnOutcome played = GuessTurn(cs, game, number, kind);
+      o.Points = played.Points;
+      o.GameOver = played.GameOver;
+    });
     return o;
   }
 };
@@ -159,11 +163,12 @@ TEST_F(GuessTurnTest, ConcedingLosesTheWordWithoutDrawingAPart) {
 TEST_F(GuessTurnTest, CallersCursorKeysUseNoLetterAndHisF3Concedes) {
   const struct {
     const char* bytes;
-    int points;
+    int points;     // when the turn returned
     bool answered;  // with "Incorrect input", as every key but a letter is
+    int exit;       // -1 when the turn returned
   } cases[] = {
-      {"A\x1b[D\x1bOAPLEcc", 9, false},
-      {"A\x1b[13~ycc", 0, true},
+      {"A\x1b[D\x1bOAPLEcc", 9, false, -1},
+      {"A\x1b[13~ycc", 0, true, 0},
   };
   for (const auto& c : cases) {
     t.console.output.clear();
@@ -171,7 +176,10 @@ TEST_F(GuessTurnTest, CallersCursorKeysUseNoLetterAndHisF3Concedes) {
     for (const char* b = c.bytes; *b != 0; ++b) t.port.incoming.push_back(static_cast<uint8_t>(*b));
     GameRecord game = LastWordForOne("APPLE", "A fruit");
     const Outcome o = Play(game, "");
-    EXPECT_EQ(o.Points, c.points) << Visible(c.bytes);
+    EXPECT_EQ(o.Exit, c.exit) << Visible(c.bytes);
+    if (o.Exit == -1) {
+      EXPECT_EQ(o.Points, c.points) << Visible(c.bytes);
+    }
     EXPECT_TRUE(t.port.incoming.empty());
     EXPECT_EQ(Visible(Output()).find("Incorrect input") != std::string::npos, c.answered)
         << Visible(c.bytes);
@@ -221,7 +229,7 @@ TEST_F(GuessTurnTest, PlayerOneEntersTheNextWordBeforeTheLastTurn) {
 TEST_F(GuessTurnTest, LeavingTheLetterPromptCostsTwoPointsALetterTried) {
   const struct {
     const char* keys;
-    uint8_t kind;
+    GuessKind kind;
     int32_t number;
     int16_t total;
     int16_t score;

@@ -112,9 +112,7 @@ void PlayComputer(CallState& cs) {
   game.PlayerOneScore = 0;
   cs.ClearScreen();
 
-  int8_t Points = 0;
-  bool GameOver = false;
-  GuessTurn(cs, game, kNoGameRecord, kPlayerOneGuesses, Points, GameOver);
+  const int8_t Points = GuessTurn(cs, game, kNoGameRecord, kPlayerOneGuesses).Points;
   if (Points != 0) {
     AddPoints(cs, Points);
     UpdateResults(cs, game, 0, false);
