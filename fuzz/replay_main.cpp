@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<fs::path> inputs;
   for (int i = 1; i < argc; ++i) {
-    const fs::path named(argv[i]);
+    // Absolute, as a target may change the current directory.
+    const fs::path named = fs::absolute(argv[i]);
     if (fs::is_directory(named)) {
       for (const auto& entry : fs::directory_iterator(named)) {
         if (entry.is_regular_file()) inputs.push_back(entry.path());
