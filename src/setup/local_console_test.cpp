@@ -14,7 +14,7 @@ namespace {
 struct MarkupCase {
   const char* text;
   const char* shown;
-  uint8_t text_color;
+  uint8_t text_colour;
   uint8_t background;
 };
 
@@ -25,7 +25,7 @@ TEST_P(MarkupTest, ShowsTheTextAndKeepsTheColours) {
   SetupScreen s;
   WriteMarkup(s.screen, c.text);
   EXPECT_EQ(Visible(s.console.output), c.shown);
-  EXPECT_EQ(s.screen.TextColor, c.text_color);
+  EXPECT_EQ(s.screen.TextColour, c.text_colour);
   EXPECT_EQ(s.screen.Background, c.background);
 }
 
@@ -57,12 +57,12 @@ TEST(ColourOutput, PcAttributesBecomeAnsiColours) {
 }
 
 TEST(ColourNames, HaveThePcPaletteCodes) {
-  EXPECT_EQ(ColorCode("bla"), 0);
-  EXPECT_EQ(ColorCode("LiG"), 7);
-  EXPECT_EQ(ColorCode("DAG"), 8);
-  EXPECT_EQ(ColorCode("whi"), 15);
-  EXPECT_EQ(ColorCode("xyz"), kNotAColour);
-  EXPECT_EQ(ColorCode("LI"), kNotAColour);
+  EXPECT_EQ(ColourCode("bla"), 0);
+  EXPECT_EQ(ColourCode("LiG"), 7);
+  EXPECT_EQ(ColourCode("DAG"), 8);
+  EXPECT_EQ(ColourCode("whi"), 15);
+  EXPECT_EQ(ColourCode("xyz"), kNotAColour);
+  EXPECT_EQ(ColourCode("LI"), kNotAColour);
 }
 
 struct KeyCase {

@@ -15,13 +15,13 @@ namespace {
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int Attribute(const LocalScreen& s) {
-  return s.TextColor | (s.Background << 8);
+  return s.TextColour | (s.Background << 8);
 }
 
 // Sets the terminal to the current colours when it is not already.
 void ApplyColours(LocalScreen& s, std::string& out) {
   if (s.ShownAttribute == Attribute(s)) return;
-  out += AnsiColours(s.TextColor, s.Background);
+  out += AnsiColours(s.TextColour, s.Background);
   s.ShownAttribute = Attribute(s);
 }
 
@@ -31,11 +31,11 @@ void NextRow(LocalScreen& s) {
 
 }  // namespace
 
-std::string AnsiColours(uint8_t text_color, uint8_t background) {
+std::string AnsiColours(uint8_t text_colour, uint8_t background) {
   std::string out = "\x1b[0;";
-  int fg = text_color & 0x0F;
+  int fg = text_colour & 0x0F;
   if (fg >= 8) out += "1;";
-  if ((text_color & kBlink) != 0) out += "5;";
+  if ((text_colour & kBlink) != 0) out += "5;";
   out += std::to_string((fg >= 8 ? 90 : 30) + kPcToAnsi[fg & 7]);
   out += ";";
   out += std::to_string(40 + kPcToAnsi[background & 7]);

@@ -31,7 +31,7 @@ struct LocalScreen {
   platform::Clock& Clock;
   int Row = 1;
   int Col = 1;
-  uint8_t TextColor = kLightGrey;  // 0-15, with kBlink for blinking text
+  uint8_t TextColour = kLightGrey;  // 0-15, with kBlink for blinking text
   uint8_t Background = 0;          // 0-7
 
   // The colours the terminal was last set to; -1 before the first.
@@ -40,7 +40,7 @@ struct LocalScreen {
 
 // The ANSI colour setting of a PC attribute: bright text as bold bright
 // colours, blink as blink, the background's low three bits.
-std::string AnsiColours(uint8_t text_color, uint8_t background);
+std::string AnsiColours(uint8_t text_colour, uint8_t background);
 
 // Shows text at the cursor in the current colours, moving the cursor as the
 // PC screen would. Control characters other than bell, backspace, line feed

@@ -17,7 +17,7 @@ constexpr std::size_t kMarkupLength = 5;
 
 }  // namespace
 
-uint8_t ColorCode(std::string_view name) {
+uint8_t ColourCode(std::string_view name) {
   std::string upper(name);
   UpperString(upper);
   for (std::size_t i = 0; i < kColourNames.size(); ++i) {
@@ -30,7 +30,7 @@ void WriteMarkup(LocalScreen& screen, std::string_view text) {
   std::size_t plain_from = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    uint8_t code = text[i] == '@' ? ColorCode(text.substr(i + 1, 3)) : kNotAColour;
+    uint8_t code = text[i] == '@' ? ColourCode(text.substr(i + 1, 3)) : kNotAColour;
     if (code == kNotAColour) {
       ++i;
       continue;
@@ -38,11 +38,11 @@ void WriteMarkup(LocalScreen& screen, std::string_view text) {
     ShowText(screen, text.substr(plain_from, i - plain_from));
     char selector = i + 4 < text.size() ? UpperChar(text[i + 4]) : '\0';
     if (selector == 'F') {
-      screen.TextColor = code;
+      screen.TextColour = code;
     } else if (selector == 'B') {
       screen.Background = code & 7;
     } else if (selector == '^') {
-      screen.TextColor = static_cast<uint8_t>(code | kBlink);
+      screen.TextColour = static_cast<uint8_t>(code | kBlink);
     }
     i += kMarkupLength;
     plain_from = i;

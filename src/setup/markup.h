@@ -17,7 +17,7 @@ namespace vorlan::setup {
 
 // The code of a colour name in the PC's 16-colour palette, or kNotAColour.
 inline constexpr uint8_t kNotAColour = 99;
-uint8_t ColorCode(std::string_view name);
+uint8_t ColourCode(std::string_view name);
 
 // Shows the text at the cursor, carrying out its markup. An "@" that does
 // not start a colour name is shown as it is.
