@@ -5,7 +5,6 @@
 // stays as it was, and the call goes on.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,15 +22,7 @@ namespace vorlan {
 // of that name) is given up at once. Answers whether the bulletin was written.
 bool WriteBulletin(CallState& cs, const std::string& path, std::string_view text);
 
-// Tries `attempt` (answering 0 when done, else the errno of its failure)
-// under CreateWithRetry's rule: each try after the first is followed by a
-// half-second wait, ten tries at most. Answers the number of the try that
-// succeeded, 0 when none did, with the last failure's errno in `error`. With
-// `give_up_at_once`, a failure no wait can clear ends the tries at once.
 // The line on the local screen for a bulletin that could not be written.
 void ReportNotWritten(CallState& cs, const std::string& path, int err);
-
-int AttemptWithRetry(CallState& cs, const std::function<int()>& attempt, bool give_up_at_once,
-                     int& error);
 
 }  // namespace vorlan

@@ -1,5 +1,4 @@
-// Rewriting the bulletins after play, the end of a game, and creating
-// bulletin files.
+// Rewriting the bulletins after play, and the end of a game.
 #include "bulletins/update_results.h"
 
 #include <cerrno>
@@ -124,16 +123,6 @@ void UpdateResults(CallState& cs, const GameRecord& Game, int32_t GameNumber, bo
   if (Ended) EndGame(cs, GameFile, Game, AsStored != nullptr ? *AsStored : Game, GameNumber);
   WriteScoreBoard(cs, GameFile);
   WriteTopTen(cs);
-}
-
-void CreateWithRetry(CallState& cs, platform::TextWriter& file, const std::string& path) {
-  const std::string resolved = platform::ResolvePath(path);
-  int err = 0;
-  const int n = AttemptWithRetry(
-      cs, [&] { return file.TryCreate(resolved) ? 0 : errno; }, false, err);
-  // The tenth attempt ends the call whatever its outcome.
-  if (n == 0 || n == kCreateAttempts)
-    platform::EndProgram(platform::EndReason::LockGaveUp, resolved);
 }
 
 }  // namespace vorlan

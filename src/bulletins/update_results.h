@@ -1,5 +1,4 @@
-// Bringing the outcome of play into the bulletins, and the creation rule
-// every bulletin shares.
+// Bringing the outcome of play into the bulletins.
 #pragma once
 
 #include <cstdint>
@@ -32,15 +31,5 @@ namespace vorlan {
 // off before it leaves the game as it was before the turn.
 void UpdateResults(CallState& cs, const GameRecord& Game, int32_t GameNumber, bool Ended,
                    const GameRecord* AsStored = nullptr);
-
-// Creates a text file anew for writing, in the current directory unless the
-// path says otherwise (an existing file whose name differs only in letter
-// case is reused). A busy file is tried again: each attempt after the first
-// is followed by a half-second wait, and the tenth attempt ends the call
-// (exit code 0) whatever its outcome, so nine attempts count.
-void CreateWithRetry(CallState& cs, platform::TextWriter& file, const std::string& path);
-
-inline constexpr int kCreateAttempts = 10;
-inline constexpr int kCreateRetryMs = 500;
 
 }  // namespace vorlan
