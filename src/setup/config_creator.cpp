@@ -78,15 +78,15 @@ std::string AskDoorDirectory(LocalScreen& screen) {
 
 }  // namespace
 
-std::string AskFileToCreate(LocalScreen& screen, int PromptCol, std::string_view prompt,
-                            std::string_view Ending) {
+std::string AskFileToCreate(LocalScreen& screen, int prompt_col, std::string_view prompt,
+                            std::string_view ending) {
   std::string name;
   for (;;) {
-    AskOnTwoRows(screen, kNameRow, PromptCol, prompt, kInputCol, kInputCol, name);
+    AskOnTwoRows(screen, kNameRow, prompt_col, prompt, kInputCol, kInputCol, name);
     std::string dir = DirectoryPart(name);
     if (!dir.empty() && !platform::IsEnterableDirectory(dir)) continue;
     UpperString(name);
-    if (!name.ends_with(Ending)) continue;
+    if (!name.ends_with(ending)) continue;
     std::string path = platform::ResolvePath(name);
     if (platform::IsEnterableDirectory(path)) continue;  // a directory of that name
     return path;

@@ -31,11 +31,11 @@ constexpr int kAskCol = 20;
 constexpr int kAskRow = 10;
 
 // Asks for the file until one exists; empty when the sysop quits.
-std::string AskFileToEdit(LocalScreen& screen, bool IsBatch) {
+std::string AskFileToEdit(LocalScreen& screen, bool is_batch) {
   for (;;) {
     ClearScreen(screen);
     GotoRowCol(screen, kAskRow, kAskCol);
-    WriteMarkup(screen, std::string("@licfEnter name and path of ") + (IsBatch ? "batch" : "CFG") +
+    WriteMarkup(screen, std::string("@licfEnter name and path of ") + (is_batch ? "batch" : "CFG") +
                             " file to edit@lirf(@limf[@lgrfQ@limf]@licfuit@lirf)@licf: ");
     GotoRowCol(screen, kAskRow + 1, kAskCol + 2);
     std::string name;
@@ -156,8 +156,8 @@ std::vector<std::string> ChangeLine(const std::vector<std::string>& lines, LineC
   return out;
 }
 
-void EditTextFile(LocalScreen& screen, bool IsBatch) {
-  std::string path = AskFileToEdit(screen, IsBatch);
+void EditTextFile(LocalScreen& screen, bool is_batch) {
+  std::string path = AskFileToEdit(screen, is_batch);
   if (path.empty()) return;
   std::vector<std::string> lines = LoadLines(path);
   ShowLines(screen, lines);

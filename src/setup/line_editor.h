@@ -19,7 +19,7 @@ std::vector<std::string> ChangeLine(const std::vector<std::string>& lines, LineC
                                     std::size_t number, const std::string& text);
 
 // The editor, as the setup menu runs it for one kind of file ("batch" when
-// IsBatch, else "CFG").
-void EditTextFile(LocalScreen& screen, bool IsBatch);
+// is_batch, else "CFG").
+void EditTextFile(LocalScreen& screen, bool is_batch);
 
 }  // namespace vorlan::setup

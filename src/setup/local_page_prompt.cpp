@@ -12,16 +12,16 @@ namespace vorlan::setup {
 namespace {
 
 // Reads a waiting key and notes what it asks for; answers it in upper case.
-char TakeKey(LocalScreen& screen, bool& Stop, bool& NonStop) {
-  return UpperChar(ApplyKey(ReadLocalKey(screen), Stop, NonStop));
+char TakeKey(LocalScreen& screen, bool& stop, bool& non_stop) {
+  return UpperChar(ApplyKey(ReadLocalKey(screen), stop, non_stop));
 }
 
 }  // namespace
 
-void LocalPagePrompt(LocalScreen& screen, int16_t PageLen, int16_t LineNo, bool& Stop,
-                     bool& NonStop) {
-  char key = LocalKeyWaiting(screen) ? TakeKey(screen, Stop, NonStop) : 0;
-  if (PageLen != 0 && LineNo % PageLen == 0 && key != 'C' && !NonStop) key = 'P';
+void LocalPagePrompt(LocalScreen& screen, int16_t page_len, int16_t line_no, bool& stop,
+                     bool& non_stop) {
+  char key = LocalKeyWaiting(screen) ? TakeKey(screen, stop, non_stop) : 0;
+  if (page_len != 0 && line_no % page_len == 0 && key != 'C' && !non_stop) key = 'P';
   if (key != 'P') return;
 
   std::string prompt = "Press (P)ause, (C)ontinue or (S)top?-";
@@ -32,7 +32,7 @@ void LocalPagePrompt(LocalScreen& screen, int16_t PageLen, int16_t LineNo, bool&
   ClearToRowEnd(screen);
   while (key != 'C' && key != 'S') {
     if (LocalKeyWaiting(screen)) {
-      key = TakeKey(screen, Stop, NonStop);
+      key = TakeKey(screen, stop, non_stop);
     } else {
       screen.Console.WaitForInput(-1, -1);
     }

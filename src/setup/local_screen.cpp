@@ -102,29 +102,29 @@ void ClearToRowEnd(LocalScreen& s) {
   s.Console.Write(out);
 }
 
-void GotoRowCol(LocalScreen& s, int Row, int Col) {
-  if (Row < 1 || Row > kScreenRows || Col < 1 || Col > kScreenCols) return;
-  s.Row = Row;
-  s.Col = Col;
-  s.Console.Write("\x1b[" + std::to_string(Row) + ";" + std::to_string(Col) + "H");
+void GotoRowCol(LocalScreen& s, int row, int col) {
+  if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) return;
+  s.Row = row;
+  s.Col = col;
+  s.Console.Write("\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H");
 }
 
-void CursorRight(LocalScreen& s, int N) {
-  GotoRowCol(s, s.Row, s.Col + N);
+void CursorRight(LocalScreen& s, int n) {
+  GotoRowCol(s, s.Row, s.Col + n);
 }
-void CursorLeft(LocalScreen& s, int N) {
-  GotoRowCol(s, s.Row, s.Col - N);
+void CursorLeft(LocalScreen& s, int n) {
+  GotoRowCol(s, s.Row, s.Col - n);
 }
 void CursorLineStart(LocalScreen& s) {
   GotoRowCol(s, s.Row, 1);
 }
 
-void ClearRows(LocalScreen& s, int FirstRow, int Col, int EndRow) {
-  for (int r = FirstRow; r < EndRow; ++r) {
-    GotoRowCol(s, r, Col);
+void ClearRows(LocalScreen& s, int first_row, int col, int end_row) {
+  for (int r = first_row; r < end_row; ++r) {
+    GotoRowCol(s, r, col);
     ClearToRowEnd(s);
   }
-  GotoRowCol(s, FirstRow, Col);
+  GotoRowCol(s, first_row, col);
 }
 
 bool LocalKeyWaiting(LocalScreen& s) {

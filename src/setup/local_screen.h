@@ -54,13 +54,13 @@ void ClearScreen(LocalScreen& screen);
 // Clears from the cursor to the end of its row in the current background.
 void ClearToRowEnd(LocalScreen& screen);
 
-void GotoRowCol(LocalScreen& screen, int Row, int Col);
-void CursorRight(LocalScreen& screen, int N);
-void CursorLeft(LocalScreen& screen, int N);
+void GotoRowCol(LocalScreen& screen, int row, int col);
+void CursorRight(LocalScreen& screen, int n);
+void CursorLeft(LocalScreen& screen, int n);
 void CursorLineStart(LocalScreen& screen);
-// Clears rows FirstRow .. EndRow - 1 from column Col to the end of the row,
-// then puts the cursor at (FirstRow, Col).
-void ClearRows(LocalScreen& screen, int FirstRow, int Col, int EndRow);
+// Clears rows first_row .. end_row - 1 from column col to the end of the row,
+// then puts the cursor at (first_row, col).
+void ClearRows(LocalScreen& screen, int first_row, int col, int end_row);
 
 // The sysop's keys. F1 ends the program at once, as it does in the door;
 // the other extended keys have no use here and are read as 0.

@@ -50,55 +50,55 @@ void RunSetupUtility(platform::Console& console, platform::Clock& clock) {
   console.Write("\x1b[0m\x1b[2J\x1b[H");
 }
 
-void DrawBox(LocalScreen& screen, int Left, int Top) {
+void DrawBox(LocalScreen& screen, int left, int top) {
   ClearScreen(screen);
-  if (Left > kScreenCols - Left) return;
+  if (left > kScreenCols - left) return;
   WriteMarkup(screen, "@limf");
-  int right = kScreenCols - Left;
-  int bottom = kScreenRows - Top;
-  for (int c = Left + 1; c < right; ++c) {
-    PutAt(screen, Top, c, kBar);
+  int right = kScreenCols - left;
+  int bottom = kScreenRows - top;
+  for (int c = left + 1; c < right; ++c) {
+    PutAt(screen, top, c, kBar);
     PutAt(screen, bottom, c, kBar);
   }
-  for (int r = Top + 1; r < bottom; ++r) {
-    PutAt(screen, r, Left, kSide);
+  for (int r = top + 1; r < bottom; ++r) {
+    PutAt(screen, r, left, kSide);
     PutAt(screen, r, right, kSide);
   }
-  PutAt(screen, Top, Left, kTopLeft);
-  PutAt(screen, Top, right, kTopRight);
-  PutAt(screen, bottom, Left, kBottomLeft);
+  PutAt(screen, top, left, kTopLeft);
+  PutAt(screen, top, right, kTopRight);
+  PutAt(screen, bottom, left, kBottomLeft);
   PutAt(screen, bottom, right, kBottomRight);
 }
 
-void DrawMenu(LocalScreen& screen, const MenuTable& table, int Col, int Count, int Row) {
-  for (int i = 1; i <= Count; ++i) {
-    GotoRowCol(screen, Row + i, Col);
+void DrawMenu(LocalScreen& screen, const MenuTable& table, int col, int count, int row) {
+  for (int i = 1; i <= count; ++i) {
+    GotoRowCol(screen, row + i, col);
     std::string entry = table[static_cast<std::size_t>(i - 1)];
     if (entry.size() >= 2) MarkupKey(entry[1], '[', ']', false, entry);
     WriteMarkup(screen, entry);
   }
 }
 
-bool YesNo(LocalScreen& screen, int Col, int Row, std::string_view prompt) {
+bool YesNo(LocalScreen& screen, int col, int row, std::string_view prompt) {
   ClearToRowEnd(screen);
-  GotoRowCol(screen, Row, Col);
+  GotoRowCol(screen, row, col);
   ClearToRowEnd(screen);
   WriteMarkup(screen, prompt);
   return ReadChoice(screen, "YN") == 'Y';
 }
 
-void AskOnTwoRows(LocalScreen& screen, int Row, int Col, std::string_view question, int AnswerCol,
-                  uint8_t StartCol, std::string& answer) {
-  GotoRowCol(screen, Row, Col);
+void AskOnTwoRows(LocalScreen& screen, int row, int col, std::string_view question, int answer_col,
+                  uint8_t start_col, std::string& answer) {
+  GotoRowCol(screen, row, col);
   ClearToRowEnd(screen);
   WriteMarkup(screen, question);
-  GotoRowCol(screen, Row + 1, AnswerCol);
+  GotoRowCol(screen, row + 1, answer_col);
   ClearToRowEnd(screen);
-  LocalInputLine(screen, StartCol, static_cast<uint8_t>(Row + 1), answer);
+  LocalInputLine(screen, start_col, static_cast<uint8_t>(row + 1), answer);
 }
 
 void PromptConfirm(LocalScreen& screen, std::string_view prompt, std::string& answer,
-                   bool Numeric) {
+                   bool numeric) {
   for (;;) {
     AskOnTwoRows(screen, kAskRow, kAskCol, prompt, kAskCol, kAnswerStartCol, answer);
     GotoRowCol(screen, kAskRow + 2, kAskCol);
@@ -107,7 +107,7 @@ void PromptConfirm(LocalScreen& screen, std::string_view prompt, std::string& an
     char key = ReadChoice(screen, "YN");
     UpperString(answer);
     ClearRows(screen, kAskRow + 2, kAskCol, kAskRow + 3);
-    if (key == 'Y' && (!Numeric || ParseSettingNumber(answer, 32).has_value())) return;
+    if (key == 'Y' && (!numeric || ParseSettingNumber(answer, 32).has_value())) return;
   }
 }
 
@@ -137,8 +137,8 @@ void SetupMain(LocalScreen& screen) {
   }
 }
 
-void EditOrCreate(LocalScreen& screen, MenuTable& table, bool IsBatch) {
-  const std::string kind = IsBatch ? "batch" : "CFG";
+void EditOrCreate(LocalScreen& screen, MenuTable& table, bool is_batch) {
+  const std::string kind = is_batch ? "batch" : "CFG";
   for (;;) {
     DrawBox(screen, kFileBoxLeft, kBoxTop);
     GotoRowCol(screen, kTitleRow, kTitleCol);
@@ -149,10 +149,10 @@ void EditOrCreate(LocalScreen& screen, MenuTable& table, bool IsBatch) {
     DrawMenu(screen, table, kFileMenuCol, 3, kMenuRow);
     switch (ReadChoice(screen, "ECQ")) {
       case 'E':
-        EditTextFile(screen, IsBatch);
+        EditTextFile(screen, is_batch);
         break;
       case 'C':
-        if (IsBatch) {
+        if (is_batch) {
           BatchMenu(screen, table);
         } else {
           CreateConfig(screen);

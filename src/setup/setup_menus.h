@@ -28,22 +28,22 @@ void RunSetupUtility(platform::Console& console, platform::Clock& clock);
 // The utility's main menu; returns when the sysop chooses Quit.
 void SetupMain(LocalScreen& screen);
 // The second menu for one kind of file: edit, create or quit.
-void EditOrCreate(LocalScreen& screen, MenuTable& table, bool IsBatch);
+void EditOrCreate(LocalScreen& screen, MenuTable& table, bool is_batch);
 
-// Clears the screen and draws a double-line frame from (Top, Left) to
-// (25 - Top, 80 - Left); nothing when Left is greater than 80 - Left.
-void DrawBox(LocalScreen& screen, int Left, int Top);
-// Shows entries 1 .. Count, entry i at (Row + i, Col), its key highlighted.
-void DrawMenu(LocalScreen& screen, const MenuTable& table, int Col, int Count, int Row);
-// Shows the prompt at (Row, Col) and waits for Y or N; true for Y.
-bool YesNo(LocalScreen& screen, int Col, int Row, std::string_view prompt);
-// Shows the question at (Row, Col) and reads the answer on the row below,
-// typed from column AnswerCol and counted from StartCol; both rows are
+// Clears the screen and draws a double-line frame from (top, left) to
+// (25 - top, 80 - left); nothing when left is greater than 80 - left.
+void DrawBox(LocalScreen& screen, int left, int top);
+// Shows entries 1 .. count, entry i at (row + i, col), its key highlighted.
+void DrawMenu(LocalScreen& screen, const MenuTable& table, int col, int count, int row);
+// Shows the prompt at (row, col) and waits for Y or N; true for Y.
+bool YesNo(LocalScreen& screen, int col, int row, std::string_view prompt);
+// Shows the question at (row, col) and reads the answer on the row below,
+// typed from column answer_col and counted from start_col; both rows are
 // cleared first.
-void AskOnTwoRows(LocalScreen& screen, int Row, int Col, std::string_view question, int AnswerCol,
-                  uint8_t StartCol, std::string& answer);
-// Asks until the sysop confirms an answer with Y, and, when Numeric, the
+void AskOnTwoRows(LocalScreen& screen, int row, int col, std::string_view question, int answer_col,
+                  uint8_t start_col, std::string& answer);
+// Asks until the sysop confirms an answer with Y, and, when numeric, the
 // answer is a number as the door reads it. The answer is upper-cased.
-void PromptConfirm(LocalScreen& screen, std::string_view prompt, std::string& answer, bool Numeric);
+void PromptConfirm(LocalScreen& screen, std::string_view prompt, std::string& answer, bool numeric);
 
 }  // namespace vorlan::setup
