@@ -7,62 +7,62 @@
 
 namespace vorlan::setup {
 
-void LocalInputLine(LocalScreen& screen, uint8_t StartCol, uint8_t Row, std::string& S) {
-  S.clear();
-  int Column = StartCol;
-  std::string CurrentWord;
-  int RowCount = Row;
-  int row = Row;
+void LocalInputLine(LocalScreen& screen, uint8_t start_col, uint8_t first_row, std::string& line) {
+  line.clear();
+  int column = start_col;
+  std::string current_word;
+  int row_count = first_row;
+  int row = first_row;
   for (;;) {
     uint8_t key = ReadLocalKey(screen);
     if (key == kKeyEnter) break;
     if (key == kKeyBackspace) {
       // Nothing to take back: the cursor stays off the prompt before it.
-      if (S.empty()) continue;
-      S.pop_back();
+      if (line.empty()) continue;
+      line.pop_back();
       ShowText(screen, "\b \b");
-      --Column;
+      --column;
       continue;
     }
     // Other control keys (and the extended keys, read as 0) are neither
     // stored nor shown.
     if (key < 32) continue;
 
-    if (!AddTypedKey(S, Column, CurrentWord, static_cast<char>(key))) {
+    if (!AddTypedKey(line, column, current_word, static_cast<char>(key))) {
       ShowText(screen, std::string(1, static_cast<char>(key)));
     } else {
       // Carry the word being typed over to the next row.
-      bool blank = CurrentWord == " ";
-      if (!blank) CursorLeft(screen, static_cast<int>(CurrentWord.size()));
-      ShowText(screen, std::string(CurrentWord.size(), ' '));
-      ++RowCount;
-      if (Row == 0) {
+      bool blank = current_word == " ";
+      if (!blank) CursorLeft(screen, static_cast<int>(current_word.size()));
+      ShowText(screen, std::string(current_word.size(), ' '));
+      ++row_count;
+      if (first_row == 0) {
         // Without a row to address, the word goes to the start of the next
-        // line, behind StartCol columns.
+        // line, behind start_col columns.
         ShowLineEnd(screen);
-        CursorRight(screen, StartCol);
+        CursorRight(screen, start_col);
       } else {
         ++row;
-        GotoRowCol(screen, row, StartCol);
+        GotoRowCol(screen, row, start_col);
       }
-      if (!blank) ShowText(screen, CurrentWord);
-      Column = StartCol + (blank ? 0 : static_cast<int>(CurrentWord.size()));
-      CurrentWord.clear();
+      if (!blank) ShowText(screen, current_word);
+      column = start_col + (blank ? 0 : static_cast<int>(current_word.size()));
+      current_word.clear();
     }
 
-    if (RowCount > kLastInputRow) {
+    if (row_count > kLastInputRow) {
       // Too many rows: show the whole line again in a fresh area that ends
       // above the bottom rows, and go on typing behind it.
-      TypedLineRedisplay again = PlanRedisplay(S, StartCol, Row);
-      ClearRows(screen, again.Top, StartCol, kLastInputRow + 1);
+      TypedLineRedisplay again = PlanRedisplay(line, start_col, first_row);
+      ClearRows(screen, again.Top, start_col, kLastInputRow + 1);
       for (int i = 0; i < again.Used; ++i) {
         GotoRowCol(screen, again.Top + i, again.Col);
         ShowText(screen, again.Lines[static_cast<std::size_t>(i)]);
       }
-      Column = again.Column;
-      CurrentWord = again.CurrentWord;
+      column = again.Column;
+      current_word = again.CurrentWord;
       row = again.LastRow;
-      RowCount = again.RowCount;
+      row_count = again.RowCount;
     }
   }
   ShowLineEnd(screen);

@@ -10,10 +10,10 @@
 
 namespace vorlan::setup {
 
-// Reads a line into S (without the Enter). Typing starts at the cursor;
-// StartCol is the column the editor counts from and where a word that
-// reaches column 78 is carried to, on the row below (Row is the row typed
-// on; 0 carries the word to the next line at StartCol instead).
-void LocalInputLine(LocalScreen& screen, uint8_t StartCol, uint8_t Row, std::string& S);
+// Reads a line into `line` (without the Enter). Typing starts at the
+// cursor; start_col is the column the editor counts from and where a word
+// that reaches column 78 is carried to, on the row below (first_row is the
+// row typed on; 0 carries the word to the next line at start_col instead).
+void LocalInputLine(LocalScreen& screen, uint8_t start_col, uint8_t first_row, std::string& line);
 
 }  // namespace vorlan::setup

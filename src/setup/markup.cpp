@@ -55,13 +55,13 @@ void WriteMarkupLine(LocalScreen& screen, std::string_view text) {
   ShowLineEnd(screen);
 }
 
-void MarkupKey(char Key, char Open, char Close, bool NoTrail, std::string& text) {
-  std::size_t open = text.find(std::string{Open, Key});
+void MarkupKey(char letter, char open_char, char close_char, bool no_trail, std::string& text) {
+  std::size_t open = text.find(std::string{open_char, letter});
   if (open == std::string::npos) return;
-  std::size_t key = text.find(std::string{Key, Close}, open + 1);
+  std::size_t key = text.find(std::string{letter, close_char}, open + 1);
   if (key == std::string::npos) return;
   // From the back, so the earlier places stay where they are.
-  if (!NoTrail) text.insert(key + 2, "@licf");
+  if (!no_trail) text.insert(key + 2, "@licf");
   text.insert(key + 1, "@yelf");
   text.insert(key, "@lirf");
   text.insert(open, "@yelf");

@@ -25,9 +25,9 @@ void WriteMarkup(LocalScreen& screen, std::string_view text);
 void WriteMarkupLine(LocalScreen& screen, std::string_view text);
 
 // Colours the first bracketed key of a text: brackets yellow, the key light
-// red, the rest light cyan (unless NoTrail). "(P)ause" becomes
-// "@yelf(@lirfP@yelf)@licfause". A text without Open followed by Key, or
-// without Key followed by Close after it, is left as it is.
-void MarkupKey(char Key, char Open, char Close, bool NoTrail, std::string& text);
+// red, the rest light cyan (unless no_trail). "(P)ause" becomes
+// "@yelf(@lirfP@yelf)@licfause". A text without open_char followed by
+// letter, or without letter followed by close_char after it, is left as it is.
+void MarkupKey(char letter, char open_char, char close_char, bool no_trail, std::string& text);
 
 }  // namespace vorlan::setup
