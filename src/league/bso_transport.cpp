@@ -12,7 +12,8 @@ namespace {
 
 // A flow file longer than this is not one the mailer and this board keep.
 constexpr std::size_t kMaxFlowFileSize = 1 << 20;
-constexpr const char* kFlowExtensions[] = {".flo", ".clo", ".hlo"};
+// Every flavour binkd reads: normal, crash, hold, direct, immediate.
+constexpr const char* kFlowExtensions[] = {".flo", ".clo", ".hlo", ".dlo", ".ilo"};
 
 std::string Hex(int value, int digits) {
   char buffer[16];
@@ -123,6 +124,10 @@ bool IsPacketFileName(std::string_view name) {
 
 BsoTransport::BsoTransport(BsoSettings settings) : settings_(std::move(settings)) {}
 
+int BsoTransport::OutboundZone() const {
+  return settings_.outbound_zone != 0 ? settings_.outbound_zone : settings_.address.zone;
+}
+
 std::string BsoTransport::SpoolOf(const std::string& board) const {
   return WithoutTrailingSlashes(settings_.spool) + "/" + board;
 }
@@ -173,8 +178,7 @@ bool BsoTransport::ListSpooled(const std::string& board) {
   if (spooled.empty()) return true;
 
   const FtnAddress& to = settings_.boards.at(board);
-  const FlowPaths paths =
-      FlowPathsFor(settings_.outbound, settings_.address.zone, to, settings_.flavour);
+  const FlowPaths paths = FlowPathsFor(settings_.outbound, OutboundZone(), to, settings_.flavour);
   std::string error = platform::MakeDirectories(paths.directory);
   if (!error.empty()) throw TransportError(error);
   BusyFlagHold busy(paths.busy);

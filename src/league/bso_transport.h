@@ -2,7 +2,8 @@
 // outbound (BSO), as binkd and most mailers of today keep it.
 //
 // Outbound layout, for an address Z:N/F.P and the mailer's outbound root R
-// (the directory of the mailer's default zone, this board's own zone):
+// (the directory of the mailer's default zone; this board's own zone unless
+// the league shares a domain whose default zone is another):
 //   own zone      R/NNNNFFFF.flo          NNNN, FFFF: net and node, 4 hex digits
 //   other zones   R.ZZZ/NNNNFFFF.flo      ZZZ: the zone, 3 hex digits
 //   points        .../NNNNFFFF.pnt/0000PPPP.flo
@@ -38,10 +39,11 @@ enum class FlowFlavour { kNormal, kCrash, kHold };
 std::optional<FlowFlavour> ParseFlowFlavour(std::string_view text);
 
 struct BsoSettings {
-  std::string outbound;  // the mailer's outbound root, for this board's zone
-  std::string inbound;   // where the mailer puts files of password-checked sessions
-  std::string spool;     // where packets wait until the mailer has sent them
-  FtnAddress address;    // this board's own address
+  std::string outbound;   // the mailer's outbound root, for this board's zone
+  std::string inbound;    // where the mailer puts files of password-checked sessions
+  std::string spool;      // where packets wait until the mailer has sent them
+  FtnAddress address;     // this board's own address
+  int outbound_zone = 0;  // the zone `outbound` is for, when not the address's own
   FlowFlavour flavour = FlowFlavour::kNormal;
   std::map<std::string, FtnAddress> boards;  // league board id -> its address
 };
@@ -90,6 +92,7 @@ class BsoTransport : public Transport {
   // Answers true when nothing for `board` waits any more.
   bool ListSpooled(const std::string& board);
   std::string SpoolOf(const std::string& board) const;
+  int OutboundZone() const;
 
   BsoSettings settings_;
 };
