@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/spool_files.h"
+#include "platform/outbound_files.h"
 
 namespace vorlan::league {
 
@@ -44,7 +44,7 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
   return true;
 }
 
-bool IsBoardId(std::string_view id) {
+bool IsSafeName(std::string_view id) {
   if (id.empty() || id.size() > 64) return false;
   for (char c : id) {
     bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -119,7 +119,7 @@ FlowPaths FlowPathsFor(const std::string& outbound, int own_zone, const FtnAddre
 bool IsPacketFileName(std::string_view name) {
   std::string_view ext = kPacketExtension;
   if (name.size() <= ext.size() || !EndsWithIgnoringCase(name, ext)) return false;
-  return IsBoardId(name.substr(0, name.size() - ext.size()));
+  return IsSafeName(name.substr(0, name.size() - ext.size()));
 }
 
 BsoTransport::BsoTransport(BsoSettings settings) : settings_(std::move(settings)) {}
@@ -133,16 +133,16 @@ std::string BsoTransport::SpoolOf(const std::string& board) const {
 }
 
 void BsoTransport::Send(const OutboundPacket& packet) {
-  if (!IsBoardId(packet.to_board) || !settings_.boards.contains(packet.to_board)) {
+  if (!IsSafeName(packet.to_board) || !settings_.boards.contains(packet.to_board)) {
     throw TransportError("no FTN address for board \"" + packet.to_board + "\"");
   }
   if (!IsPacketFileName(packet.file_name)) {
     throw TransportError("not a league packet name: \"" + packet.file_name + "\"");
   }
   const std::string spool = SpoolOf(packet.to_board);
-  std::string error = platform::MakeDirectories(spool);
+  std::string error = platform::MakeOutboundDirectories(spool);
   if (error.empty())
-    error = platform::WriteFileDurably(spool + "/" + packet.file_name, packet.bytes);
+    error = platform::WriteFileSynced(spool + "/" + packet.file_name, packet.bytes);
   if (!error.empty()) throw TransportError(error);
   ListSpooled(packet.to_board);
 }
@@ -151,7 +151,7 @@ std::vector<std::string> BsoTransport::Inbound() {
   Flush();
   std::vector<std::string> paths;
   const std::string inbound = WithoutTrailingSlashes(settings_.inbound);
-  for (const std::string& name : platform::ListRegularFiles(inbound)) {
+  for (const std::string& name : platform::ListPlainFiles(inbound)) {
     if (IsPacketFileName(name)) paths.push_back(inbound + "/" + name);
   }
   return paths;
@@ -160,8 +160,8 @@ std::vector<std::string> BsoTransport::Inbound() {
 int BsoTransport::Flush() {
   int waiting = 0;
   for (const auto& [board, address] : settings_.boards) {
-    if (!IsBoardId(board) || ListSpooled(board)) continue;
-    for (const std::string& name : platform::ListRegularFiles(SpoolOf(board))) {
+    if (!IsSafeName(board) || ListSpooled(board)) continue;
+    for (const std::string& name : platform::ListPlainFiles(SpoolOf(board))) {
       if (IsPacketFileName(name)) ++waiting;
     }
   }
@@ -172,14 +172,14 @@ bool BsoTransport::ListSpooled(const std::string& board) {
   const std::string spool = platform::AbsoluteDirectory(SpoolOf(board));
   if (spool.empty()) return true;
   std::vector<std::string> spooled;
-  for (const std::string& name : platform::ListRegularFiles(spool)) {
+  for (const std::string& name : platform::ListPlainFiles(spool)) {
     if (IsPacketFileName(name)) spooled.push_back(spool + "/" + name);
   }
   if (spooled.empty()) return true;
 
   const FtnAddress& to = settings_.boards.at(board);
   const FlowPaths paths = FlowPathsFor(settings_.outbound, OutboundZone(), to, settings_.flavour);
-  std::string error = platform::MakeDirectories(paths.directory);
+  std::string error = platform::MakeOutboundDirectories(paths.directory);
   if (!error.empty()) throw TransportError(error);
   BusyFlagHold busy(paths.busy);
   if (busy.state() == platform::BusyFlag::kHeldByOther) return false;
@@ -205,7 +205,7 @@ bool BsoTransport::ListSpooled(const std::string& board) {
   std::optional<std::string> current = platform::ReadSmallFile(paths.flow, kMaxFlowFileSize);
   // A flow file cut short in the middle of a line gets that line ended first.
   if (current && !current->empty() && current->back() != '\n') lines.insert(0, "\n");
-  error = platform::AppendDurably(paths.flow, lines);
+  error = platform::AppendSynced(paths.flow, lines);
   if (!error.empty()) throw TransportError(error);
   return true;
 }

@@ -1,5 +1,5 @@
-// Durable hand-over files through a directory.
-#include "platform/spool_files.h"
+// Files handed to a mailer: synced writes, busy flags, plain listings.
+#include "platform/outbound_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -49,7 +49,7 @@ bool SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-std::string MakeDirectories(const std::string& path) {
+std::string MakeOutboundDirectories(const std::string& path) {
   if (path.empty()) return "no directory named";
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
@@ -57,7 +57,7 @@ std::string MakeDirectories(const std::string& path) {
   }
   std::string parent = ParentOf(path);
   if (parent != path) {
-    std::string error = MakeDirectories(parent);
+    std::string error = MakeOutboundDirectories(parent);
     if (!error.empty()) return error;
   }
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return Reason("cannot create", path);
@@ -74,7 +74,7 @@ std::string AbsoluteDirectory(const std::string& path) {
   return result;
 }
 
-std::string WriteFileDurably(const std::string& path, std::string_view bytes) {
+std::string WriteFileSynced(const std::string& path, std::string_view bytes) {
   std::string temp = path + ".tmp" + std::to_string(::getpid());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return Reason("cannot create", temp);
@@ -98,7 +98,7 @@ std::string WriteFileDurably(const std::string& path, std::string_view bytes) {
   return {};
 }
 
-std::string AppendDurably(const std::string& path, std::string_view text) {
+std::string AppendSynced(const std::string& path, std::string_view text) {
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return Reason("cannot open", path);
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -161,7 +161,7 @@ void ReleaseBusyFlag(const std::string& path) {
   ::unlink(path.c_str());
 }
 
-std::vector<std::string> ListRegularFiles(const std::string& dir) {
+std::vector<std::string> ListPlainFiles(const std::string& dir) {
   std::vector<std::string> names;
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return names;

@@ -1,5 +1,5 @@
-// Files handed to another program through a directory (a mailer's outbound
-// and inbound): written whole and synced before they are named, flagged busy
+// Files handed to a mailer through its outbound and inbound directories:
+// written whole and synced before they are named, flagged busy
 // by exclusive creation, listed without following links. Every failure is
 // an answer with the reason, never the end of the program: the caller
 // decides what a failed hand-over means.
@@ -14,7 +14,7 @@ namespace vorlan::platform {
 
 // Creates `path` and any missing parents (mode 0700 for the ones made
 // here); answers an error text, empty on success.
-std::string MakeDirectories(const std::string& path);
+std::string MakeOutboundDirectories(const std::string& path);
 
 // The absolute, link-free form of an existing directory, or empty.
 std::string AbsoluteDirectory(const std::string& path);
@@ -22,11 +22,11 @@ std::string AbsoluteDirectory(const std::string& path);
 // Writes `bytes` to a temporary file beside `path`, syncs it, renames it to
 // `path` and syncs the directory, so a kill leaves the whole file or none.
 // Answers an error text, empty on success.
-std::string WriteFileDurably(const std::string& path, std::string_view bytes);
+std::string WriteFileSynced(const std::string& path, std::string_view bytes);
 
 // Appends `text` to `path` (created 0644 when missing; a link is refused)
 // with one write, and syncs it. Answers an error text, empty on success.
-std::string AppendDurably(const std::string& path, std::string_view text);
+std::string AppendSynced(const std::string& path, std::string_view text);
 
 // Reads a regular file of at most `limit` bytes; nothing when it is
 // missing, not a regular file, unreadable or larger.
@@ -44,6 +44,6 @@ void ReleaseBusyFlag(const std::string& path);
 
 // The names of the regular files (not links, not directories) directly in
 // `dir`, sorted; nothing when `dir` cannot be read.
-std::vector<std::string> ListRegularFiles(const std::string& dir);
+std::vector<std::string> ListPlainFiles(const std::string& dir);
 
 }  // namespace vorlan::platform
