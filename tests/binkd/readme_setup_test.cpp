@@ -68,17 +68,38 @@ class ReadmeSetupTest : public ::testing::Test {
   vorlan::testing::TempDir dir_;
 };
 
-TEST(ReadmeSetup, TheBinkdLinesAreTheOnesTheLeagueWritesForThem) {
-  const league::FtnAddress hub{21, 1, 1, 0};
-  EXPECT_EQ(
-      ReadmeBlock("member binkd.cfg"),
-      league::BinkdLines(Settings("21:1/2", "/var/spool/ftn/vorlan"), "/var/spool/ftn/vorlan-in",
-                         {{hub, "hub.example.org:24554", "SESSION-PASSWORD"}}));
-  std::vector<league::BinkdLink> members;
-  for (int node : {2, 3, 4}) members.push_back({{21, 1, node, 0}, "-", "SESSION-PASSWORD"});
-  EXPECT_EQ(ReadmeBlock("hub binkd.cfg"),
-            league::BinkdLines(Settings("21:1/1", "/var/spool/ftn/vorlan"),
-                               "/var/spool/ftn/vorlan-in", members));
+// Runs a README command line in `dir` with the built door for "vorlan", and
+// answers what it printed.
+std::string RunReadmeCommand(const std::string& block, const std::string& dir) {
+  std::string command = Replace(ReadmeBlock(block), "\n", "");
+  EXPECT_EQ(command.rfind("vorlan ", 0), 0u) << command;
+  command = std::string(VORLAN_DOOR) + command.substr(6) + " > out.txt 2>&1";
+  EXPECT_EQ(BinkdNode::Shell(command, dir), 0) << command;
+  std::ifstream in(dir + "/out.txt");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(ReadmeSetup, TheInitCommandsPrintTheBinkdLinesAndWriteTheJoiningFiles) {
+  vorlan::testing::TempDir dir;
+  fs::create_directories("hub");
+  fs::create_directories("lair");
+  const std::string hub_shown = RunReadmeCommand("hub init", dir.path() + "/hub");
+  EXPECT_NE(hub_shown.find(ReadmeBlock("hub binkd.cfg")), std::string::npos) << hub_shown;
+  fs::copy_file("hub/LAIR.join", "lair/LAIR.join");
+  const std::string member_shown = RunReadmeCommand("member init", dir.path() + "/lair");
+  EXPECT_NE(member_shown.find(ReadmeBlock("member binkd.cfg")), std::string::npos) << member_shown;
+  // What the files hold for binkd is what was shown, with the session password in place.
+  std::ifstream join("lair/LAIR.join");
+  std::string line, password;
+  while (std::getline(join, line)) {
+    if (line.starts_with("session_password = ")) password = line.substr(19);
+  }
+  ASSERT_EQ(password.size(), 20u);
+  EXPECT_EQ(member_shown.find(password), std::string::npos);
+  EXPECT_EQ(dir.Read("lair/league-binkd.inc"),
+            Replace(ReadmeBlock("member binkd.cfg"), "SESSION-PASSWORD", password));
 }
 
 TEST_F(ReadmeSetupTest, AMembersCallAsTheReadmeSchedulesItCarriesItsPacketsBothWays) {
