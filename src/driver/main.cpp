@@ -12,6 +12,7 @@
 #include "driver/call_log.h"
 #include "driver/command_line.h"
 #include "driver/door.h"
+#include "league/league_command.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/host_line.h"
@@ -27,6 +28,10 @@ constexpr int kUnhandledException = 217;
 
 int main(int argc, char** argv) {
   using namespace vorlan;
+  // `vorlan league ...` is the league's own work, never a call.
+  if (argc > 1 && std::string(argv[1]) == "league") {
+    return league::RunLeagueCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
   // The options are settled before the terminal is touched: --help and a
   // refused option only print and leave.
   CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
