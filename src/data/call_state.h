@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ struct GameSettings {
   uint16_t IdleMinutes = 3;
   std::string BbsName;
 };
+
+// The changes to a game a league must hear of.
+enum class GameChange : uint8_t { Start = 1, Claim = 2, Turn = 3, End = 4 };
 
 // The date of the run, computed once at start-up.
 struct CallDate {
@@ -65,6 +69,15 @@ struct CallState {
   std::array<GameRecord, kGameTableSize> GameTable;
   uint16_t GameTableCount = 0;
   bool OpenGameAvailable = false;
+
+  // The league, when league.cfg was read: told of every league-relevant
+  // change to a game before the change is written, while the game file is
+  // still locked for it (for an end: before the end is made).
+  bool LeagueOn = false;
+  std::function<void(GameChange, const GameRecord* before, const GameRecord& after)> LeagueNote;
+  void NoteGameChange(GameChange change, const GameRecord* before, const GameRecord& after) {
+    if (LeagueNote) LeagueNote(change, before, after);
+  }
 
   // Main loop.
   std::string MenuLetters;

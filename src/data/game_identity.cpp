@@ -25,7 +25,10 @@ int32_t RewriteGameRecord(CallState& cs, int32_t hint, const GameRecord& AsRead,
                           const GameRecord& Game) {
   SharedRecordFile games(cs, OpenGameFile());
   const int32_t at = FindGame(games, hint, AsRead);
-  if (at >= 0) games.WriteRecord(at, EncodeGameRecord(Game).data());
+  if (at >= 0) {
+    cs.NoteGameChange(GameChange::Turn, &AsRead, Game);
+    games.WriteRecord(at, EncodeGameRecord(Game).data());
+  }
   return at;
 }
 

@@ -12,7 +12,7 @@
 #include "driver/call_log.h"
 #include "driver/command_line.h"
 #include "driver/door.h"
-#include "league/league_init.h"
+#include "league/league_command.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/host_line.h"
@@ -28,14 +28,13 @@ constexpr int kUnhandledException = 217;
 
 int main(int argc, char** argv) {
   using namespace vorlan;
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  // The league's set-up runs outside any call: no terminal, line or door files.
-  if (args.size() >= 2 && args[0] == "league" && args[1] == "init") {
-    return league::RunLeagueInit(std::vector<std::string>(args.begin() + 2, args.end()));
+  // `vorlan league ...` is the league's own work, never a call.
+  if (argc > 1 && std::string(argv[1]) == "league") {
+    return league::RunLeagueCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   // The options are settled before the terminal is touched: --help and a
   // refused option only print and leave.
-  CommandLine cl = ParseCommandLine(args);
+  CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (cl.What) {
     case CommandLine::Action::Help:
       std::fputs(UsageText().c_str(), stdout);

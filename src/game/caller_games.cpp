@@ -178,6 +178,7 @@ void StartGame(CallState& cs) {
     // elsewhere, and no lock wait can end the call, between the append and
     // the caller's list naming it.
     SharedRecordFile users = LockUserFile(cs);
+    cs.NoteGameChange(GameChange::Start, nullptr, game);
     games.WriteRecord(number, EncodeGameRecord(game).data());
     AddOwnGame(cs, users, number);
   }
@@ -228,6 +229,7 @@ void ChallengeUser(CallState& cs) {
     game = chosen.Game;
     game.PlayerTwo = name;
     SharedRecordFile users = LockUserFile(cs);
+    cs.NoteGameChange(GameChange::Claim, &chosen.Game, game);
     games.WriteRecord(number, EncodeGameRecord(game).data());
     AddOwnGame(cs, users, number);
     users.Close();
@@ -304,6 +306,10 @@ void PlayYourGames(CallState& cs) {
     // back but taken out with its end, so a call cut off before the end
     // leaves it as it was before the turn, never a game with no word to play.
     AddPoints(cs, Points);
+    if (cs.LeagueOn) {
+      SharedRecordFile games = OpenGames(cs);
+      cs.NoteGameChange(GameChange::End, &read, game);
+    }
     UpdateResults(cs, game, number, true, &read);
     return;
   }

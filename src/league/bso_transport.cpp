@@ -12,6 +12,8 @@ namespace {
 
 // A flow file longer than this is not one the mailer and this board keep.
 constexpr std::size_t kMaxFlowFileSize = 1 << 20;
+// Names tried for one packet when the first is still waiting in the spool.
+constexpr int kNameAttempts = 1000;
 // Every flavour binkd reads: normal, crash, hold, direct, immediate.
 constexpr const char* kFlowExtensions[] = {".flo", ".clo", ".hlo", ".dlo", ".ilo"};
 
@@ -141,10 +143,25 @@ void BsoTransport::Send(const OutboundPacket& packet) {
   }
   const std::string spool = SpoolOf(packet.to_board);
   std::string error = platform::MakeOutboundDirectories(spool);
-  if (error.empty())
-    error = platform::WriteFileSynced(spool + "/" + packet.file_name, packet.bytes);
   if (!error.empty()) throw TransportError(error);
-  ListSpooled(packet.to_board);
+  // A name still waiting in the spool is another packet's: the next free one is taken.
+  const std::string ext = kPacketExtension;
+  const std::string stem = packet.file_name.substr(0, packet.file_name.size() - ext.size());
+  for (int i = 0; i < kNameAttempts; ++i) {
+    std::string name = packet.file_name;
+    if (i > 0) {
+      const std::string tail = std::to_string(i);
+      name = stem.substr(0, stem.size() > tail.size() ? stem.size() - tail.size() : 0) + tail + ext;
+    }
+    bool taken = false;
+    error = platform::WriteNewFileSynced(spool + "/" + name, packet.bytes, taken);
+    if (!error.empty()) throw TransportError(error);
+    if (!taken) {
+      ListSpooled(packet.to_board);
+      return;
+    }
+  }
+  throw TransportError("no free packet name in " + spool);
 }
 
 std::vector<std::string> BsoTransport::Inbound() {
@@ -155,6 +172,17 @@ std::vector<std::string> BsoTransport::Inbound() {
     if (IsPacketFileName(name)) paths.push_back(inbound + "/" + name);
   }
   return paths;
+}
+
+std::map<std::string, int> BsoTransport::Spooled() const {
+  std::map<std::string, int> waiting;
+  for (const auto& [board, address] : settings_.boards) {
+    if (!IsSafeName(board)) continue;
+    for (const std::string& name : platform::ListPlainFiles(SpoolOf(board))) {
+      if (IsPacketFileName(name)) ++waiting[board];
+    }
+  }
+  return waiting;
 }
 
 int BsoTransport::Flush() {

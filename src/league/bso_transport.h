@@ -74,7 +74,8 @@ class BsoTransport : public Transport {
  public:
   explicit BsoTransport(BsoSettings settings);
 
-  // Spools the packet durably, then lists it (and anything still waiting
+  // Spools the packet durably (under the next free name when one of that
+  // name still waits there), then lists it (and anything still waiting
   // for that board) in the board's flow file unless the mailer is busy with
   // it. Throws TransportError when the packet cannot be spooled or a flow
   // file cannot be written.
@@ -87,6 +88,10 @@ class BsoTransport : public Transport {
   // Lists every waiting packet whose board is not busy; answers how many
   // still wait.
   int Flush();
+
+  // The packets in the spool (listed or not: the mailer has not sent them
+  // yet), by board; boards with none are left out.
+  std::map<std::string, int> Spooled() const;
 
  private:
   // Answers true when nothing for `board` waits any more.

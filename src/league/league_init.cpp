@@ -6,6 +6,7 @@
 #include <set>
 
 #include "league/ftn_address.h"
+#include "league/league_config.h"
 #include "league/mailer_settings.h"
 #include "platform/outbound_files.h"
 #include "platform/secrets.h"
@@ -14,10 +15,7 @@ namespace vorlan::league {
 
 namespace {
 
-constexpr std::size_t kKeyBytes = 32;
 constexpr std::size_t kPasswordChars = 20;
-constexpr std::size_t kMostNameChars = 20;
-constexpr std::size_t kMostBoardIdChars = 8;
 constexpr std::size_t kMostJoinFileBytes = 4096;
 constexpr const char* kJoinExtension = ".join";
 
@@ -48,14 +46,6 @@ std::string Trim(const std::string& s) {
   return s.substr(from, s.find_last_not_of(" \t\r\n") - from + 1);
 }
 
-bool IsId(const std::string& id) {
-  if (id.empty() || id.size() > kMostBoardIdChars) return false;
-  for (char c : id) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
-
 // One word binkd.cfg can hold: printable, no space, quote or comment sign.
 bool IsWord(const std::string& s) {
   if (s.empty() || s.size() > 255) return false;
@@ -76,7 +66,8 @@ bool IsHexKey(const std::string& s) {
 }
 
 std::optional<std::string> CheckName(const std::string& name) {
-  if (name.empty() || name.size() > kMostNameChars) return "the league name is 1 to 20 characters";
+  if (name.empty() || name.size() > kLeagueNameCapacity)
+    return "the league name is 1 to 20 characters";
   for (char c : name) {
     auto b = static_cast<unsigned char>(c);
     if (b < 32 || b == 127 || c == '@') return "the league name holds a character it may not";
@@ -220,7 +211,7 @@ std::optional<std::string> ReadJoinFile(const std::string& text,
 InitPlan PlanHub(Options& o, const Ask& ask, const RandomSource& random, const std::string& inbox,
                  const std::string& spool, const std::string& ftn_outbound) {
   auto board = Value(o, "board", "The hub's board id (1 to 8 letters or digits): ", ask);
-  if (!board || !IsId(Upper(*board))) return Fail("a board id is 1 to 8 letters or digits");
+  if (!board || !IsBoardId(Upper(*board))) return Fail("a board id is 1 to 8 letters or digits");
   const std::string hub = Upper(*board);
   auto name = Value(o, "name", "The hub's league name (1 to 20 characters): ", ask);
   if (!name) return Fail("the league name is 1 to 20 characters");
@@ -247,7 +238,7 @@ InitPlan PlanHub(Options& o, const Ask& ask, const RandomSource& random, const s
     if (eq == std::string::npos) return Fail("a member is ID=zone:net/node: " + m);
     Member member;
     member.id = Upper(m.substr(0, eq));
-    if (!IsId(member.id) || member.id == hub) {
+    if (!IsBoardId(member.id) || member.id == hub) {
       return Fail("a member's id is 1 to 8 letters or digits, not the hub's: " + m);
     }
     FtnAddressParse a = ParseFtnAddress(m.substr(eq + 1));
@@ -311,7 +302,7 @@ InitPlan PlanMember(Options& o, const Ask& ask, const std::string& join_text,
   if (auto e = ReadJoinFile(join_text, j)) return Fail(o.join + ": " + *e);
   const std::string board = Upper(j["board"]);
   const std::string hub = Upper(j["hub"]);
-  if (!IsId(board) || !IsId(hub) || board == hub) {
+  if (!IsBoardId(board) || !IsBoardId(hub) || board == hub) {
     return Fail(o.join + ": the board and hub are two ids of 1 to 8 letters or digits");
   }
   if (!IsHexKey(j["key"])) return Fail(o.join + ": the key is 64 hexadecimal digits");

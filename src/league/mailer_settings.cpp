@@ -3,22 +3,14 @@
 
 #include <set>
 
+#include "league/league_config.h"
+
 namespace vorlan::league {
 
 namespace {
 
 constexpr const char* kKeys[] = {"transport", "ftn_address", "ftn_outbound",
                                  "ftn_zone",  "ftn_flavour", "ftn_node"};
-constexpr std::size_t kMostBoardIdChars = 8;
-
-bool IsLeagueBoardId(const std::string& id) {
-  if (id.empty() || id.size() > kMostBoardIdChars) return false;
-  for (char c : id) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
-
 std::string Upper(std::string s) {
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -80,7 +72,7 @@ std::optional<std::string> SetMailerSetting(MailerSettings& s, const std::string
     std::size_t space = value.find_first_of(" \t");
     if (space == std::string::npos) return "an ftn_node line is: ftn_node = ID ZONE:NET/NODE";
     std::string id = Upper(value.substr(0, space));
-    if (!IsLeagueBoardId(id)) return "a board id is 1 to 8 letters or digits";
+    if (!IsBoardId(id)) return "a board id is 1 to 8 letters or digits";
     std::size_t from = value.find_first_not_of(" \t", space);
     FtnAddressParse p = ParseFtnAddress(value.substr(from));
     if (!p.address) return p.error;

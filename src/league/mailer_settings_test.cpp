@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "league/league_config.h"
+
 namespace vorlan::league {
 namespace {
 
@@ -107,6 +109,32 @@ TEST(MailerSettings, BinkdLinesGiveEachLinkItsPasswordAndTheLeaguesInbox) {
   s.Zone = 2;  // a domain shared with another network
   EXPECT_EQ(BinkdLines(s, "/in", {}),
             "domain vorlan /var/spool/ftn/vorlan 2\naddress 21:1/1@vorlan\n");
+}
+
+}  // namespace
+}  // namespace vorlan::league
+
+namespace vorlan::league {
+namespace {
+
+TEST(MailerSettings, LeagueCfgTakesThemAndNamesTheLineOfABadOne) {
+  const std::string base = "name = Lair\nboard = LAIR\nhub = HUB\nkey = " + std::string(64, 'a') +
+                           "\ninbound = in\noutbound = out\n";
+  LeagueConfigResult ok = ParseLeagueConfig(
+      base +
+          "transport = binkley\nftn_address = 21:1/2\nftn_outbound = /o\nftn_node = HUB 21:1/1\n",
+      false);
+  ASSERT_TRUE(ok.Config) << ok.Error;
+  EXPECT_EQ(ok.Config->Mailer.Transport, TransportKind::kBinkley);
+  EXPECT_EQ(ok.Config->Mailer.Nodes.at("HUB"), (FtnAddress{21, 1, 1, 0}));
+
+  LeagueConfigResult bad =
+      ParseLeagueConfig(base + "transport = binkley\nftn_flavour = fast\n", false);
+  EXPECT_EQ(bad.Error, "league.cfg line 8: the flavour is normal, crash or hold");
+  LeagueConfigResult no_hub = ParseLeagueConfig(
+      base + "transport = binkley\nftn_address = 21:1/2\nftn_outbound = /o\n", false);
+  EXPECT_EQ(no_hub.Error, "league.cfg: no \"ftn_node\" line for board HUB");
+  EXPECT_TRUE(ParseLeagueConfig(base, false).Config);  // the directory transport as before
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ std::string MakeOutboundDirectories(const std::string& path) {
     std::string error = MakeOutboundDirectories(parent);
     if (!error.empty()) return error;
   }
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return Reason("cannot create", path);
+  if (::mkdir(path.c_str(), 0770) != 0 && errno != EEXIST) return Reason("cannot create", path);
   return {};
 }
 
@@ -74,9 +74,10 @@ std::string AbsoluteDirectory(const std::string& path) {
   return result;
 }
 
-std::string WriteFileSynced(const std::string& path, std::string_view bytes) {
+std::string WriteNewFileSynced(const std::string& path, std::string_view bytes, bool& taken) {
+  taken = false;
   std::string temp = path + ".tmp" + std::to_string(::getpid());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0640);
   if (fd < 0) return Reason("cannot create", temp);
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
     std::string error = Reason("cannot write", temp);
@@ -89,17 +90,20 @@ std::string WriteFileSynced(const std::string& path, std::string_view bytes) {
     ::unlink(temp.c_str());
     return error;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    std::string error = Reason("cannot rename to", path);
+  // link() never replaces: a packet still waiting under that name stays.
+  if (::link(temp.c_str(), path.c_str()) != 0) {
+    taken = errno == EEXIST;
+    std::string error = taken ? std::string() : Reason("cannot link to", path);
     ::unlink(temp.c_str());
     return error;
   }
+  ::unlink(temp.c_str());
   if (!SyncDirectory(ParentOf(path))) return Reason("cannot sync the directory of", path);
   return {};
 }
 
 std::string AppendSynced(const std::string& path, std::string_view text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0660);
   if (fd < 0) return Reason("cannot open", path);
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
   std::string error = ok ? std::string() : Reason("cannot write", path);

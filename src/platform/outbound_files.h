@@ -12,19 +12,23 @@
 
 namespace vorlan::platform {
 
-// Creates `path` and any missing parents (mode 0700 for the ones made
-// here); answers an error text, empty on success.
+// Creates `path` and any missing parents (mode 0770 less the umask for the
+// ones made here: the mailer may run as another user of the group);
+// answers an error text, empty on success.
 std::string MakeOutboundDirectories(const std::string& path);
 
 // The absolute, link-free form of an existing directory, or empty.
 std::string AbsoluteDirectory(const std::string& path);
 
-// Writes `bytes` to a temporary file beside `path`, syncs it, renames it to
-// `path` and syncs the directory, so a kill leaves the whole file or none.
-// Answers an error text, empty on success.
-std::string WriteFileSynced(const std::string& path, std::string_view bytes);
+// Writes `bytes` to a temporary file beside `path` (mode 0640: the mailer's
+// group reads it), syncs it, links it to `path` unless something is there
+// already, and syncs the directory, so a kill leaves the whole file or none.
+// Answers an error text, empty on success; `taken` is set (with no error)
+// when `path` exists.
+std::string WriteNewFileSynced(const std::string& path, std::string_view bytes, bool& taken);
 
-// Appends `text` to `path` (created 0644 when missing; a link is refused)
+// Appends `text` to `path` (created 0660 when missing, for the mailer's
+// group to change; a link is refused)
 // with one write, and syncs it. Answers an error text, empty on success.
 std::string AppendSynced(const std::string& path, std::string_view text);
 
