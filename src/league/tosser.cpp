@@ -406,7 +406,7 @@ std::string StatusText(const LeagueConfig& config, bool hub) {
          "\n";
   out += "Last toss: " + (state->LastToss == 0 ? std::string("never") : Stamp(state->LastToss) + " UTC") + "\n";
   out += "League games held here: " + std::to_string(state->Games.size()) + "\n";
-  out += "Board     Name                  Last heard            Waiting for ack  Oldest sent\n";
+  out += "Board     Name                  Last heard (UTC)      Unacked  Oldest unacked\n";
   for (const Link& l : state->Links) {
     int64_t oldest = 0;
     for (const OutboxEntry& e : l.Outbox) {
@@ -419,7 +419,7 @@ std::string StatusText(const LeagueConfig& config, bool hub) {
     std::string heard = l.LastHeard == 0 ? "never" : Stamp(l.LastHeard);
     heard.resize(22, ' ');
     std::string waiting = std::to_string(l.Outbox.size());
-    waiting.resize(17, ' ');
+    waiting.resize(9, ' ');
     row += name + heard + waiting +
            (oldest == 0 ? std::string("-") : std::to_string((now - oldest) / 60) + " min ago");
     out += row + "\n";
