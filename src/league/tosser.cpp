@@ -76,7 +76,11 @@ class Tosser {
     if (hub_) QueueLeagueTop();
     SendDue();
     state_.LastToss = now_;
+    // Saved once, after what it sent and before any packet it applied is
+    // deleted: a kill before the save sends and applies them again, which
+    // changes nothing.
     Save();
+    for (const std::string& path : applied_) platform::RemoveFile(path);
     return result_;
   }
 
@@ -191,8 +195,7 @@ class Tosser {
         continue;
       }
       Accept(*packet);
-      Save();
-      platform::RemoveFile(path);
+      applied_.push_back(path);
     }
   }
 
@@ -382,6 +385,7 @@ class Tosser {
   LeagueState state_;
   BoardContext board_;
   TossResult result_;
+  std::vector<std::string> applied_;  // packets applied, deleted once the state is saved
 };
 
 }  // namespace
