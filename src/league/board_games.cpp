@@ -97,12 +97,15 @@ void EndLocally(BoardContext& b, SharedRecordFile& games, SharedRecordFile& user
                            final_record.PlayerOne, final_record.PlayerOneScore));
 }
 
-void TakeEntry(BoardContext& b, const JournalEntry& j, SharedRecordFile& games) {
+// `followed`: a later entry starts from this one's result, so the door did
+// write it (the record has moved on since).
+void TakeEntry(BoardContext& b, const JournalEntry& j, bool followed, SharedRecordFile& games) {
+  const bool written = followed || FindRecord(games, j.After) >= 0;
   switch (j.Kind) {
     case NoteKind::Start: {
       // A new open game of this board's caller: offered to the league.
       if (j.After.PlayerOne.find('@') != std::string::npos || GameByLocal(b, j.After)) return;
-      if (FindRecord(games, j.After) < 0) return;  // the door did not get to write it
+      if (!written) return;  // the door did not get to write it
       LeagueGame e;
       e.Id.Home = Me(b);
       e.Id.Serial = j.Seq;
@@ -118,7 +121,7 @@ void TakeEntry(BoardContext& b, const JournalEntry& j, SharedRecordFile& games) 
     }
     case NoteKind::Claim: {
       LeagueGame* e = GameByLocal(b, j.Before);
-      if (e == nullptr || FindRecord(games, j.After) < 0) return;
+      if (e == nullptr || !written) return;
       e->Id.TwoBoard = Me(b);
       e->Id.Game.PlayerTwo = j.After.PlayerTwo;
       e->Local = j.After;
@@ -135,7 +138,7 @@ void TakeEntry(BoardContext& b, const JournalEntry& j, SharedRecordFile& games) 
     }
     case NoteKind::Turn: {
       LeagueGame* e = GameByLocal(b, j.Before);
-      if (e == nullptr || FindRecord(games, j.After) < 0) return;
+      if (e == nullptr || !written) return;
       e->Local = j.After;
       e->Id.Game = LeagueForm(*e, j.After);
       if (!OtherBoard(b, *e).empty()) Send(b, *e, OtherBoard(b, *e), MessageKind::Turn);
@@ -188,7 +191,12 @@ void TakeJournal(BoardContext& b, SharedRecordFile& games, SharedRecordFile& use
           continue;
         }
       }
-      TakeEntry(b, j, games);
+      bool followed = false;
+      const GameBytes after = EncodeGameRecord(j.After);
+      for (std::size_t k = i + 1; k < entries.size() && !followed; ++k) {
+        followed = entries[k].Kind != NoteKind::Start && EncodeGameRecord(entries[k].Before) == after;
+      }
+      TakeEntry(b, j, followed, games);
     }
     b.state.JournalThrough = deferred != 0 ? deferred - 1 : through;
     // Emptied only once the state that has them is saved (the toss does that

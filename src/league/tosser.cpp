@@ -76,7 +76,11 @@ class Tosser {
     if (hub_) QueueLeagueTop();
     SendDue();
     state_.LastToss = now_;
+    // Saved once, after what it sent and before any packet it applied is
+    // deleted: a kill before the save sends and applies them again, which
+    // changes nothing.
     Save();
+    for (const std::string& path : applied_) platform::RemoveFile(path);
     return result_;
   }
 
@@ -191,8 +195,7 @@ class Tosser {
         continue;
       }
       Accept(*packet);
-      Save();
-      platform::RemoveFile(path);
+      applied_.push_back(path);
     }
   }
 
@@ -382,6 +385,7 @@ class Tosser {
   LeagueState state_;
   BoardContext board_;
   TossResult result_;
+  std::vector<std::string> applied_;  // packets applied, deleted once the state is saved
 };
 
 }  // namespace
@@ -406,7 +410,7 @@ std::string StatusText(const LeagueConfig& config, bool hub) {
          "\n";
   out += "Last toss: " + (state->LastToss == 0 ? std::string("never") : Stamp(state->LastToss) + " UTC") + "\n";
   out += "League games held here: " + std::to_string(state->Games.size()) + "\n";
-  out += "Board     Name                  Last heard            Waiting for ack  Oldest sent\n";
+  out += "Board     Name                  Last heard (UTC)      Unacked  Oldest unacked\n";
   for (const Link& l : state->Links) {
     int64_t oldest = 0;
     for (const OutboxEntry& e : l.Outbox) {
@@ -419,7 +423,7 @@ std::string StatusText(const LeagueConfig& config, bool hub) {
     std::string heard = l.LastHeard == 0 ? "never" : Stamp(l.LastHeard);
     heard.resize(22, ' ');
     std::string waiting = std::to_string(l.Outbox.size());
-    waiting.resize(17, ' ');
+    waiting.resize(9, ' ');
     row += name + heard + waiting +
            (oldest == 0 ? std::string("-") : std::to_string((now - oldest) / 60) + " min ago");
     out += row + "\n";
