@@ -75,6 +75,31 @@ TEST_F(MailerTest, PacketsCrossBothWaysInOneCallAndLeaveNothingBehind) {
   EXPECT_TRUE(Names(board.outbound()).empty());
 }
 
+// Flow files of other zones (outb.ZZZ) and of points (NNNNnnnn.pnt) where binkd looks for them.
+TEST_F(MailerTest, OtherZonesAndPointsAreWhereBinkdLooksForThem) {
+  const char* const addresses[] = {"22:5/6", "21:1/1.7", "4095:32767/32767"};
+  for (std::size_t i = 0; i < std::size(addresses); ++i) {
+    const char* address = addresses[i];
+    SCOPED_TRACE(address);
+    BinkdNode hub(dir_.path() + "/hub" + std::to_string(i), "21:1/1");
+    BinkdNode board(dir_.path() + "/board" + std::to_string(i), address);
+    hub.Link(board, "Sesame1", false);
+    board.Link(hub, "Sesame1", true);
+    hub.WriteConfig();
+    board.WriteConfig();
+    hub.Start();
+    BsoTransport at_hub(SettingsFor(hub, board, "BOARD", FlowFlavour::kHold));
+    BsoTransport at_board(SettingsFor(board, hub, "HUB", FlowFlavour::kCrash));
+    at_hub.Send({"BOARD", "H0000001.VLP", "down"});
+    at_board.Send({"HUB", "B0000001.VLP", "up"});
+    ASSERT_EQ(board.Poll(hub), 0);
+    EXPECT_EQ(at_hub.Inbound(), std::vector<std::string>{hub.inbox() + "/B0000001.VLP"})
+        << board.Log();
+    EXPECT_EQ(at_board.Inbound(), std::vector<std::string>{board.inbox() + "/H0000001.VLP"})
+        << hub.Log();
+  }
+}
+
 TEST_F(MailerTest, AWrongSessionPasswordIsRefusedAndItsFilesNeverArrive) {
   BinkdNode hub(dir_.path() + "/hub", "21:1/1");
   BinkdNode board(dir_.path() + "/board", "21:1/2");
