@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "league/league_config.h"
 #include "platform/outbound_files.h"
 
 namespace vorlan::league {
@@ -135,7 +136,7 @@ std::string BsoTransport::SpoolOf(const std::string& board) const {
 }
 
 void BsoTransport::Send(const OutboundPacket& packet) {
-  if (!IsSafeName(packet.to_board) || !settings_.boards.contains(packet.to_board)) {
+  if (!IsBoardId(packet.to_board) || !settings_.boards.contains(packet.to_board)) {
     throw TransportError("no FTN address for board \"" + packet.to_board + "\"");
   }
   if (!IsPacketFileName(packet.file_name)) {
@@ -165,7 +166,12 @@ void BsoTransport::Send(const OutboundPacket& packet) {
 }
 
 std::vector<std::string> BsoTransport::Inbound() {
-  Flush();
+  try {
+    Flush();
+  } catch (const TransportError&) {
+    // What arrived is applied all the same; the board that cannot be listed
+    // is reported by its next Send, and status counts its waiting packets.
+  }
   std::vector<std::string> paths;
   const std::string inbound = WithoutTrailingSlashes(settings_.inbound);
   for (const std::string& name : platform::ListPlainFiles(inbound)) {
@@ -177,7 +183,7 @@ std::vector<std::string> BsoTransport::Inbound() {
 std::map<std::string, int> BsoTransport::Spooled() const {
   std::map<std::string, int> waiting;
   for (const auto& [board, address] : settings_.boards) {
-    if (!IsSafeName(board)) continue;
+    if (!IsBoardId(board)) continue;
     for (const std::string& name : platform::ListPlainFiles(SpoolOf(board))) {
       if (IsPacketFileName(name)) ++waiting[board];
     }
@@ -187,12 +193,20 @@ std::map<std::string, int> BsoTransport::Spooled() const {
 
 int BsoTransport::Flush() {
   int waiting = 0;
+  std::optional<TransportError> first_error;
   for (const auto& [board, address] : settings_.boards) {
-    if (!IsSafeName(board) || ListSpooled(board)) continue;
+    if (!IsBoardId(board)) continue;
+    try {
+      if (ListSpooled(board)) continue;
+    } catch (const TransportError& e) {
+      // One board's broken flow file holds up only that board.
+      if (!first_error) first_error = e;
+    }
     for (const std::string& name : platform::ListPlainFiles(SpoolOf(board))) {
       if (IsPacketFileName(name)) ++waiting;
     }
   }
+  if (first_error) throw *first_error;
   return waiting;
 }
 

@@ -81,12 +81,14 @@ class BsoTransport : public Transport {
   // file cannot be written.
   void Send(const OutboundPacket& packet) override;
 
-  // Lists what still waits in the spool (see above), then answers the
-  // packet files in the inbound directory; other files there are left alone.
+  // Lists what still waits in the spool (see above; a board whose flow file
+  // cannot be written keeps its packets there), then answers the packet
+  // files in the inbound directory; other files there are left alone.
   std::vector<std::string> Inbound() override;
 
   // Lists every waiting packet whose board is not busy; answers how many
-  // still wait.
+  // still wait. A board whose flow file cannot be written does not stop the
+  // others; the first such error is thrown once all were tried.
   int Flush();
 
   // The packets in the spool (listed or not: the mailer has not sent them

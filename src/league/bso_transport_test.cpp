@@ -151,12 +151,34 @@ TEST_F(BsoTransportTest, RefusesUnknownBoardsAndNamesThatCouldLeaveTheSpool) {
   EXPECT_EQ(Flow(), "");
 }
 
-TEST_F(BsoTransportTest, AFlowFileThatCannotBeWrittenIsAnErrorAndThePacketStaysSpooled) {
+TEST_F(BsoTransportTest, AFlowFileThatCannotBeWrittenHoldsUpOnlyItsBoard) {
   fs::create_directories("outb/00010001.flo");  // not a file: no line can be added
   BsoTransport bso(settings_);
   EXPECT_THROW(bso.Send({"HUB", "00000001.VLP", "one"}), TransportError);
   EXPECT_EQ(dir_.Read("league/spool/HUB/00000001.VLP"), "one");
   EXPECT_FALSE(fs::exists("outb/00010001.bsy"));
+
+  // The next toss still lists the other board's packets and finds what arrived.
+  fs::create_directories("league/spool/FAR");
+  dir_.Write("league/spool/FAR/00000002.VLP", "far");
+  dir_.Write("inbound/00000009.VLP", "arrived");
+  EXPECT_EQ(bso.Inbound(), std::vector<std::string>{"inbound/00000009.VLP"});
+  EXPECT_EQ(Flow("outb.016/00050006.pnt/00000007.flo"),
+            "^" + Spooled("FAR", "00000002.VLP") + "\n");
+  EXPECT_EQ(bso.Spooled(), (std::map<std::string, int>{{"FAR", 1}, {"HUB", 1}}));
+}
+
+TEST_F(BsoTransportTest, ANameStillWaitingInTheSpoolIsNeverReplaced) {
+  dir_.Write("outb/00010001.bsy", "4242\n");
+  BsoTransport bso(settings_);
+  bso.Send({"HUB", "00000001.VLP", "first"});
+  bso.Send({"HUB", "00000001.VLP", "second"});
+  EXPECT_EQ(dir_.Read("league/spool/HUB/00000001.VLP"), "first");
+  EXPECT_EQ(dir_.Read("league/spool/HUB/00000002.VLP"), "second");
+  fs::remove("outb/00010001.bsy");
+  EXPECT_EQ(bso.Flush(), 0);
+  EXPECT_EQ(Flow(),
+            "^" + Spooled("HUB", "00000001.VLP") + "\n^" + Spooled("HUB", "00000002.VLP") + "\n");
 }
 
 TEST_F(BsoTransportTest, InboundAnswersCompletePacketsOnlyAndLeavesEveryFileInPlace) {

@@ -2,7 +2,10 @@
 // written whole and synced before they are named, flagged busy
 // by exclusive creation, listed without following links. Every failure is
 // an answer with the reason, never the end of the program: the caller
-// decides what a failed hand-over means.
+// decides what a failed hand-over means. Unlike the league's own spool
+// files (spool_files.h), these are shared with a mailer that may run as
+// another user of the group, so they take group modes, and what comes from
+// the mailer's side is never reached through a symbolic link.
 #pragma once
 
 #include <optional>
