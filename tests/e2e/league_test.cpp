@@ -137,3 +137,42 @@ TEST_F(LeagueTest, OfTwoClaimsTheHomeBoardTakesTheFirstAndTheOtherCallerIsToldOn
 
 }  // namespace
 }  // namespace vorlan::e2e
+
+namespace vorlan::e2e {
+namespace {
+
+struct RefusedFile {
+  const char* text;
+  fs::perms perms;
+  const char* shown;
+};
+
+class RefusedLeagueFile : public DoorTest, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(RefusedLeagueFile, IsNamedOnTheLocalScreenAndTheDoorPlaysWithoutTheLeague) {
+  InstallGallows(inst);
+  inst.WriteFile("league.cfg", GetParam().text);
+  fs::permissions(inst.Dir() / "league.cfg", GetParam().perms);
+  DoorProcess& d = Start(StillClock());
+  ASSERT_TRUE(d.WaitForText(GetParam().shown)) << d.Screen();
+  ASSERT_TRUE(d.WaitForText(kMenuBack, 10s));
+  d.Type("E");
+  ASSERT_TRUE(d.WaitForText("Show [T]opten list, [S]coreboard"));
+  d.Type("QQ");
+  EXPECT_EQ(d.WaitForExit(), 0);
+}
+
+const std::string kGoodLeague = "name = A\nboard = A\nhub = HUB\nkey = " + TestKey('A') +
+                                "\ninbound = in\noutbound = out\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    League, RefusedLeagueFile,
+    ::testing::Values(
+        RefusedFile{"name = A\ncolour = red\n", fs::perms::owner_read | fs::perms::owner_write,
+                    "League off: league.cfg line 2: unknown key \"colour\""},
+        RefusedFile{kGoodLeague.c_str(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+                    "League off: league.cfg may be read by other users"}));
+
+}  // namespace
+}  // namespace vorlan::e2e
