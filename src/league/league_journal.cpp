@@ -163,8 +163,10 @@ std::vector<std::string> TakeNotices(const std::string& user) {
   std::vector<std::string> mine;
   std::vector<std::pair<std::string, std::string>> rest;
   for (auto& n : notices) {
-    if (n.first == user) mine.push_back(n.second);
-    else rest.push_back(n);
+    if (n.first == user)
+      mine.push_back(n.second);
+    else
+      rest.push_back(n);
   }
   if (!mine.empty()) WriteNotices(rest);
   platform::CloseLocked(fd);

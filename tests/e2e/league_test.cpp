@@ -125,8 +125,8 @@ TEST_F(LeagueTest, OfTwoClaimsTheHomeBoardTakesTheFirstAndTheOtherCallerIsToldOn
   EXPECT_EQ(UserNamed(users, loser_name)->TotalPoints, 10) << "his points stay";
   EXPECT_EQ(UserNamed(users, loser_name)->GameCount, 0);
 
-  const std::string told = std::string(bob_won ? "BOB SMITH@B" : "CAL WU@C") +
-                           " got ANN LEE@A's game first";
+  const std::string told =
+      std::string(bob_won ? "BOB SMITH@B" : "CAL WU@C") + " got ANN LEE@A's game first";
   Call(loser_board, loser_first, loser_last,
        [&](DoorProcess& d) { EXPECT_TRUE(d.WaitForText(told)) << d.Screen(); });
   Call(loser_board, loser_first, loser_last, [&](DoorProcess& d) {
@@ -162,8 +162,8 @@ TEST_P(RefusedLeagueFile, IsNamedOnTheLocalScreenAndTheDoorPlaysWithoutTheLeague
   EXPECT_EQ(d.WaitForExit(), 0);
 }
 
-const std::string kGoodLeague = "name = A\nboard = A\nhub = HUB\nkey = " + TestKey('A') +
-                                "\ninbound = in\noutbound = out\n";
+const std::string kGoodLeague =
+    "name = A\nboard = A\nhub = HUB\nkey = " + TestKey('A') + "\ninbound = in\noutbound = out\n";
 
 INSTANTIATE_TEST_SUITE_P(
     League, RefusedLeagueFile,
