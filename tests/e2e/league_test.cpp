@@ -135,6 +135,33 @@ TEST_F(LeagueTest, OfTwoClaimsTheHomeBoardTakesTheFirstAndTheOtherCallerIsToldOn
   });
 }
 
+// The home board judges a league game's inactivity; the other board's purge leaves it alone.
+TEST_F(LeagueTest, AnInactiveGameIsPurgedByItsHomeBoardWhichTellsTheOther) {
+  config_.Line(4) = "200";  // callers are kept: only the game grows old
+  for (const char* b : kBoards) Board(b).WriteConfig(config_);
+  Call("A", "Ann", "Lee", StartGame);
+  Round();
+  Call("B", "Bob", "Smith", [](DoorProcess& d) {
+    PlayTurn(d, 'C', "[1] ANN LEE@A");
+    ComputerPick(d);
+    ASSERT_TRUE(d.WaitForText(kMenuBack));
+  });
+  Round();
+  ASSERT_EQ(GamesOf(Board("A").Dir()).size(), 1u);
+
+  clock_ = "2027-01-12 10:00:00";  // three weeks on: past the 14 days of line 3
+  Call("B", "Cal", "Wu", [](DoorProcess&) {});
+  EXPECT_EQ(GamesOf(Board("B").Dir()).size(), 1u) << "not B's to judge";
+  Call("A", "Cal", "Wu", [](DoorProcess&) {});
+  EXPECT_TRUE(GamesOf(Board("A").Dir()).empty());
+  Round();
+  EXPECT_TRUE(GamesOf(Board("B").Dir()).empty());
+  const auto users = UsersOf(Board("B").Dir());
+  ASSERT_TRUE(UserNamed(users, "BOB SMITH"));
+  EXPECT_EQ(UserNamed(users, "BOB SMITH")->GameCount, 0);
+  EXPECT_EQ(UserNamed(users, "BOB SMITH")->TotalPoints, 10);
+}
+
 }  // namespace
 }  // namespace vorlan::e2e
 
