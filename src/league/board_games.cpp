@@ -284,9 +284,8 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
         const GameRecord copy = e->Local;
         if (e->Id.TwoBoard == Me(b)) {
           // This board's caller claimed it too late: his points stay, the game goes.
-          b.notices.emplace_back(copy.PlayerTwo, LocalName(g.Game.PlayerTwo, g.TwoBoard, Me(b)) +
-                                                     " got " + copy.PlayerOne +
-                                                     "'s game first; your points stay yours.");
+          AddNotice(copy.PlayerTwo, LocalName(g.Game.PlayerTwo, g.TwoBoard, Me(b)) + " got " +
+                                        copy.PlayerOne + "'s game first; your points stay yours.");
         }
         RemoveGameFromFiles(games, users, at);
         b.bulletins_due = true;
@@ -345,7 +344,7 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
       if (origin != e->Id.Home && origin != e->Id.TwoBoard) return;
       if (at >= 0) {
         if (e->ClaimPending && e->Id.TwoBoard == Me(b)) {
-          b.notices.emplace_back(
+          AddNotice(
               e->Local.PlayerTwo,
               e->Local.PlayerOne + "'s game had gone from its board; your points stay yours.");
         }
@@ -363,8 +362,6 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
 void FinishBoardWork(BoardContext& b) {
   for (const std::string& row : b.winners_rows) AddWinnersRow(b.cs, row);
   b.winners_rows.clear();
-  for (const auto& [user, text] : b.notices) AddNotice(user, text);
-  b.notices.clear();
   if (b.bulletins_due) {
     platform::RecordFile games = OpenGameFile();
     WriteScoreBoard(b.cs, games);

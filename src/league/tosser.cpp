@@ -49,7 +49,7 @@ class Tosser {
         transport_(transport),
         hub_(hub),
         now_(platform::UnixSeconds()),
-        board_{cs, config, state_, {}, {}, {}, {}, false} {
+        board_{cs, config, state_, {}, {}, {}, false} {
     board_.queue = [this](const std::string& to, MessageKind kind, const std::string& body) {
       Originate(to, kind, body);
     };
