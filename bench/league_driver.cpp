@@ -59,8 +59,9 @@ std::string ReadAll(const fs::path& p) {
 
 void WriteConfig(const fs::path& dir, const std::string& id, const fs::path& net,
                  const std::vector<std::string>& members) {
-  std::string text = "name = Bench " + id + "\nboard = " + id + "\nhub = HUB\ninbound = " +
-                     (net / id).string() + "\noutbound = " + net.string() + "\n";
+  std::string text = "name = Bench " + id + "\nboard = " + id +
+                     "\nhub = HUB\ninbound = " + (net / id).string() +
+                     "\noutbound = " + net.string() + "\n";
   if (members.empty()) text += "key = " + Hex(KeyFor(id)) + "\n";
   for (const auto& m : members) text += "member = " + m + " " + Hex(KeyFor(m)) + "\n";
   fs::create_directories(dir);
@@ -133,12 +134,14 @@ int League(const fs::path& dir, int boards, int offering) {
     u.TotalPoints = static_cast<int16_t>(i * 3);
     const UserBytes user = EncodeUserRecord(u);
     std::ofstream(board / "vorluser.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(user.data()), static_cast<std::streamsize>(user.size()));
+        .write(reinterpret_cast<const char*>(user.data()),
+               static_cast<std::streamsize>(user.size()));
     std::ofstream games(board / "vorlstat.dat", std::ios::binary);
     if (i <= offering) {
       const GameRecord g = OpenGame(u.UserName);
       const GameBytes bytes = EncodeGameRecord(g);
-      games.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      games.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
       games.close();
       fs::current_path(board);
       AppendJournal(NoteKind::Start, nullptr, g);

@@ -59,6 +59,15 @@ bool OverGamesLimit(CallState& cs) {
   return true;
 }
 
+// On a board of a league, "NAME@BOARD" names a player of another board: a
+// caller of this board whose name has an @ could otherwise play that
+// player's turns in this board's copy of a league game.
+bool LeagueNameClash(CallState& cs) {
+  if (!cs.LeagueOn || cs.CurrentUser.UserName.find('@') == std::string::npos) return false;
+  Refuse(cs, "Names with an @ are kept for players of other league boards.");
+  return true;
+}
+
 // No game can go on without words for the next turn.
 bool NoWords(CallState& cs) {
   if (DictionaryHasWords()) return false;
@@ -145,7 +154,7 @@ std::optional<int32_t> ReadNumber(const std::string& text) {
 }
 
 void StartGame(CallState& cs) {
-  if (OverGamesLimit(cs) || NoWords(cs)) return;
+  if (LeagueNameClash(cs) || OverGamesLimit(cs) || NoWords(cs)) return;
   if (GameFileFull(cs, GameCountNow(cs))) return;
   cs.ClearLines(5, 1, 24);
   cs.SendText(std::string(kBold) + kCyan + "Are you sure you want to start a game" + kGreen +
@@ -186,7 +195,7 @@ void StartGame(CallState& cs) {
 }
 
 void ChallengeUser(CallState& cs) {
-  if (OverGamesLimit(cs) || NoWords(cs)) return;
+  if (LeagueNameClash(cs) || OverGamesLimit(cs) || NoWords(cs)) return;
   const std::string name = Name(cs);
   std::vector<Listed> list;
   {
@@ -246,7 +255,7 @@ void ChallengeUser(CallState& cs) {
 }
 
 void PlayYourGames(CallState& cs) {
-  if (NoWords(cs)) return;
+  if (LeagueNameClash(cs) || NoWords(cs)) return;
   const std::string name = Name(cs);
   std::vector<Listed> list;
   {

@@ -90,11 +90,11 @@ void EndLocally(BoardContext& b, SharedRecordFile& games, SharedRecordFile& user
     users.WriteRecord(n, EncodeUserRecord(u).data());
     return false;
   });
-  b.winners_rows.push_back(
-      one_won ? WinnersRow(final_record.PlayerOne, final_record.PlayerOneScore,
-                           final_record.PlayerTwo, final_record.PlayerTwoScore)
-              : WinnersRow(final_record.PlayerTwo, final_record.PlayerTwoScore,
-                           final_record.PlayerOne, final_record.PlayerOneScore));
+  b.winners_rows.push_back(one_won
+                               ? WinnersRow(final_record.PlayerOne, final_record.PlayerOneScore,
+                                            final_record.PlayerTwo, final_record.PlayerTwoScore)
+                               : WinnersRow(final_record.PlayerTwo, final_record.PlayerTwoScore,
+                                            final_record.PlayerOne, final_record.PlayerOneScore));
 }
 
 // `followed`: a later entry starts from this one's result, so the door did
@@ -179,8 +179,9 @@ void TakeJournal(BoardContext& b, SharedRecordFile& games, SharedRecordFile& use
         // after a call was cut off before its end) is the one that counts.
         bool replayed = false;
         for (std::size_t k = i + 1; k < entries.size(); ++k) {
-          replayed = replayed || (entries[k].Kind == NoteKind::End &&
-                                  EncodeGameRecord(entries[k].Before) == EncodeGameRecord(j.Before));
+          replayed =
+              replayed || (entries[k].Kind == NoteKind::End &&
+                           EncodeGameRecord(entries[k].Before) == EncodeGameRecord(j.Before));
         }
         if (replayed) continue;
         // Noted but not yet made (the door is making it, or its call was
@@ -194,7 +195,8 @@ void TakeJournal(BoardContext& b, SharedRecordFile& games, SharedRecordFile& use
       bool followed = false;
       const GameBytes after = EncodeGameRecord(j.After);
       for (std::size_t k = i + 1; k < entries.size() && !followed; ++k) {
-        followed = entries[k].Kind != NoteKind::Start && EncodeGameRecord(entries[k].Before) == after;
+        followed =
+            entries[k].Kind != NoteKind::Start && EncodeGameRecord(entries[k].Before) == after;
       }
       TakeEntry(b, j, followed, games);
     }
@@ -282,9 +284,8 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
         const GameRecord copy = e->Local;
         if (e->Id.TwoBoard == Me(b)) {
           // This board's caller claimed it too late: his points stay, the game goes.
-          b.notices.emplace_back(
-              copy.PlayerTwo, LocalName(g.Game.PlayerTwo, g.TwoBoard, Me(b)) + " got " +
-                                  copy.PlayerOne + "'s game first; your points stay yours.");
+          AddNotice(copy.PlayerTwo, LocalName(g.Game.PlayerTwo, g.TwoBoard, Me(b)) + " got " +
+                                        copy.PlayerOne + "'s game first; your points stay yours.");
         }
         RemoveGameFromFiles(games, users, at);
         b.bulletins_due = true;
@@ -309,7 +310,8 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
       const int16_t before_words = two_moves ? now.PlayerTwoWords : now.PlayerOneWords;
       const int16_t words = two_moves ? g.Game.PlayerTwoWords : g.Game.PlayerOneWords;
       if (words < before_words || words > before_words + 1) {
-        b.log("turn " + Describe(g) + " from " + origin + " ignored: already applied or out of step");
+        b.log("turn " + Describe(g) + " from " + origin +
+              " ignored: already applied or out of step");
         return;
       }
       if (two_moves) {
@@ -342,8 +344,9 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
       if (origin != e->Id.Home && origin != e->Id.TwoBoard) return;
       if (at >= 0) {
         if (e->ClaimPending && e->Id.TwoBoard == Me(b)) {
-          b.notices.emplace_back(e->Local.PlayerTwo,
-                                 e->Local.PlayerOne + "'s game had gone from its board; your points stay yours.");
+          AddNotice(
+              e->Local.PlayerTwo,
+              e->Local.PlayerOne + "'s game had gone from its board; your points stay yours.");
         }
         RemoveGameFromFiles(games, users, at);
         b.bulletins_due = true;
@@ -359,8 +362,6 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
 void FinishBoardWork(BoardContext& b) {
   for (const std::string& row : b.winners_rows) AddWinnersRow(b.cs, row);
   b.winners_rows.clear();
-  for (const auto& [user, text] : b.notices) AddNotice(user, text);
-  b.notices.clear();
   if (b.bulletins_due) {
     platform::RecordFile games = OpenGameFile();
     WriteScoreBoard(b.cs, games);

@@ -31,7 +31,6 @@ struct BoardContext {
   std::function<void(const std::string& to, MessageKind kind, const std::string& body)> queue;
   std::function<void(const std::string& line)> log;
   // Collected while the files are locked, done after.
-  std::vector<std::pair<std::string, std::string>> notices;  // user, text
   std::vector<std::string> winners_rows;
   bool bulletins_due = false;
 };

@@ -38,7 +38,8 @@ DirectoryTransport::DirectoryTransport(std::string inbound, std::string outbound
 void DirectoryTransport::Send(const OutboundPacket& packet) {
   const std::string dir = outbound_ + "/" + packet.to_board;
   if (!platform::MakeDirectories(dir))
-    throw std::runtime_error("cannot make the outbound folder " + dir + ": " + std::strerror(errno));
+    throw std::runtime_error("cannot make the outbound folder " + dir + ": " +
+                             std::strerror(errno));
   const std::string stem = Stem(packet.file_name);
   for (int i = 0; i < kNameAttempts; ++i) {
     std::string name = packet.file_name;

@@ -106,10 +106,13 @@ int RunLeagueCommand(const std::vector<std::string>& args) {
   std::string command;
   bool hub = false;
   for (const std::string& a : args) {
-    if (a == "--hub") hub = true;
-    else if (command.empty() && (a == "toss" || a == "status")) command = a;
+    if (a == "--hub")
+      hub = true;
+    else if (command.empty() && (a == "toss" || a == "status"))
+      command = a;
     else {
-      std::fputs(("vorlan league: unknown word \"" + a + "\"\n" + LeagueUsageText()).c_str(), stderr);
+      std::fputs(("vorlan league: unknown word \"" + a + "\"\n" + LeagueUsageText()).c_str(),
+                 stderr);
       return kUsage;
     }
   }
@@ -151,7 +154,8 @@ int RunLeagueCommand(const std::vector<std::string>& args) {
     std::fputs(("vorlan league: " + r.Error + "\n").c_str(), stderr);
     return kRefused;
   }
-  std::fprintf(stdout, "toss: %d message(s) applied, %d packet(s) sent, %d bad packet(s) set aside\n",
+  std::fprintf(stdout,
+               "toss: %d message(s) applied, %d packet(s) sent, %d bad packet(s) set aside\n",
                r.Applied, r.Sent, r.Bad);
   return 0;
 }

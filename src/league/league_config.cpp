@@ -35,10 +35,14 @@ std::optional<LeagueKey> ParseKey(const std::string& hex) {
   for (std::size_t i = 0; i < hex.size(); ++i) {
     const char c = hex[i];
     int v = 0;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      v = c - 'A' + 10;
+    else
+      return std::nullopt;
     key[i / 2] = static_cast<uint8_t>(key[i / 2] * 16 + v);
   }
   return key;
@@ -74,12 +78,14 @@ const std::vector<Key>& Keys() {
            return "the league name is 1 to 20 characters";
          for (const char ch : v) {
            const auto b = static_cast<unsigned char>(ch);
-           if (b < 32 || b == 127 || ch == '@') return "the league name holds a character it may not";
+           if (b < 32 || b == 127 || ch == '@')
+             return "the league name holds a character it may not";
          }
          c.Name = v;
          return std::nullopt;
        }},
-      {"board", false, [](LeagueConfig& c, const std::string& v) { return SetBoardId(c.Board, v); }},
+      {"board", false,
+       [](LeagueConfig& c, const std::string& v) { return SetBoardId(c.Board, v); }},
       {"hub", false, [](LeagueConfig& c, const std::string& v) { return SetBoardId(c.Hub, v); }},
       {"key", false,
        [](LeagueConfig& c, const std::string& v) -> std::optional<std::string> {
@@ -89,17 +95,20 @@ const std::vector<Key>& Keys() {
          c.HasKey = true;
          return std::nullopt;
        }},
-      {"inbound", false, [](LeagueConfig& c, const std::string& v) { return SetFolder(c.Inbound, v); }},
+      {"inbound", false,
+       [](LeagueConfig& c, const std::string& v) { return SetFolder(c.Inbound, v); }},
       {"outbound", false,
        [](LeagueConfig& c, const std::string& v) { return SetFolder(c.Outbound, v); }},
       {"resend_minutes", false,
        [](LeagueConfig& c, const std::string& v) -> std::optional<std::string> {
          int n = 0;
          for (const char ch : v) {
-           if (ch < '0' || ch > '9' || n > kMostResendMinutes) return "minutes are a number from 1 to 525600";
+           if (ch < '0' || ch > '9' || n > kMostResendMinutes)
+             return "minutes are a number from 1 to 525600";
            n = n * 10 + (ch - '0');
          }
-         if (v.empty() || n < 1 || n > kMostResendMinutes) return "minutes are a number from 1 to 525600";
+         if (v.empty() || n < 1 || n > kMostResendMinutes)
+           return "minutes are a number from 1 to 525600";
          c.ResendMinutes = n;
          return std::nullopt;
        }},
@@ -226,8 +235,9 @@ LeagueConfigResult LoadLeagueConfig(bool for_hub) {
     return result;
   }
   if (!platform::IsPrivateToOwner(path)) {
-    result.Error = "league.cfg may be read by other users of this machine; it holds the league "
-                   "key (chmod 600 league.cfg)";
+    result.Error =
+        "league.cfg may be read by other users of this machine; it holds the league "
+        "key (chmod 600 league.cfg)";
     return result;
   }
   bool too_big = false;

@@ -26,7 +26,8 @@ TEST(LeagueConfig, ReadsEveryKeyOfAMember) {
 TEST(LeagueConfig, TheHubNeedsItsMembersAndTheirKeys) {
   const std::string hub = "name = Hub\nboard = HUB\nhub = HUB\ninbound = in\noutbound = out\n";
   EXPECT_FALSE(ParseLeagueConfig(hub, true).Config);
-  const auto r = ParseLeagueConfig(hub + "member = A " + kKey + "\nmember = b " + kKey + "\n", true);
+  const auto r =
+      ParseLeagueConfig(hub + "member = A " + kKey + "\nmember = b " + kKey + "\n", true);
   ASSERT_TRUE(r.Config) << r.Error;
   EXPECT_EQ(r.Config->Members.size(), 2u);
   EXPECT_TRUE(r.Config->Members.count("B"));
@@ -56,9 +57,9 @@ TEST(LeagueConfig, ABadFileIsRefusedNamingItsLine) {
     // The key is never repeated in a message.
     EXPECT_EQ(r.Error.find("1234"), std::string::npos);
   }
-  EXPECT_FALSE(ParseLeagueConfig(Member("").replace(Member("").find("hub = HUB"), 9, "hub = LAIR"),
-                                 false)
-                   .Config);
+  EXPECT_FALSE(
+      ParseLeagueConfig(Member("").replace(Member("").find("hub = HUB"), 9, "hub = LAIR"), false)
+          .Config);
 }
 
 }  // namespace

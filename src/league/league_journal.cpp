@@ -1,6 +1,7 @@
 // league.jnl and league.not.
 #include "league/league_journal.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "league/wire_bytes.h"
@@ -152,8 +153,12 @@ void WriteNotices(const std::vector<std::pair<std::string, std::string>>& notice
 void AddNotice(const std::string& user, const std::string& text) {
   const int fd = platform::OpenLockedExclusive(JournalPath());
   auto notices = ReadNotices();
-  notices.emplace_back(user, text);
-  WriteNotices(notices);
+  // Told once: a toss done again after a kill adds the same notice again.
+  const std::pair<std::string, std::string> notice(user, text);
+  if (std::find(notices.begin(), notices.end(), notice) == notices.end()) {
+    notices.push_back(notice);
+    WriteNotices(notices);
+  }
   platform::CloseLocked(fd);
 }
 
@@ -163,8 +168,10 @@ std::vector<std::string> TakeNotices(const std::string& user) {
   std::vector<std::string> mine;
   std::vector<std::pair<std::string, std::string>> rest;
   for (auto& n : notices) {
-    if (n.first == user) mine.push_back(n.second);
-    else rest.push_back(n);
+    if (n.first == user)
+      mine.push_back(n.second);
+    else
+      rest.push_back(n);
   }
   if (!mine.empty()) WriteNotices(rest);
   platform::CloseLocked(fd);

@@ -63,7 +63,7 @@ class JournalLock {
 
 // The league's one-line news for callers of this board, given at their next
 // menu (league.not, lines of NAME TAB TEXT, replaced whole under the
-// journal's lock).
+// journal's lock). A notice the caller has waiting already is not added twice.
 void AddNotice(const std::string& user, const std::string& text);
 // Takes the caller's notices out of the file and answers them.
 std::vector<std::string> TakeNotices(const std::string& user);

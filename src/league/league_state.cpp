@@ -41,7 +41,8 @@ LeagueGame* LeagueState::FindGame(const std::string& home, uint32_t serial) {
 }
 
 void LeagueState::DropGame(const std::string& home, uint32_t serial) {
-  std::erase_if(Games, [&](const LeagueGame& g) { return g.Id.Home == home && g.Id.Serial == serial; });
+  std::erase_if(Games,
+                [&](const LeagueGame& g) { return g.Id.Home == home && g.Id.Serial == serial; });
 }
 
 std::string EncodeState(const LeagueState& s) {

@@ -52,7 +52,7 @@ struct Link {
   bool AckDue = false;     // something arrived since the last Ack
   int64_t LastHeard = 0;
   int64_t LastAckSent = 0;
-  std::vector<OutboxEntry> Outbox;        // unacknowledged, in LinkSeq order
+  std::vector<OutboxEntry> Outbox;       // unacknowledged, in LinkSeq order
   std::map<uint32_t, std::string> Held;  // arrived past a gap, by LinkSeq
 };
 

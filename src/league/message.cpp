@@ -57,15 +57,18 @@ std::optional<std::string> CheckGame(const GameMessage& g) {
 
 std::size_t BodySizeOf(MessageKind kind) {
   switch (kind) {
-    case MessageKind::Ack: return kAckBodySize;
+    case MessageKind::Ack:
+      return kAckBodySize;
     case MessageKind::Offer:
     case MessageKind::Claim:
     case MessageKind::Taken:
     case MessageKind::Turn:
     case MessageKind::End:
-    case MessageKind::Purged: return kGameBodySize;
+    case MessageKind::Purged:
+      return kGameBodySize;
     case MessageKind::Standing:
-    case MessageKind::LeagueTop: return 0;  // variable, checked by DecodeRows
+    case MessageKind::LeagueTop:
+      return 0;  // variable, checked by DecodeRows
   }
   return 0;
 }
@@ -178,7 +181,7 @@ std::optional<GameMessage> DecodeGameMessage(const std::string& body, std::strin
     return std::nullopt;
   }
   // The record's own length bytes are checked, not capped as the door's files are.
-  static constexpr std::size_t kStrings[][2] = {{0, 40}, {41, 40}, {82, 8}, {91, 8},
+  static constexpr std::size_t kStrings[][2] = {{0, 40},   {41, 40},   {82, 8},   {91, 8},
                                                 {112, 25}, {138, 255}, {394, 25}, {420, 255}};
   for (const auto& s : kStrings) {
     if (static_cast<uint8_t>(record[s[0]]) > s[1]) {

@@ -97,7 +97,10 @@ TEST(Packet, GameMessagesAreCheckedFieldByField) {
       {"negative score", [](GameMessage& g) { g.Game.PlayerOneScore = -3; }},
       {"words past the turns", [](GameMessage& g) { g.Game.PlayerOneWords = 9; }},
       {"not a word", [](GameMessage& g) { g.Game.WordForTwo.Word = "Z3BRA"; }},
-      {"two words at once", [](GameMessage& g) { g.Game.WordForOne = {"HORSE", ""}; }},
+      {"two words at once",
+       [](GameMessage& g) {
+         g.Game.WordForOne = {"HORSE", ""};
+       }},
       {"player two without board", [](GameMessage& g) { g.Game.PlayerTwo = "BOB"; }},
   };
   std::string why;

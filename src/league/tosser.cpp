@@ -44,9 +44,12 @@ std::string Stamp(int64_t t) {
 class Tosser {
  public:
   Tosser(CallState& cs, const LeagueConfig& config, Transport& transport, bool hub)
-      : cs_(cs), config_(config), transport_(transport), hub_(hub),
+      : cs_(cs),
+        config_(config),
+        transport_(transport),
+        hub_(hub),
         now_(platform::UnixSeconds()),
-        board_{cs, config, state_, {}, {}, {}, {}, false} {
+        board_{cs, config, state_, {}, {}, {}, false} {
     board_.queue = [this](const std::string& to, MessageKind kind, const std::string& body) {
       Originate(to, kind, body);
     };
@@ -132,8 +135,10 @@ class Tosser {
     m.OriginSeq = state_.NextOriginSeq++;
     m.To = to;
     m.Body = body;
-    if (hub_) Route(m, config_.Board);
-    else Queue(config_.Hub, std::move(m));
+    if (hub_)
+      Route(m, config_.Board);
+    else
+      Queue(config_.Hub, std::move(m));
   }
 
   // The hub passes a message on to the boards it is for.
@@ -145,8 +150,8 @@ class Tosser {
     } else if (config_.Members.count(m.To) && m.To != from) {
       Queue(m.To, m);
     } else if (m.To != config_.Board) {
-      Log("message " + m.Origin + "/" + std::to_string(m.OriginSeq) + " for unknown board " +
-          m.To + " dropped");
+      Log("message " + m.Origin + "/" + std::to_string(m.OriginSeq) + " for unknown board " + m.To +
+          " dropped");
     }
   }
 
@@ -305,7 +310,8 @@ class Tosser {
     std::vector<StandingRow> all;
     for (const auto& [board, body] : state_.Standings) {
       std::string why;
-      if (auto rows = DecodeRows(body, true, why)) all.insert(all.end(), rows->begin(), rows->end());
+      if (auto rows = DecodeRows(body, true, why))
+        all.insert(all.end(), rows->begin(), rows->end());
     }
     SortStandings(all);
     if (all.size() > kTopRows) all.resize(kTopRows);
@@ -406,9 +412,10 @@ std::string StatusText(const LeagueConfig& config, bool hub) {
   if (!state) return "league.dat cannot be read.\n";
   const int64_t now = platform::UnixSeconds();
   std::string out;
-  out += "League board " + config.Board + " (" + config.Name + ")" + (hub ? ", the hub" : "") +
-         "\n";
-  out += "Last toss: " + (state->LastToss == 0 ? std::string("never") : Stamp(state->LastToss) + " UTC") + "\n";
+  out +=
+      "League board " + config.Board + " (" + config.Name + ")" + (hub ? ", the hub" : "") + "\n";
+  out += "Last toss: " +
+         (state->LastToss == 0 ? std::string("never") : Stamp(state->LastToss) + " UTC") + "\n";
   out += "League games held here: " + std::to_string(state->Games.size()) + "\n";
   out += "Board     Name                  Last heard (UTC)      Unacked  Oldest unacked\n";
   for (const Link& l : state->Links) {

@@ -28,10 +28,10 @@ inline constexpr const char* kLogFileName = "league.log";
 inline constexpr const char* kLeagueTopFileName = "LEAGTOP.BUL";
 
 struct TossResult {
-  int Applied = 0;   // messages applied (not counting repeats and acks)
-  int Bad = 0;       // packets set aside
-  int Sent = 0;      // packets sent
-  std::string Error; // why the toss did not run
+  int Applied = 0;    // messages applied (not counting repeats and acks)
+  int Bad = 0;        // packets set aside
+  int Sent = 0;       // packets sent
+  std::string Error;  // why the toss did not run
 };
 
 // Runs one toss in the current directory. `cs` gives the file access (its

@@ -19,19 +19,19 @@ std::vector<std::string> ListFiles(const std::string& dir);
 bool MakeDirectories(const std::string& dir);
 
 // Writes `bytes` under a temporary name beside `path`, syncs it, and links
-// it into place without replacing anything there (readable by its owner only); the directory is synced
-// too, so a kill or a power cut leaves the file whole or absent. Answers
-// false (errno set) when `path` already exists or the write fails.
+// it into place without replacing anything there (readable by its owner only); the directory is
+// synced too, so a kill or a power cut leaves the file whole or absent. Answers false (errno set)
+// when `path` already exists or the write fails.
 bool WriteNewFileDurably(const std::string& path, const std::string& bytes);
 
 // The same, replacing a file that is there (rename over it). A private file
 // may be read by its owner only; others also by everyone.
-bool ReplaceFileDurably(const std::string& path, const std::string& bytes, bool private_file = true);
+bool ReplaceFileDurably(const std::string& path, const std::string& bytes,
+                        bool private_file = true);
 
 // Reads a whole file of at most `limit` bytes. Answers nothing when it
 // cannot be opened; `too_big` is set (and nothing read) past the limit.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit,
-                                         bool& too_big);
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, bool& too_big);
 
 // Renames within one file system; false (errno set) on failure.
 bool MoveFile(const std::string& from, const std::string& to);

@@ -113,7 +113,8 @@ TEST_F(LeagueFaults, BoardsAgreeAndNothingIsAppliedTwiceOrLost) {
   EXPECT_EQ(log.find(TestKey('A')), std::string::npos) << "no key in the log";
 
   // Every packet for B arrives twice.
-  for (const auto& p : PacketsIn(Net() / "B")) fs::copy_file(p, Net() / "B" / ("D" + p.filename().string()));
+  for (const auto& p : PacketsIn(Net() / "B"))
+    fs::copy_file(p, Net() / "B" / ("D" + p.filename().string()));
   ASSERT_EQ(Toss("B"), 0);
   ASSERT_EQ(Toss("C"), 0);
   ASSERT_EQ(GamesOf(Board("B").Dir()).size(), 1u);

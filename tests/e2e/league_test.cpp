@@ -125,8 +125,8 @@ TEST_F(LeagueTest, OfTwoClaimsTheHomeBoardTakesTheFirstAndTheOtherCallerIsToldOn
   EXPECT_EQ(UserNamed(users, loser_name)->TotalPoints, 10) << "his points stay";
   EXPECT_EQ(UserNamed(users, loser_name)->GameCount, 0);
 
-  const std::string told = std::string(bob_won ? "BOB SMITH@B" : "CAL WU@C") +
-                           " got ANN LEE@A's game first";
+  const std::string told =
+      std::string(bob_won ? "BOB SMITH@B" : "CAL WU@C") + " got ANN LEE@A's game first";
   Call(loser_board, loser_first, loser_last,
        [&](DoorProcess& d) { EXPECT_TRUE(d.WaitForText(told)) << d.Screen(); });
   Call(loser_board, loser_first, loser_last, [&](DoorProcess& d) {
@@ -134,6 +134,72 @@ TEST_F(LeagueTest, OfTwoClaimsTheHomeBoardTakesTheFirstAndTheOtherCallerIsToldOn
     EXPECT_EQ(d.Screen().find("game first"), std::string::npos) << "told once only";
   });
 }
+
+// The home board judges a league game's inactivity; the other board's purge leaves it alone.
+TEST_F(LeagueTest, AnInactiveGameIsPurgedByItsHomeBoardWhichTellsTheOther) {
+  config_.Line(4) = "200";  // callers are kept: only the game grows old
+  for (const char* b : kBoards) Board(b).WriteConfig(config_);
+  Call("A", "Ann", "Lee", StartGame);
+  Round();
+  Call("B", "Bob", "Smith", [](DoorProcess& d) {
+    PlayTurn(d, 'C', "[1] ANN LEE@A");
+    ComputerPick(d);
+    ASSERT_TRUE(d.WaitForText(kMenuBack));
+  });
+  Round();
+  ASSERT_EQ(GamesOf(Board("A").Dir()).size(), 1u);
+
+  clock_ = "2027-01-12 10:00:00";  // three weeks on: past the 14 days of line 3
+  Call("B", "Cal", "Wu", [](DoorProcess&) {});
+  EXPECT_EQ(GamesOf(Board("B").Dir()).size(), 1u) << "not B's to judge";
+  Call("A", "Cal", "Wu", [](DoorProcess&) {});
+  EXPECT_TRUE(GamesOf(Board("A").Dir()).empty());
+  Round();
+  EXPECT_TRUE(GamesOf(Board("B").Dir()).empty());
+  const auto users = UsersOf(Board("B").Dir());
+  ASSERT_TRUE(UserNamed(users, "BOB SMITH"));
+  EXPECT_EQ(UserNamed(users, "BOB SMITH")->GameCount, 0);
+  EXPECT_EQ(UserNamed(users, "BOB SMITH")->TotalPoints, 10);
+}
+
+}  // namespace
+}  // namespace vorlan::e2e
+
+namespace vorlan::e2e {
+namespace {
+
+struct RefusedFile {
+  const char* text;
+  fs::perms perms;
+  const char* shown;
+};
+
+class RefusedLeagueFile : public DoorTest, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(RefusedLeagueFile, IsNamedOnTheLocalScreenAndTheDoorPlaysWithoutTheLeague) {
+  InstallGallows(inst);
+  inst.WriteFile("league.cfg", GetParam().text);
+  fs::permissions(inst.Dir() / "league.cfg", GetParam().perms);
+  DoorProcess& d = Start(StillClock());
+  ASSERT_TRUE(d.WaitForText(GetParam().shown)) << d.Screen();
+  ASSERT_TRUE(d.WaitForText(kMenuBack, 10s));
+  d.Type("E");
+  ASSERT_TRUE(d.WaitForText("Show [T]opten list, [S]coreboard"));
+  d.Type("QQ");
+  EXPECT_EQ(d.WaitForExit(), 0);
+}
+
+const std::string kGoodLeague =
+    "name = A\nboard = A\nhub = HUB\nkey = " + TestKey('A') + "\ninbound = in\noutbound = out\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    League, RefusedLeagueFile,
+    ::testing::Values(
+        RefusedFile{"name = A\ncolour = red\n", fs::perms::owner_read | fs::perms::owner_write,
+                    "League off: league.cfg line 2: unknown key \"colour\""},
+        RefusedFile{kGoodLeague.c_str(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+                    "League off: league.cfg may be read by other users"}));
 
 }  // namespace
 }  // namespace vorlan::e2e
