@@ -9,14 +9,14 @@
 #include <sstream>
 
 #include "binkd/binkd_node.h"
-#include "league/bso_transport.h"
-#include "league/mailer_settings.h"
+#include "door_fixture.h"
 #include "support/fakes.h"
 
 namespace vorlan::binkd_test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 std::string ReadmeBlock(const std::string& name) {
   std::ifstream in(std::string(VORLAN_SOURCE_DIR) + "/README.md");
@@ -50,22 +50,6 @@ struct Places {
     text = Replace(text, "SESSION-PASSWORD", password);
     return Replace(text, "/etc/binkd/binkd.cfg", binkd_cfg);
   }
-};
-
-league::MailerSettings Settings(const char* address, const std::string& outbound) {
-  league::MailerSettings s;
-  s.Transport = league::TransportKind::kBinkley;
-  s.Address = league::ParseFtnAddress(address).address;
-  s.Outbound = outbound;
-  return s;
-}
-
-class ReadmeSetupTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (BinkdProgram().empty()) GTEST_SKIP() << "binkd is not installed (apt-get install binkd)";
-  }
-  vorlan::testing::TempDir dir_;
 };
 
 // Runs a README command line in `dir` with the built door for "vorlan", and
@@ -102,48 +86,95 @@ TEST(ReadmeSetup, TheInitCommandsPrintTheBinkdLinesAndWriteTheJoiningFiles) {
             Replace(ReadmeBlock("member binkd.cfg"), "SESSION-PASSWORD", password));
 }
 
-TEST_F(ReadmeSetupTest, AMembersCallAsTheReadmeSchedulesItCarriesItsPacketsBothWays) {
-  BinkdNode hub(dir_.path() + "/hub", "21:1/1");
-  BinkdNode member(dir_.path() + "/member", "21:1/2");
-  const Places at_hub{hub.dir() + "/ftn", "-", "Lair-Pw-1", hub.config()};
-  const Places at_member{member.dir() + "/ftn", "127.0.0.1:" + std::to_string(hub.port()),
-                         "Lair-Pw-1", member.config()};
-  hub.UseLeagueLines(at_hub.Apply(ReadmeBlock("hub binkd.cfg")));
-  member.UseLeagueLines(at_member.Apply(ReadmeBlock("member binkd.cfg")));
-  for (const Places* p : {&at_hub, &at_member}) {
+class ReadmeSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (BinkdProgram().empty()) GTEST_SKIP() << "binkd is not installed (apt-get install binkd)";
+  }
+};
+
+// A file `vorlan league init` wrote, with this test's places for the README's.
+void ApplyToFile(const Places& places, const fs::path& path) {
+  const std::string text = places.Apply(e2e::ReadFile(path));
+  std::ofstream out(path, std::ios::trunc);  // the file keeps its mode 0600
+  out << text;
+}
+
+TEST_F(ReadmeSetupTest, ABoardJoinedAsTheReadmeSaysOffersItsGameThroughTheHub) {
+  e2e::Installation hub_dir, lair_dir;
+  BinkdNode hub((hub_dir.Dir() / "mailer").string(), "21:1/1");
+  BinkdNode lair((lair_dir.Dir() / "mailer").string(), "21:1/2");
+  const Places at_hub{hub.dir() + "/ftn", "-", "", hub.config()};
+  const Places at_lair{lair.dir() + "/ftn", "127.0.0.1:" + std::to_string(hub.port()), "",
+                       lair.config()};
+  for (const Places* p : {&at_hub, &at_lair}) {
     for (const char* d : {"/vorlan", "/vorlan-in", "/vorlan-spool"}) {
       fs::create_directories(p->spool_root + d);
     }
   }
+
+  // The sysops' commands, as the README gives them.
+  RunReadmeCommand("hub init", hub_dir.Dir().string());
+  fs::copy_file(hub_dir.Dir() / "LAIR.join", lair_dir.Dir() / "LAIR.join");
+  RunReadmeCommand("member init", lair_dir.Dir().string());
+  for (const char* file : {"league.cfg", "league-binkd.inc"}) {
+    ApplyToFile(at_hub, hub_dir.Dir() / file);
+    ApplyToFile(at_lair, lair_dir.Dir() / file);
+  }
+  hub.UseLeagueLines(e2e::ReadFile(hub_dir.Dir() / "league-binkd.inc"));
+  lair.UseLeagueLines(e2e::ReadFile(lair_dir.Dir() / "league-binkd.inc"));
   hub.WriteConfig();
-  member.WriteConfig();
+  lair.WriteConfig();
   hub.Start();
 
-  league::MailerSettings hub_settings = Settings("21:1/1", at_hub.spool_root + "/vorlan");
-  hub_settings.Flavour = league::FlowFlavour::kHold;
-  hub_settings.Nodes["LAIR"] = {21, 1, 2, 0};
-  league::MailerSettings member_settings = Settings("21:1/2", at_member.spool_root + "/vorlan");
-  member_settings.Nodes["HUB"] = {21, 1, 1, 0};
-  league::BsoTransport hub_bso(league::MakeBsoSettings(
-      hub_settings, at_hub.spool_root + "/vorlan-in", at_hub.spool_root + "/vorlan-spool"));
-  league::BsoTransport member_bso(league::MakeBsoSettings(member_settings,
-                                                          at_member.spool_root + "/vorlan-in",
-                                                          at_member.spool_root + "/vorlan-spool"));
-  hub_bso.Send({"LAIR", "H0000001.VLP", "for the lair"});
-  member_bso.Send({"HUB", "L0000001.VLP", "for the hub"});
+  // A caller on the new member starts a game.
+  e2e::InstallGallows(lair_dir);
+  lair_dir.WriteConfig();
+  lair_dir.WriteDropFile(e2e::Caller("Ann", "Lee"));
+  {
+    e2e::DoorProcess d(lair_dir);
+    ASSERT_TRUE(d.WaitForText("[H]elp, or [Q]uit", 10s)) << d.Screen();
+    d.Type("S");
+    ASSERT_TRUE(d.WaitForText("Are you sure you want to start a game?-"));
+    d.Type("Y");
+    ASSERT_TRUE(d.WaitForText("[E]nter a word"));
+    d.Type("C");
+    ASSERT_TRUE(d.WaitForText("Computer picked"));
+    d.Type("Y");
+    ASSERT_TRUE(d.WaitForText("[H]elp, or [Q]uit"));
+    d.Type("Q");
+    ASSERT_EQ(d.WaitForExit(), 0);
+  }
 
-  // The call of the member's cron line, between its two tosses.
-  std::string cron = ReadmeBlock("member cron");
-  std::size_t from = cron.find("binkd -p");
-  ASSERT_NE(from, std::string::npos) << cron;
-  std::string call = cron.substr(from, cron.find(';', from) - from);
-  call = at_member.Apply(Replace(call, "binkd ", BinkdProgram() + " "));
-  ASSERT_EQ(BinkdNode::Shell(call, member.dir()), 0) << call << "\n" << member.Log();
+  // The scheduler lines, as the README gives them.
+  auto scheduled = [&](const char* block, const Places& places, const fs::path& dir) {
+    std::string line = ReadmeBlock(block);
+    line = line.substr(line.find(" cd ") + 1);  // the command after cron's five time fields
+    line = Replace(line, "/srv/bbs/doors/vorlan", dir.string());
+    line = Replace(line, "/srv/league-hub", dir.string());
+    line = Replace(line, "vorlan league", std::string(VORLAN_DOOR) + " league");
+    line = Replace(line, "binkd -p", BinkdProgram() + " -p");
+    line = places.Apply(Replace(line, "\n", ""));
+    return BinkdNode::Shell(line + " >> cron.out 2>&1", dir.string());
+  };
+  ASSERT_EQ(scheduled("member cron", at_lair, lair_dir.Dir()), 0)
+      << e2e::ReadFile(lair_dir.Dir() / "cron.out");
+  ASSERT_EQ(scheduled("hub cron", at_hub, hub_dir.Dir()), 0)
+      << e2e::ReadFile(hub_dir.Dir() / "cron.out");
+  ASSERT_EQ(scheduled("member cron", at_lair, lair_dir.Dir()), 0);
 
-  EXPECT_EQ(hub_bso.Inbound(),
-            std::vector<std::string>{at_hub.spool_root + "/vorlan-in/L0000001.VLP"});
-  EXPECT_EQ(member_bso.Inbound(),
-            std::vector<std::string>{at_member.spool_root + "/vorlan-in/H0000001.VLP"});
+  // The offer reached the hub, which keeps it for the members still to call, and every
+  // packet that arrived was applied.
+  ASSERT_EQ(BinkdNode::Shell(std::string(VORLAN_DOOR) + " league status --hub > status.out",
+                             hub_dir.Dir().string()),
+            0);
+  const std::string status = e2e::ReadFile(hub_dir.Dir() / "status.out");
+  EXPECT_NE(status.find("CAVE at 21:1/3: 1 packet(s) waiting for the mailer"), std::string::npos)
+      << status;
+  EXPECT_NE(status.find("KEEP at 21:1/4: 1 packet(s) waiting for the mailer"), std::string::npos);
+  EXPECT_NE(status.find("LAIR at 21:1/2: 0 packet(s) waiting"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(at_hub.spool_root + "/vorlan-in"));
+  EXPECT_TRUE(fs::is_empty(at_lair.spool_root + "/vorlan-in"));
 }
 
 }  // namespace
