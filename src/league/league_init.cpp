@@ -335,7 +335,8 @@ InitPlan PlanMember(Options& o, const Ask& ask, const std::string& join_text,
       {kBinkdIncludeName, lines}};
   plan.shown = "Wrote league.cfg and " + std::string(kBinkdIncludeName) +
                " (mode 0600).\nLines for binkd.cfg (" + kBinkdIncludeName +
-               " has them with the session password):\n" + Shown(lines, {password});
+               " has them with the session password):\n" + Shown(lines, {password}) + o.join +
+               " is not needed any more: delete it.\n";
   return plan;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -221,9 +222,12 @@ TEST_F(LeagueOverBinkdTest, AWholeGameTravelsOnTheMailersAndWaitsOutAStoppedOne)
   });
   Round();
 
-  // B's mailer goes down. Bob plays on; his turn waits in B's spool, and A's
-  // board hears nothing of it however often it tosses.
+  // B's mailer goes down, and a crash leaves its busy flag for the hub. Bob
+  // plays on; his turn waits in B's spool, and A's board hears nothing of it
+  // however often it tosses.
   Node("B").Stop();
+  const fs::path stale_flag = fs::path(Node("B").outbound()) / "00010001.bsy";
+  { std::ofstream(stale_flag) << "99999\n"; }
   Call("B", "Bob", "Smith", [](DoorProcess& d) {
     PlayTurn(d, 'L', "Game #1 1:ANN LEE@A 2:BOB SMITH", 1);
     ComputerPick(d);
@@ -235,13 +239,15 @@ TEST_F(LeagueOverBinkdTest, AWholeGameTravelsOnTheMailersAndWaitsOutAStoppedOne)
   const std::string status = Status("B");  // the turn shows as waiting for the mailer
   EXPECT_NE(status.find("HUB at 21:1/1: "), std::string::npos) << status;
   EXPECT_EQ(status.find("HUB at 21:1/1: 0 packet(s)"), std::string::npos) << status;
+  EXPECT_NE(status.find("busy flag"), std::string::npos) << status;
   const auto waiting = GamesOf(Dir("A"));
   ASSERT_EQ(waiting.size(), 1u);
   const int ann_words_before = waiting[0].PlayerOneWords;
   const int bob_words_before = waiting[0].PlayerTwoWords;
   EXPECT_EQ(waiting[0].PlayerTwoScore, 9);
 
-  // Back up: the turn arrives, once.
+  // Back up, the stale flag gone (binkd's kill-old-bsy): the turn arrives, once.
+  fs::remove(stale_flag);
   Node("B").Start();
   Round();
   Round();
