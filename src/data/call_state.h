@@ -51,11 +51,17 @@ struct CallState {
   std::string NodeSuffix;
   std::string FossilWord;
   uint8_t ParityCode = 0;
-  // The options of today's boards (--drop-file, --node, --stdio, --connect).
+  // The options of today's boards (--drop-file, --node, --stdio, --connect,
+  // --local, --time-left).
   std::string DropFileOption;
   int NodeOption = 0;
   bool StdioOption = false;
   std::string ConnectOption;
+  bool LocalOption = false;
+  int TimeLeftOption = -1;  // -1: the drop file's time left
+  // How the caller's line was chosen when the drop file alone did not say
+  // it, for the call log; empty otherwise.
+  std::string CallerLineNote;
 
   // The caller.
   UserRecord CurrentUser;

@@ -29,7 +29,7 @@ struct DoorInfo {
   uint32_t BoardSpeed = 0;  // the speed as the board gave it, also beyond 16 bits; 0 if none
   int16_t NodeNumber = 0;   // the node the board says the call is on; 0 if none
   uint8_t CommType = 0;     // DOOR32.SYS: 0 local, 1 serial port, 2 inherited socket
-  int32_t CommHandle = -1;  // DOOR32.SYS: the socket descriptor (comm type 2), -1 for none
+  int32_t CommHandle = -1;  // DOOR32.SYS line 2 for comm types 0 and 2 (a socket), -1 for none
 };
 
 // DOOR32.SYS comm types.

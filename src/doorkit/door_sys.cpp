@@ -119,6 +119,9 @@ void ReadDoor32Sys(DoorInfo& Info, platform::TextReader& f) {
     Info.CommHandle = static_cast<int32_t>(handle);
   } else {
     Info.ComPort = 0;
+    // Kept for a board that writes comm type 0 while it hands down the
+    // caller's socket all the same; the door decides what the handle is.
+    if (type == kCommLocal) Info.CommHandle = static_cast<int32_t>(handle);
   }
   if (std::optional<long> speed = Number(lines, 3)) {
     Info.ConnectSpeed = static_cast<int16_t>(*speed);

@@ -159,7 +159,8 @@ TEST(ReadDoor32SysTest, CommTypeDecidesTheLine) {
     uint8_t port;
     int32_t handle_kept;
   } cases[] = {
-      {"0", "0", true, 0, -1},  // local call
+      {"0", "0", true, 0, 0},   // local call
+      {"0", "6", true, 0, 6},   // local, unless the door finds a socket at handle 6
       {"1", "2", false, 2, -1}, // serial port COM2
       {"1", "1234", false, 1, -1}, // an operating-system handle: COM1
       {"2", "7", false, 1, 7},  // inherited socket

@@ -191,8 +191,11 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
         Info.City = ReadText(f, kDoorTextCapacity);
         break;
       case 10: {
+        // 1 is ANSI, and so is 2: ANSI colour in RBBS's numbering, which
+        // some of today's boards write for every ANSI caller. Read as
+        // anything else, each of those callers would get the ANSI question.
         std::string mode = f.ReadLine();
-        if (mode == "1") {
+        if (mode == "1" || mode == "2") {
           Info.AnsiCaller = true;
         } else {
           Info.IbmGraphics = true;

@@ -110,6 +110,19 @@ TEST(ReadDorInfoTest, PortGraphicsAndExtraLines) {
   EXPECT_EQ(remote.TimeAllowed, 45);
 }
 
+TEST(ReadDorInfoTest, GraphicsLineOneAndTwoAreAnsi) {
+  struct Case {
+    const char* line;
+    bool ansi;
+  };
+  for (Case c : {Case{"1", true}, Case{"2", true}, Case{"0", false}, Case{"3", false},
+                 Case{" 2", false}, Case{"", false}}) {
+    DoorInfo i = ReadWith(ReadDorInfo, DorInfo("COM1", "2400 BAUD,N,8,1", "\r\n", c.line));
+    EXPECT_EQ(i.AnsiCaller, c.ansi) << "line 10 \"" << c.line << "\"";
+    EXPECT_EQ(i.IbmGraphics, !c.ansi) << "line 10 \"" << c.line << "\"";
+  }
+}
+
 TEST(ReadDorInfoTest, SpeedLineWithoutCommaKeepsTheBits) {
   DoorInfo before;
   before.DataBits = 8;

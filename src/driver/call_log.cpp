@@ -34,7 +34,8 @@ std::string CallLogLine(CallState& cs, const platform::DateTime& started,
   const int16_t minutes = MinutesSince(cs.Door, static_cast<int16_t>(started.Hour),
                                        static_cast<int16_t>(started.Minute), 0);
   return std::string(when) + " | node " + NodeNumber(cs) + " | " + (caller.empty() ? "-" : caller) +
-         " | " + platform::EndLogText(end) + " | " + std::to_string(minutes) + " min";
+         " | " + platform::EndLogText(end) + " | " + std::to_string(minutes) + " min" +
+         (cs.CallerLineNote.empty() ? "" : " | " + cs.CallerLineNote);
 }
 
 void AppendCallLog(CallState& cs, const platform::DateTime& started,

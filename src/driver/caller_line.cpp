@@ -6,12 +6,25 @@
 #include "doorkit/output.h"
 #include "platform/host_line.h"
 #include "platform/program_end.h"
+#include "platform/socket_line.h"
 
 namespace vorlan {
+
+namespace {
+
+// Handles 0 to 2 are the door's standard input, output and error: never a
+// socket the board meant for the caller.
+constexpr int32_t kLastStandardHandle = 2;
+
+}  // namespace
 
 void ChooseCallerLine(CallState& cs) {
   DoorInfo& info = cs.Door.Info;
   if (cs.SetupRan) return;  // the setup utility is for the keyboard
+  if (cs.LocalOption) {
+    info.LocalMode = true;
+    return;
+  }
   std::string line;
   if (cs.StdioOption) {
     line = "stdio";
@@ -25,6 +38,13 @@ void ChooseCallerLine(CallState& cs) {
       platform::EndProgram(platform::EndReason::ConfigurationError);
     }
     line = "socket:" + std::to_string(info.CommHandle);
+  } else if (info.CommType == kCommLocal && info.CommHandle > kLastStandardHandle &&
+             platform::IsConnectedStreamSocket(info.CommHandle)) {
+    // A board that always writes comm type 0 yet hands down the caller's
+    // socket: played locally, the caller would see nothing until the idle
+    // limit. --local keeps such a call local.
+    line = "socket:" + std::to_string(info.CommHandle);
+    cs.CallerLineNote = "DOOR32.SYS comm type 0: socket " + std::to_string(info.CommHandle);
   } else {
     return;
   }

@@ -2,7 +2,9 @@
 // mapping: --stdio, --connect HOST:PORT, or a DOOR32.SYS that hands down a
 // connected socket. Any of these makes the call a remote one on the drop
 // file's COM port (COM1 when it names none), whose host line is then that
-// line for this call.
+// line for this call. A DOOR32.SYS of comm type 0 whose line 2 names a
+// connected socket (above the standard handles) is taken as handing that
+// socket down, as one board writes it; --local makes any call a local one.
 #pragma once
 
 #include "data/call_state.h"

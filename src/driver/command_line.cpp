@@ -7,15 +7,15 @@ namespace vorlan {
 
 namespace {
 
-// A whole decimal number from 1 to `highest`, or nothing.
-std::optional<long> PlainNumber(const std::string& text, long highest) {
+// A whole decimal number from `lowest` to `highest`, or nothing.
+std::optional<long> PlainNumber(const std::string& text, long highest, long lowest = 1) {
   if (text.empty() || text.size() > 9) return std::nullopt;
   long value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
   }
-  if (value < 1 || value > highest) return std::nullopt;
+  if (value < lowest || value > highest) return std::nullopt;
   return value;
 }
 
@@ -67,6 +67,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--stdio") {
       if (inline_value) return refuse("option --stdio takes no value");
       cl.Stdio = true;
+    } else if (arg == "--local") {
+      if (inline_value) return refuse("option --local takes no value");
+      cl.Local = true;
+    } else if (arg == "--time-left") {
+      std::optional<std::string> text = value();
+      if (!text) return refuse("option --time-left needs the minutes the caller has left");
+      std::optional<long> minutes = PlainNumber(*text, kMaxTimeLeft, 0);
+      if (!minutes) {
+        return refuse("option --time-left: \"" + *text +
+                      "\" is not a number of minutes from 0 to " + std::to_string(kMaxTimeLeft));
+      }
+      cl.TimeLeft = static_cast<int>(*minutes);
     } else if (arg == "--drop-file") {
       std::optional<std::string> path = value();
       if (!path || path->empty()) return refuse("option --drop-file needs the drop file's path");
@@ -94,6 +106,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (cl.Stdio && !cl.Connect.empty() && cl.What == CommandLine::Action::Run) {
     return refuse("options --stdio and --connect name two different lines: give one");
   }
+  if (cl.Local && (cl.Stdio || !cl.Connect.empty()) && cl.What == CommandLine::Action::Run) {
+    return refuse(std::string("option --local is a call without a line: it goes with neither ") +
+                  (cl.Stdio ? "--stdio" : "--connect"));
+  }
   return cl;
 }
 
@@ -107,6 +123,8 @@ std::string UsageText() {
          "  --stdio              the caller's line is standard input and output\n"
          "  --connect HOST:PORT  the caller's line is a TCP connection to HOST:PORT\n"
          "                       (HOST:PORT,telnet when the board speaks telnet there)\n"
+         "  --local              a local call, whatever line the drop file names\n"
+         "  --time-left MINUTES  the caller's minutes left, not the drop file's\n"
          "  --help, --version    this text; the version\n"
          "\n"
          "Words, in any order and case: 2NODE (node 2; NODE alone only locks),\n"

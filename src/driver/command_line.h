@@ -13,6 +13,8 @@ namespace vorlan {
 
 // The highest node number: "." and the number must fit a four-character node suffix.
 inline constexpr int kMaxNodeNumber = 999;
+// The most minutes --time-left gives: what the drop files' 16-bit field holds.
+inline constexpr int kMaxTimeLeft = 32767;
 
 struct CommandLine {
   enum class Action { Run, Help, Version, Error };
@@ -23,6 +25,8 @@ struct CommandLine {
   int Node = 0;                    // --node: 0 when not given
   bool Stdio = false;              // --stdio: the caller's line is standard input and output
   std::string Connect;             // --connect HOST:PORT
+  int TimeLeft = -1;               // --time-left MINUTES: -1 when not given
+  bool Local = false;              // --local: the sysop at the keyboard, whatever the drop file says
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -20,6 +20,16 @@ TEST(CommandLineTest, OptionsAreTakenOutOfTheWords) {
   cl = ParseCommandLine({"--drop-file", "/NODE1/x.cfg/DOOR.SYS", "--connect", "127.0.0.1:2323"});
   EXPECT_TRUE(cl.Words.empty());
   EXPECT_EQ(cl.Connect, "127.0.0.1:2323");
+  EXPECT_EQ(cl.TimeLeft, -1);
+  EXPECT_FALSE(cl.Local);
+
+  cl = ParseCommandLine({"--time-left", "8", "--local", "SETUP"});
+  EXPECT_EQ(cl.What, Action::Run);
+  EXPECT_EQ(cl.TimeLeft, 8);
+  EXPECT_TRUE(cl.Local);
+  EXPECT_EQ(cl.Words, std::vector<std::string>{"SETUP"});
+  EXPECT_EQ(ParseCommandLine({"--time-left=0"}).TimeLeft, 0);
+  EXPECT_EQ(ParseCommandLine({"--time-left=32767"}).TimeLeft, 32767);
 }
 
 TEST(CommandLineTest, HelpAndVersionWinOverEverythingElse) {
@@ -43,6 +53,18 @@ TEST(CommandLineTest, BadOptionsAreRefusedWithTheReason) {
       {{"--connect", "bbs.example"}, "option --connect: \"bbs.example\" is not HOST:PORT"},
       {{"--connect", "bbs:70000"}, "option --connect: \"bbs:70000\" is not HOST:PORT"},
       {{"--stdio=yes"}, "option --stdio takes no value"},
+      {{"--time-left"}, "option --time-left needs the minutes the caller has left"},
+      {{"--time-left", "-5"},
+       "option --time-left: \"-5\" is not a number of minutes from 0 to 32767"},
+      {{"--time-left", "32768"},
+       "option --time-left: \"32768\" is not a number of minutes from 0 to 32767"},
+      {{"--time-left", "8m"},
+       "option --time-left: \"8m\" is not a number of minutes from 0 to 32767"},
+      {{"--local=1"}, "option --local takes no value"},
+      {{"--local", "--stdio"},
+       "option --local is a call without a line: it goes with neither --stdio"},
+      {{"--connect", "h:1", "--local"},
+       "option --local is a call without a line: it goes with neither --connect"},
       {{"--stdio", "--connect", "h:1"},
        "options --stdio and --connect name two different lines: give one"},
   };

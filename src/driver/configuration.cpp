@@ -163,7 +163,10 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
 
   std::string cfg = platform::FindFile(cfg_name);
   if (cfg.empty()) {
+    // A board that starts the door outside its directory (in /usr/bin, say)
+    // would leave the sysop guessing: name the file the door missed.
     LocalMessage(cs, ".CFG File not found!");
+    LocalMessage(cs, "Looked for " + TriedPath(cfg_name));
     cs.Door.Clock.Delay(1000);
     platform::EndProgram(platform::EndReason::ConfigurationError);
   }
@@ -193,6 +196,9 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
   if (!door_path.empty() && kind != DropKind::None) {
     drop_length = OpenLocked(cs, drop, door_path);
     ReadDropFile(kind, cs.Door.Info, drop);
+    // Some boards write the time in seconds, or not at all: the board's
+    // command line then gives the minutes.
+    if (cs.TimeLeftOption >= 0) cs.Door.Info.TimeAllowed = static_cast<int16_t>(cs.TimeLeftOption);
   } else if (given) {
     LocalMessage(cs, door_path.empty() ? "Door file not found: " + cs.DropFileOption
                                        : "Not a drop file the door reads: " + cs.DropFileOption +

@@ -110,8 +110,12 @@ TEST(ConfigurationTest, MissingConfigurationWaitsASecondAndEnds) {
   setenv("PATH", dir.path().c_str(), 1);
   ConfigRun r;
   EXPECT_TRUE(r.ended);
-  EXPECT_EQ(r.screen, ".CFG File not found!\r\n");
+  EXPECT_EQ(r.screen, ".CFG File not found!\r\nLooked for " + dir.path() + "/vorlan.cfg\r\n");
   EXPECT_EQ(r.t.clock.delays, std::vector<int>{1000});
+  // Another configuration's word names that file, whole.
+  ConfigRun other({"boards/my.cfg"});
+  EXPECT_EQ(other.screen,
+            ".CFG File not found!\r\nLooked for " + dir.path() + "/BOARDS/MY.CFG\r\n");
 }
 
 TEST(ConfigurationTest, NumbersKeepTheFieldsLowBits) {

@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     cs.NodeOption = cl.Node;
     cs.StdioOption = cl.Stdio;
     cs.ConnectOption = cl.Connect;
+    cs.LocalOption = cl.Local;
+    cs.TimeLeftOption = cl.TimeLeft;
     const platform::DateTime started = clock.Now();
     try {
       RunDoor(cs, cl.Words);

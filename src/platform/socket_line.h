@@ -78,6 +78,10 @@ class TcpLine : public SocketLine {
   int fd_ = -1;
 };
 
+// True when `fd` is an open, connected stream socket: what a board hands
+// down as the caller's line.
+bool IsConnectedStreamSocket(int fd);
+
 // The line a host-line name of the socket kinds names, or null when the name
 // is of another kind: "tcp:HOST:PORT", "tcp:HOST:PORT,telnet" (HOST may be
 // an IPv6 address in brackets) and "socket:FD". A tcp: name that gives no

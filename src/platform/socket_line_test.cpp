@@ -116,6 +116,27 @@ struct Listener {
   ~Listener() { ::close(fd); }
 };
 
+// Only a connected stream socket may be taken for the caller's line: a board's
+// log socket, a listener or a pipe that happens to sit at the handle must not.
+TEST(InheritedSocketTest, OnlyAConnectedStreamSocketCountsAsTheCallersLine) {
+  int stream[2];
+  int datagram[2];
+  int pipe_fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, stream), 0);
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, datagram), 0);
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  Listener listening;
+  EXPECT_TRUE(IsConnectedStreamSocket(stream[0]));
+  EXPECT_FALSE(IsConnectedStreamSocket(datagram[0]));
+  EXPECT_FALSE(IsConnectedStreamSocket(listening.fd));
+  EXPECT_FALSE(IsConnectedStreamSocket(pipe_fds[0]));
+  EXPECT_FALSE(IsConnectedStreamSocket(-1));
+  for (int fd : {stream[0], stream[1], datagram[0], datagram[1], pipe_fds[0], pipe_fds[1]}) {
+    ::close(fd);
+  }
+  EXPECT_FALSE(IsConnectedStreamSocket(stream[0])) << "a closed descriptor";
+}
+
 TEST(TcpLineTest, ConnectsOutPlainOrTelnet) {
   for (bool telnet : {false, true}) {
     SCOPED_TRACE(telnet ? "telnet" : "plain");

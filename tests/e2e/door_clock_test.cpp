@@ -48,6 +48,23 @@ TEST_F(MenuClock, CallEndsWhenTheTimeLeftFallsBelowOneMinute) {
   EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
 }
 
+// A board that writes DOOR32.SYS line 9 in seconds (480 for 8 minutes) passes the minutes on
+// its command line instead.
+TEST_F(MenuClock, TimeLeftOptionOverridesTheDropFile) {
+  config.Line(1) = "DOOR32.SYS";
+  inst.WriteConfig(config);
+  inst.WriteFile(
+      "DOOR32.SYS",
+      "0\r\n0\r\n38400\r\nBBS\r\n1\r\nJane Doe\r\nHangwoman\r\n100\r\n480\r\n1\r\n1\r\n");
+  DoorOptions options = StillClock();
+  options.args = {"--time-left", "8"};
+  DoorProcess& d = StartAsIs(options);
+  ASSERT_TRUE(d.WaitForText("F2=Drop carrier"));
+  EXPECT_TRUE(d.Shows(TimeLeft(8))) << d.Row(kStatusRow);
+  d.Type("Q");
+  EXPECT_EQ(d.WaitForExit(), 0);
+}
+
 TEST_F(MenuClock, OneMinuteGrantedIsNotEnoughToPlay) {
   drop.minutes = "1";
   DoorProcess& d = Start();

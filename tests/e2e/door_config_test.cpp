@@ -18,7 +18,9 @@ void ExpectRefusal(DoorProcess& d, const std::string& message) {
 
 TEST_F(Configuration, MissingConfigurationFile) {
   inst.WriteDropFile(drop);
-  ExpectRefusal(StartAsIs(), ".CFG File not found!");
+  DoorProcess& d = StartAsIs();
+  EXPECT_TRUE(d.WaitForText(".CFG File not found!"));
+  ExpectRefusal(d, "Looked for " + (inst.Dir() / "vorlan.cfg").string());
 }
 
 TEST_F(Configuration, MissingDropFile) {
@@ -96,9 +98,10 @@ TEST_F(Configuration, UnknownOptionShowsTheUsageAndExitsWithTwo) {
   DoorOptions options;
   options.args = {"SETUP", "--nodes", "3"};
   DoorProcess& d = StartAsIs(options);
-  EXPECT_TRUE(d.WaitForText("vorlan: unknown option --nodes"));
-  EXPECT_TRUE(d.WaitForText("usage: vorlan"));
   EXPECT_EQ(d.WaitForExit(), 2);
+  // Read from the stream: a usage longer than the screen scrolls its first lines away.
+  EXPECT_NE(d.RawOutput().find("vorlan: unknown option --nodes\r\n\r\nusage: vorlan"),
+            std::string::npos);
   EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
 }
 

@@ -132,6 +132,18 @@ TEST_P(AnsiAnswer, CallerWithoutAnsiIsAskedFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Remote, AnsiAnswer, ::testing::Values('n', 'Y'));
 
+// Line 10 of 2 is ANSI colour in RBBS's numbering, as some boards write it: no question, the
+// title at once.
+TEST_F(RemoteCall, DorInfoGraphicsTwoGoesStraightToTheTitle) {
+  drop.graphics = "2";
+  DoorProcess& d = StartRemote();
+  ASSERT_TRUE(caller.WaitForText("[Q]uit"));
+  EXPECT_EQ(caller.RawOutput().rfind(TitleBytes(kUartLineEnd), 0), 0u) << "the title comes first";
+  EXPECT_EQ(caller.RawOutput().find("do you want ANSI?"), std::string::npos);
+  caller.Type("q");
+  EXPECT_EQ(d.WaitForExit(), 0);
+}
+
 TEST_F(RemoteCall, SysopTypesForTheCallerAndF2HangsUp) {
   DoorProcess& d = StartRemote();
   ASSERT_TRUE(caller.WaitForText("[Q]uit"));

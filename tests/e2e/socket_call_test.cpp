@@ -92,6 +92,43 @@ TEST_F(SocketCall, Door32SocketIsTheCallersLineWithTelnet) {
   PlayAndQuit(d, "\xff\xfb\x18\xff\xfa\x18\x00xterm\xff\xf0q"s);
 }
 
+// One board on Linux always writes comm type 0 and still hands down the caller's socket on
+// line 2: the door plays over that socket and says so in the call log; --local keeps it local.
+class CommTypeZero : public SocketCall, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CommTypeZero, SocketOnLineTwoIsTheCallersLineUnlessLocalIsGiven) {
+  const bool local = GetParam();
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  fcntl(pair[1], F_SETFD, FD_CLOEXEC);
+  config.Line(1) = "DOOR32.SYS";
+  inst.WriteConfig(config);
+  inst.WriteFile("DOOR32.SYS", Door32("0", std::to_string(pair[0])));
+  DoorOptions options = StillClock();
+  if (local) options.args = {"--local"};
+  DoorProcess& d = StartAsIs(options);
+  close(pair[0]);
+  caller = std::make_unique<CallerTerminal>(pair[1]);
+  Join(d);
+  if (local) {
+    ASSERT_TRUE(d.WaitForText("[Q]uit"));
+    caller->Settle(200ms);
+    EXPECT_EQ(caller->RawOutput(), "") << "a local call sends nothing to the socket";
+    d.Type("q");
+    EXPECT_EQ(d.WaitForExit(), 0);
+  } else {
+    ASSERT_TRUE(d.WaitForText("HANGWOMAN"));
+    PlayAndQuit(d, "q");
+  }
+  std::string line;
+  std::getline(std::ifstream(inst.Dir() / "vorlan.log", std::ios::binary), line);
+  const std::string note = " | DOOR32.SYS comm type 0: socket " + std::to_string(pair[0]);
+  EXPECT_EQ(line.find(note) != std::string::npos, !local) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Door32, CommTypeZero, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "LocalOption" : "Socket"; });
+
 struct Connection {
   const char* name;
   bool by_option;  // --connect, else VORLAN_COM1=tcp:...
