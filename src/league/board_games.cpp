@@ -7,6 +7,8 @@
 #include "data/record_chunks.h"
 #include "data/user_record.h"
 #include "league/league_journal.h"
+#include "platform/paths.h"
+#include "platform/spool_files.h"
 #include "results/remove_game.h"
 #include "results/shared_files.h"
 #include "results/top_ten.h"
@@ -75,30 +77,59 @@ void Send(BoardContext& b, const LeagueGame& e, const std::string& to, MessageKi
   b.queue(to, kind, EncodeGameMessage(e.Id));
 }
 
-// The game out of both files, the win credited to this board's player.
-void EndLocally(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users, int32_t at,
-                const GameRecord& final_record, bool counted) {
+// The game out of both files and the win credited to this board's player,
+// as `end` says; done again, it changes nothing more.
+void MakeEnd(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users,
+             const PendingEnd& end) {
+  const int32_t at = FindRecord(games, end.Local);
+  if (at < 0) return;
+  if (end.WinsAfter >= 0) {
+    ForEachRecord(users.File(), users.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
+      if (!HasUserName(bytes, end.Winner)) return true;
+      UserRecord u = DecodeUserRecord(bytes);
+      if (u.Wins < end.WinsAfter) {
+        u.Wins = end.WinsAfter;
+        users.WriteRecord(n, EncodeUserRecord(u).data());
+      }
+      return false;
+    });
+  }
   RemoveGameFromFiles(games, users, at);
   b.bulletins_due = true;
-  if (!counted) return;
-  const bool one_won = final_record.PlayerOneScore > final_record.PlayerTwoScore;
-  const std::string& winner = one_won ? final_record.PlayerOne : final_record.PlayerTwo;
-  ForEachRecord(users.File(), users.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
-    if (!HasUserName(bytes, winner)) return true;
-    UserRecord u = DecodeUserRecord(bytes);
-    if (u.Wins < std::numeric_limits<int16_t>::max()) ++u.Wins;
-    users.WriteRecord(n, EncodeUserRecord(u).data());
-    return false;
-  });
-  b.winners_rows.push_back(one_won
-                               ? WinnersRow(final_record.PlayerOne, final_record.PlayerOneScore,
-                                            final_record.PlayerTwo, final_record.PlayerTwoScore)
-                               : WinnersRow(final_record.PlayerTwo, final_record.PlayerTwoScore,
-                                            final_record.PlayerOne, final_record.PlayerOneScore));
 }
 
-// `followed`: a later entry starts from this one's result, so the door did
-// write it (the record has moved on since).
+// Another board ended the game: the end is noted in the state (saved) before
+// this board's files change.
+void EndLocally(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users,
+                const GameRecord& local, const GameRecord& final_record) {
+  const bool one_won = final_record.PlayerOneScore > final_record.PlayerTwoScore;
+  PendingEnd end;
+  end.Local = local;
+  end.Winner = one_won ? final_record.PlayerOne : final_record.PlayerTwo;
+  end.Row = one_won ? WinnersRow(final_record.PlayerOne, final_record.PlayerOneScore,
+                                 final_record.PlayerTwo, final_record.PlayerTwoScore)
+                    : WinnersRow(final_record.PlayerTwo, final_record.PlayerTwoScore,
+                                 final_record.PlayerOne, final_record.PlayerOneScore);
+  ForEachRecord(users.File(), users.RecordCount(), [&](int32_t, const uint8_t* bytes) {
+    if (!HasUserName(bytes, end.Winner)) return true;
+    const int16_t wins = DecodeUserRecord(bytes).Wins;
+    end.WinsAfter =
+        wins < std::numeric_limits<int16_t>::max() ? static_cast<int16_t>(wins + 1) : wins;
+    return false;
+  });
+  b.state.PendingEnds.push_back(end);
+  b.save();
+  MakeEnd(b, games, users, end);
+}
+
+bool WinnersHold(const std::string& row) {
+  const std::string path = platform::FindFile(kWinnersFileName);
+  if (path.empty()) return false;
+  bool too_big = false;
+  const auto text = platform::ReadWholeFile(path, std::size_t{64} << 20, too_big);
+  return text && text->find(row) != std::string::npos;
+}
+
 void TakeEntry(BoardContext& b, const JournalEntry& j, bool followed, SharedRecordFile& games) {
   const bool written = followed || FindRecord(games, j.After) >= 0;
   switch (j.Kind) {
@@ -220,6 +251,59 @@ void TakeJournal(BoardContext& b, SharedRecordFile& games, SharedRecordFile& use
   for (const auto& [home, serial] : gone) b.state.DropGame(home, serial);
 }
 
+namespace {
+
+// Makes a game's noted change of vorlstat.dat; done again, it changes
+// nothing more. Answers false when the game is to be dropped (removed).
+bool MakeChange(BoardContext& b, LeagueGame& e, SharedRecordFile& games, SharedRecordFile& users) {
+  switch (e.Change) {
+    case FileChange::None:
+      return true;
+    case FileChange::Write: {
+      const int32_t at = FindRecord(games, e.Prior);
+      if (at >= 0) games.WriteRecord(at, EncodeGameRecord(e.Local).data());
+      break;
+    }
+    case FileChange::Append: {
+      const int32_t count = games.RecordCount();
+      if (FindRecord(games, e.Local) < 0 && count < kMostGameRecords)
+        games.WriteRecord(count, EncodeGameRecord(e.Local).data());
+      break;
+    }
+    case FileChange::Remove: {
+      const int32_t at = FindRecord(games, e.Local);
+      if (at >= 0) RemoveGameFromFiles(games, users, at);
+      b.bulletins_due = true;
+      return false;
+    }
+  }
+  e.Change = FileChange::None;
+  b.bulletins_due = true;
+  return true;
+}
+
+// The state first (saved, with the change noted), then the file.
+void Change(BoardContext& b, LeagueGame& e, FileChange change, SharedRecordFile& games,
+            SharedRecordFile& users) {
+  e.Change = change;
+  const std::string home = e.Id.Home;
+  const uint32_t serial = e.Id.Serial;
+  b.save();
+  LeagueGame* again = b.state.FindGame(home, serial);
+  if (again != nullptr && !MakeChange(b, *again, games, users)) b.state.DropGame(home, serial);
+}
+
+}  // namespace
+
+void ResumeChanges(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users) {
+  for (const PendingEnd& end : b.state.PendingEnds) MakeEnd(b, games, users, end);
+  std::vector<std::pair<std::string, uint32_t>> drop;
+  for (LeagueGame& e : b.state.Games) {
+    if (!MakeChange(b, e, games, users)) drop.emplace_back(e.Id.Home, e.Id.Serial);
+  }
+  for (const auto& [home, serial] : drop) b.state.DropGame(home, serial);
+}
+
 void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind kind,
                       const GameMessage& g, SharedRecordFile& games, SharedRecordFile& users) {
   LeagueGame* e = b.state.FindGame(g.Home, g.Serial);
@@ -231,19 +315,15 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
         return;
       }
       if (e != nullptr) return;  // had it already
+      if (games.RecordCount() >= kMostGameRecords) {
+        b.log("offer " + Describe(g) + " not kept: the game file is full");
+        return;
+      }
       LeagueGame fresh;
       fresh.Id = g;
       fresh.Local = LocalForm(b, g);
-      if (FindRecord(games, fresh.Local) < 0) {
-        const int32_t count = games.RecordCount();
-        if (count >= kMostGameRecords) {
-          b.log("offer " + Describe(g) + " not kept: the game file is full");
-          return;
-        }
-        games.WriteRecord(count, EncodeGameRecord(fresh.Local).data());
-        b.bulletins_due = true;
-      }
       b.state.Games.push_back(fresh);
+      Change(b, b.state.Games.back(), FileChange::Append, games, users);
       return;
     }
     case MessageKind::Claim: {
@@ -253,8 +333,7 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
       }
       if (e == nullptr || at < 0) {
         // Gone meanwhile (ended, purged or taken here): the claimant removes his copy.
-        GameMessage gone = g;
-        b.queue(origin, MessageKind::Purged, EncodeGameMessage(gone));
+        b.queue(origin, MessageKind::Purged, EncodeGameMessage(g));
         return;
       }
       if (!e->Id.TwoBoard.empty()) {
@@ -265,12 +344,10 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
       }
       e->Id.TwoBoard = origin;
       e->Id.Game.PlayerTwo = g.Game.PlayerTwo;
-      GameRecord claimed = e->Local;
-      claimed.PlayerTwo = LocalName(g.Game.PlayerTwo, origin, Me(b));
-      games.WriteRecord(at, EncodeGameRecord(claimed).data());
-      e->Local = claimed;
-      b.bulletins_due = true;
+      e->Prior = e->Local;
+      e->Local.PlayerTwo = LocalName(g.Game.PlayerTwo, origin, Me(b));
       Send(b, *e, kEveryMember, MessageKind::Taken);
+      Change(b, *e, FileChange::Write, games, users);
       return;
     }
     case MessageKind::Taken: {
@@ -280,23 +357,19 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
         e->ClaimPending = false;  // ours
         return;
       }
-      if (at >= 0) {
-        const GameRecord copy = e->Local;
-        if (e->Id.TwoBoard == Me(b)) {
-          // This board's caller claimed it too late: his points stay, the game goes.
-          AddNotice(copy.PlayerTwo, LocalName(g.Game.PlayerTwo, g.TwoBoard, Me(b)) + " got " +
-                                        copy.PlayerOne + "'s game first; your points stay yours.");
-        }
-        RemoveGameFromFiles(games, users, at);
-        b.bulletins_due = true;
+      if (at >= 0 && e->Id.TwoBoard == Me(b)) {
+        // This board's caller claimed it too late: his points stay, the game goes.
+        AddNotice(e->Local.PlayerTwo, LocalName(g.Game.PlayerTwo, g.TwoBoard, Me(b)) + " got " +
+                                          e->Local.PlayerOne +
+                                          "'s game first; your points stay yours.");
       }
-      b.state.DropGame(g.Home, g.Serial);
+      Change(b, *e, FileChange::Remove, games, users);
       return;
     }
     case MessageKind::Turn:
     case MessageKind::End: {
       if (e == nullptr || at < 0) return;
-      const GameRecord& now = e->Local;
+      const GameRecord now = e->Local;
       const bool two_moves = PlayerTwoToMove(now);
       const std::string& mover = two_moves ? e->Id.TwoBoard : e->Id.OneBoard;
       if (origin != mover || mover == Me(b) || e->Id.TwoBoard.empty() ||
@@ -328,30 +401,25 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
       next.WordForTwo = g.Game.WordForTwo;
       next.WordForOne = g.Game.WordForOne;
       if (kind == MessageKind::End) {
-        EndLocally(b, games, users, at, next, true);
         b.state.DropGame(g.Home, g.Serial);
+        EndLocally(b, games, users, now, next);
         return;
       }
       if (words == before_words && next == now) return;  // a repeat
-      games.WriteRecord(at, EncodeGameRecord(next).data());
+      e->Prior = now;
       e->Local = next;
       e->Id.Game = LeagueForm(*e, next);
-      b.bulletins_due = true;
+      Change(b, *e, FileChange::Write, games, users);
       return;
     }
     case MessageKind::Purged: {
       if (e == nullptr) return;
       if (origin != e->Id.Home && origin != e->Id.TwoBoard) return;
-      if (at >= 0) {
-        if (e->ClaimPending && e->Id.TwoBoard == Me(b)) {
-          AddNotice(
-              e->Local.PlayerTwo,
-              e->Local.PlayerOne + "'s game had gone from its board; your points stay yours.");
-        }
-        RemoveGameFromFiles(games, users, at);
-        b.bulletins_due = true;
+      if (at >= 0 && e->ClaimPending && e->Id.TwoBoard == Me(b)) {
+        AddNotice(e->Local.PlayerTwo,
+                  e->Local.PlayerOne + "'s game had gone from its board; your points stay yours.");
       }
-      b.state.DropGame(g.Home, g.Serial);
+      Change(b, *e, FileChange::Remove, games, users);
       return;
     }
     default:
@@ -360,8 +428,12 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
 }
 
 void FinishBoardWork(BoardContext& b) {
-  for (const std::string& row : b.winners_rows) AddWinnersRow(b.cs, row);
-  b.winners_rows.clear();
+  // A row the circle holds already was written by a toss killed before it
+  // could say so.
+  for (const PendingEnd& end : b.state.PendingEnds) {
+    if (!WinnersHold(end.Row)) AddWinnersRow(b.cs, end.Row);
+  }
+  b.state.PendingEnds.clear();
   if (b.bulletins_due) {
     platform::RecordFile games = OpenGameFile();
     WriteScoreBoard(b.cs, games);

@@ -30,13 +30,17 @@ struct BoardContext {
   // Queues a message made here for `to` (a board or kEveryMember).
   std::function<void(const std::string& to, MessageKind kind, const std::string& body)> queue;
   std::function<void(const std::string& line)> log;
-  // Collected while the files are locked, done after.
-  std::vector<std::string> winners_rows;
+  // Saves the state now (before an end changes this board's files).
+  std::function<void()> save;
   bool bulletins_due = false;
 };
 
 // A player's name as this board's records hold it.
 std::string LocalName(const std::string& name, const std::string& board, const std::string& me);
+
+// Finishes the changes of the files a killed toss left half made (the files
+// locked): the game ends, and each game's noted change of vorlstat.dat.
+void ResumeChanges(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users);
 
 // Turns the door's journal into messages.
 void TakeJournal(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users);
@@ -45,7 +49,8 @@ void TakeJournal(BoardContext& b, SharedRecordFile& games, SharedRecordFile& use
 void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind kind,
                       const GameMessage& g, SharedRecordFile& games, SharedRecordFile& users);
 
-// After the locks are released: the bulletins and notices collected.
+// After the locks are released: the winners' rows of the ends made, and the
+// bulletins.
 void FinishBoardWork(BoardContext& b);
 
 }  // namespace vorlan::league

@@ -78,24 +78,13 @@ std::vector<JournalEntry> JournalLock::Entries() {
 }
 
 void JournalLock::Clear(uint32_t through) {
-  const uint32_t next = NextSeq(fd_);
-  std::vector<JournalEntry> keep;
-  for (JournalEntry& e : Entries()) {
-    if (e.Seq > through) keep.push_back(std::move(e));
+  // Only ever cut back to the header, in one step: a kill at any moment
+  // leaves the header (the numbering) whole. Entries still to be taken keep
+  // the file as it is until a later toss has taken them all.
+  for (const JournalEntry& e : Entries()) {
+    if (e.Seq > through) return;
   }
-  platform::TruncateTo(fd_, 0, kJournalFileName);
-  WriteHeader(fd_, next);
-  int64_t at = static_cast<int64_t>(kJournalRecordSize);
-  for (const JournalEntry& e : keep) {
-    Writer w;
-    w.U8(static_cast<uint8_t>(e.Kind));
-    w.U32(e.Seq);
-    w.Raw(RecordBytes(e.Before));
-    w.Raw(RecordBytes(e.After));
-    platform::WriteBytesAt(fd_, at, reinterpret_cast<const uint8_t*>(w.Bytes().data()),
-                           w.Bytes().size(), kJournalFileName);
-    at += static_cast<int64_t>(kJournalRecordSize);
-  }
+  platform::TruncateTo(fd_, static_cast<int64_t>(kJournalRecordSize), kJournalFileName);
   platform::SyncFile(fd_);
 }
 

@@ -54,7 +54,8 @@ class JournalLock {
   JournalLock& operator=(const JournalLock&) = delete;
   // Every whole entry, in order.
   std::vector<JournalEntry> Entries();
-  // Drops the entries numbered up to `through` (the header's NextSeq stays).
+  // Empties the journal (the header and its NextSeq stay) when every entry
+  // is numbered up to `through`; otherwise leaves it as it is.
   void Clear(uint32_t through);
 
  private:

@@ -29,18 +29,19 @@ TEST(LeagueJournal, EntriesAreNumberedOnAcrossClearsAndATornTailIsCutOff) {
     EXPECT_EQ(entries[1].Kind, NoteKind::Turn);
     EXPECT_EQ(entries[1].Before, zebra);
     EXPECT_EQ(entries[1].After.WordForTwo.Word, "HORSE");
-    journal.Clear(1);  // entry 2 was not taken yet: it stays
-    ASSERT_EQ(journal.Entries().size(), 1u);
-    EXPECT_EQ(journal.Entries()[0].Seq, 2u);
+    journal.Clear(1);  // entry 2 was not taken yet: both stay
+    ASSERT_EQ(journal.Entries().size(), 2u);
+    journal.Clear(2);
+    EXPECT_TRUE(journal.Entries().empty());
   }
   // A door killed in the middle of an entry leaves part of one.
   dir.Write(kJournalFileName, dir.Read(kJournalFileName) + std::string(100, 'x'));
   AppendJournal(NoteKind::End, &zebra, Game(""));
   JournalLock journal;
   const auto entries = journal.Entries();
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[1].Seq, 3u) << "numbers go on after a clear, never reused";
-  EXPECT_EQ(entries[1].Kind, NoteKind::End);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Seq, 3u) << "numbers go on after a clear, never reused";
+  EXPECT_EQ(entries[0].Kind, NoteKind::End);
 }
 
 TEST(LeagueJournal, NoticesAreTakenOncePerCaller) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/user_record.h"
 #include "league/league_config.h"
 #include "league/wire_bytes.h"
 #include "platform/paths.h"
@@ -80,6 +81,9 @@ std::string EncodeState(const LeagueState& s) {
     w.U8(g.ClaimPending ? 1 : 0);
     const GameBytes local = EncodeGameRecord(g.Local);
     w.Blob(std::string_view(reinterpret_cast<const char*>(local.data()), local.size()));
+    w.U8(static_cast<uint8_t>(g.Change));
+    const GameBytes prior = EncodeGameRecord(g.Prior);
+    w.Blob(std::string_view(reinterpret_cast<const char*>(prior.data()), prior.size()));
   }
   w.U32(static_cast<uint32_t>(s.Standings.size()));
   for (const auto& [board, rows] : s.Standings) {
@@ -87,6 +91,14 @@ std::string EncodeState(const LeagueState& s) {
     w.Blob(rows);
   }
   w.Blob(s.StandingSent);
+  w.U32(static_cast<uint32_t>(s.PendingEnds.size()));
+  for (const PendingEnd& e : s.PendingEnds) {
+    const GameBytes local = EncodeGameRecord(e.Local);
+    w.Blob(std::string_view(reinterpret_cast<const char*>(local.data()), local.size()));
+    w.Blob(e.Row);
+    w.Text(e.Winner, kNameCapacity);
+    w.I16(e.WinsAfter);
+  }
   return std::move(w.Bytes());
 }
 
@@ -130,9 +142,14 @@ std::optional<LeagueState> DecodeState(const std::string& bytes) {
     auto id = DecodeGameMessage(in.Blob(kMostBlob), why);
     g.ClaimPending = in.U8() != 0;
     const std::string local = in.Blob(kMostBlob);
-    if (!id || local.size() != kGameRecordSize) return std::nullopt;
+    const uint8_t change = in.U8();
+    const std::string prior = in.Blob(kMostBlob);
+    if (!id || local.size() != kGameRecordSize || prior.size() != kGameRecordSize || change > 3)
+      return std::nullopt;
     g.Id = std::move(*id);
     g.Local = DecodeGameRecord(reinterpret_cast<const uint8_t*>(local.data()));
+    g.Change = static_cast<FileChange>(change);
+    g.Prior = DecodeGameRecord(reinterpret_cast<const uint8_t*>(prior.data()));
     s.Games.push_back(std::move(g));
   }
   const uint32_t standings = in.U32();
@@ -141,6 +158,17 @@ std::optional<LeagueState> DecodeState(const std::string& bytes) {
     s.Standings[board] = in.Blob(kMostBlob);
   }
   s.StandingSent = in.Blob(kMostBlob);
+  const uint32_t ends = in.U32();
+  for (uint32_t i = 0; i < ends && !in.Failed(); ++i) {
+    PendingEnd e;
+    const std::string local = in.Blob(kMostBlob);
+    e.Row = in.Blob(kMostBlob);
+    e.Winner = in.Text(kNameCapacity);
+    e.WinsAfter = in.I16();
+    if (local.size() != kGameRecordSize) return std::nullopt;
+    e.Local = DecodeGameRecord(reinterpret_cast<const uint8_t*>(local.data()));
+    s.PendingEnds.push_back(std::move(e));
+  }
   if (in.Failed() || !in.AtEnd()) return std::nullopt;
   return s;
 }

@@ -16,9 +16,12 @@
 //     OutboxCount uint32, per entry: LinkSeq uint32, LastSent int64, Message blob
 //     HeldCount uint32, per entry: LinkSeq uint32, Message blob
 //   GameCount uint32, then per game: a game message body blob (message.h),
-//     ClaimPending uint8, Local record blob (676 bytes)
+//     ClaimPending uint8, Local record blob (676 bytes), Change uint8,
+//     Prior record blob (676 bytes)
 //   StandingCount uint32, per board: Board text, rows blob (message.h, with boards)
 //   StandingSent blob (the last Standing this member sent)
+//   PendingEndCount uint32, per end: Local record blob, Row blob, Winner text,
+//     WinsAfter int16
 //
 // The file is replaced whole (a temporary file, synced, renamed), after the
 // files it describes have been written, so a toss killed at any moment
@@ -56,10 +59,33 @@ struct Link {
   std::map<uint32_t, std::string> Held;  // arrived past a gap, by LinkSeq
 };
 
+// A change of vorlstat.dat the toss is making for a league game. It is put
+// in the state, and the state saved, before the file changes, so a toss
+// killed in between finds it and finishes it (each is idempotent).
+enum class FileChange : uint8_t {
+  None = 0,
+  Write = 1,   // the record Prior becomes Local
+  Append = 2,  // Local is added at the end, unless it is there
+  Remove = 3,  // Local is taken out of the game file and every list
+};
+
 struct LeagueGame {
   GameMessage Id;  // Home, Serial, settings and both boards; Game as last sent or applied
   bool ClaimPending = false;  // this board's caller claimed it; the home board has not answered
   GameRecord Local;           // the record in vorlstat.dat as this board last left it
+  FileChange Change = FileChange::None;
+  GameRecord Prior;  // for a Write: the record it replaces
+};
+
+// A game another board ended, being made here: written into the state
+// before this board's files change, so that a toss killed half-way through
+// finishes it (the win an absolute number, the row only when the winners'
+// circle lacks it) rather than doing it twice or not at all.
+struct PendingEnd {
+  GameRecord Local;        // the record as this board held it
+  std::string Row;         // the winners' circle's row
+  std::string Winner;      // this board's name for the winner
+  int16_t WinsAfter = -1;  // the winner's Wins once credited; -1: not a player of this board
 };
 
 struct LeagueState {
@@ -71,6 +97,7 @@ struct LeagueState {
   std::vector<LeagueGame> Games;
   std::map<std::string, std::string> Standings;  // hub: each member's rows, encoded
   std::string StandingSent;
+  std::vector<PendingEnd> PendingEnds;
 
   Link& LinkTo(const std::string& board);
   Link* FindLink(const std::string& board);

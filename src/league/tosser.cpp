@@ -54,6 +54,7 @@ class Tosser {
       Originate(to, kind, body);
     };
     board_.log = [this](const std::string& line) { Log(line); };
+    board_.save = [this] { Save(); };
   }
 
   TossResult Run() {
@@ -68,6 +69,7 @@ class Tosser {
       return result_;
     }
     state_ = std::move(*loaded);
+    RemoveStaleTemporaries();
     if (!hub_) {
       EnsureDataFiles();
       LockedBoardWork([](BoardContext&, SharedRecordFile&, SharedRecordFile&) {});
@@ -88,6 +90,19 @@ class Tosser {
   }
 
  private:
+  // A toss killed while it replaced one of its files leaves the temporary
+  // file; only a toss writes these, and only one toss runs here.
+  void RemoveStaleTemporaries() {
+    for (const std::string& name : platform::ListFiles(".")) {
+      for (const char* mine : {kStateFileName, kLeagueTopFileName}) {
+        const std::string stem = std::string(mine) + ".tmp";
+        if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+            name.find_first_not_of("0123456789", stem.size()) == std::string::npos)
+          platform::RemoveFile(name);
+      }
+    }
+  }
+
   void Log(const std::string& line) {
     platform::AppendLine(platform::ResolvePath(kLogFileName), Stamp(now_) + " " + line, false, 1,
                          {});
@@ -116,6 +131,7 @@ class Tosser {
     {
       SharedRecordFile games(cs_, OpenGameFile());
       SharedRecordFile users = LockUserFile(cs_);
+      ResumeChanges(board_, games, users);
       TakeJournal(board_, games, users);
       work(board_, games, users);
     }
@@ -219,22 +235,38 @@ class Tosser {
       if (m.LinkSeq <= link.InThrough || link.Held.size() >= kMostHeld) continue;
       link.Held[m.LinkSeq] = EncodeMessage(m);
     }
-    // In link order; what waits behind a gap stays held.
-    std::vector<Message> ready;
-    while (!link.Held.empty() && link.Held.begin()->first == link.InThrough + 1) {
-      Reader in(link.Held.begin()->second);
+    // In link order; what waits behind a gap stays held. A message counts as
+    // applied (InThrough) only once it is, since a game's end saves the state
+    // half-way through.
+    std::vector<std::pair<uint32_t, Message>> ready;
+    for (uint32_t seq = link.InThrough + 1;; ++seq) {
+      const auto it = link.Held.find(seq);
+      if (it == link.Held.end()) break;
+      Reader in(it->second);
       std::string why;
-      if (auto m = DecodeMessage(in, why)) ready.push_back(std::move(*m));
-      link.Held.erase(link.Held.begin());
-      ++link.InThrough;
+      auto m = DecodeMessage(in, why);
+      if (!m) break;
+      ready.emplace_back(seq, std::move(*m));
     }
     if (ready.empty()) return;
     const std::string from = p.FromBoard;
+    // Applying may add links (and move them): the link is looked up again.
+    auto applied = [this, &from](uint32_t seq) {
+      Link* l = state_.FindLink(from);
+      l->InThrough = seq;
+      l->Held.erase(seq);
+    };
     if (hub_) {
-      for (const Message& m : ready) HubApply(m, from);
+      for (const auto& [seq, m] : ready) {
+        HubApply(m, from);
+        applied(seq);
+      }
     } else {
       LockedBoardWork([&](BoardContext& b, SharedRecordFile& games, SharedRecordFile& users) {
-        for (const Message& m : ready) MemberApply(b, m, games, users);
+        for (const auto& [seq, m] : ready) {
+          MemberApply(b, m, games, users);
+          applied(seq);
+        }
       });
     }
   }

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -69,9 +70,17 @@ class LeagueFaults : public LeagueTest {
     options.args = {"league", "toss"};
     if (id == "HUB") options.args.push_back("--hub");
     DoorProcess toss(inst, options);
-    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 120));
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 80));
     ::kill(toss.Pid(), SIGKILL);
     toss.WaitForExit(10s);
+  }
+
+  static std::size_t Temporaries(const fs::path& dir) {
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().filename().string().find(".tmp") != std::string::npos) ++n;
+    }
+    return n;
   }
 
   void KilledRound(std::mt19937& random) {
@@ -83,7 +92,10 @@ class LeagueFaults : public LeagueTest {
 };
 
 TEST_F(LeagueFaults, BoardsAgreeAndNothingIsAppliedTwiceOrLost) {
-  const unsigned seed = static_cast<unsigned>(std::random_device{}());
+  // VORLAN_LEAGUE_SEED repeats a run.
+  const char* given = std::getenv("VORLAN_LEAGUE_SEED");
+  const unsigned seed = given ? static_cast<unsigned>(std::stoul(given))
+                              : static_cast<unsigned>(std::random_device{}());
   std::mt19937 random(seed);
   SCOPED_TRACE("random seed " + std::to_string(seed));
   const fs::path hub_in = Net() / "HUB";
@@ -196,6 +208,8 @@ TEST_F(LeagueFaults, BoardsAgreeAndNothingIsAppliedTwiceOrLost) {
   }
   EXPECT_EQ(UserNamed(UsersOf(Board("A").Dir()), "ANN LEE")->Wins, 1);
   EXPECT_EQ(UserNamed(UsersOf(Board("B").Dir()), "BOB SMITH")->TotalPoints, 18);
+  // A killed toss's temporary files are gone with the next toss.
+  for (const char* b : {"A", "B", "C"}) EXPECT_EQ(Temporaries(Board(b).Dir()), 0u) << b;
   // Nothing is left waiting for an acknowledgement.
   DoorOptions options = StillClock();
   options.fake_start = clock_;
