@@ -169,10 +169,14 @@ namespace vorlan::e2e {
 namespace {
 
 struct RefusedFile {
+  const char* name;
   const char* text;
   fs::perms perms;
   const char* shown;
 };
+void PrintTo(const RefusedFile& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RefusedLeagueFile : public DoorTest, public ::testing::WithParamInterface<RefusedFile> {};
 
@@ -194,12 +198,14 @@ const std::string kGoodLeague =
 
 INSTANTIATE_TEST_SUITE_P(
     League, RefusedLeagueFile,
-    ::testing::Values(
-        RefusedFile{"name = A\ncolour = red\n", fs::perms::owner_read | fs::perms::owner_write,
-                    "League off: league.cfg line 2: unknown key \"colour\""},
-        RefusedFile{kGoodLeague.c_str(),
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
-                    "League off: league.cfg may be read by other users"}));
+    ::testing::Values(RefusedFile{"BadLine", "name = A\ncolour = red\n",
+                                  fs::perms::owner_read | fs::perms::owner_write,
+                                  "League off: league.cfg line 2: unknown key \"colour\""},
+                      RefusedFile{
+                          "ReadableByOthers", kGoodLeague.c_str(),
+                          fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+                          "League off: league.cfg may be read by other users"}),
+    [](const ::testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vorlan::e2e
