@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "ReadableByOthers", kGoodLeague.c_str(),
                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
                           "League off: league.cfg may be read by other users"}),
-    [](const ::testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RefusedFile>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace vorlan::e2e
