@@ -135,6 +135,30 @@ TEST_F(LeagueTest, OfTwoClaimsTheHomeBoardTakesTheFirstAndTheOtherCallerIsToldOn
   });
 }
 
+TEST_F(LeagueTest, TheHubsOwnCallersPlayTheMembersToo) {
+  Call("HUB", "Hal", "Jones", StartGame);
+  Round();
+  Call("B", "Bob", "Smith", [](DoorProcess& d) {
+    PlayTurn(d, 'C', "[1] HAL JONES@HUB");
+    ComputerPick(d);
+    ASSERT_TRUE(d.WaitForText(kMenuBack));
+  });
+  Round();
+  ASSERT_EQ(GamesOf(hub_.Dir()).size(), 1u);
+  EXPECT_EQ(GamesOf(hub_.Dir())[0].PlayerTwo, "BOB SMITH@B");
+  EXPECT_EQ(GamesOf(hub_.Dir())[0].WordForOne.Word, "ZEBRA") << "Bob's turn came with his claim";
+  Round();
+  EXPECT_TRUE(GamesOf(Board("C").Dir()).empty());
+  Call("HUB", "Hal", "Jones", [](DoorProcess& d) {
+    PlayTurn(d, 'L', "Game #1 1:HAL JONES 2:BOB SMITH@B");
+    ComputerPick(d);
+    ASSERT_TRUE(d.WaitForText(kMenuBack));
+  });
+  Round();
+  ASSERT_EQ(GamesOf(Board("B").Dir()).size(), 1u);
+  EXPECT_EQ(GamesOf(Board("B").Dir())[0].PlayerOneWords, 2);
+}
+
 // The home board judges a league game's inactivity; the other board's purge leaves it alone.
 TEST_F(LeagueTest, AnInactiveGameIsPurgedByItsHomeBoardWhichTellsTheOther) {
   config_.Line(4) = "200";  // callers are kept: only the game grows old
