@@ -1,7 +1,7 @@
 // Builds the league benchmarks' boards for bench/run:
-//   vorlan_bench_league packets DIR N        a hub in DIR with members A, B, C, and N offers
-//                                            from A waiting in its inbound (packets of the
-//                                            largest size a toss sends)
+//   vorlan_bench_league packets DIR N        a hub in DIR with members A, B, C, and N turns
+//                                            from A for B waiting in its inbound (packets of
+//                                            the largest size a toss sends)
 //   vorlan_bench_league league DIR BOARDS K  a hub and BOARDS members under DIR (DIR/HUB,
 //                                            DIR/M001 ...), each with a player of its own
 //                                            points; the first K have an open game noted for
@@ -97,12 +97,14 @@ int Packets(const fs::path& dir, int n) {
       g.DaysKeep = 14;
       g.OneBoard = "A";
       g.Game = OpenGame("PLAYER " + std::to_string(seq));
+      g.TwoBoard = "B";
+      g.Game.PlayerTwo = "PARTNER";
       Message m;
-      m.Kind = MessageKind::Offer;
+      m.Kind = MessageKind::Turn;
       m.LinkSeq = seq;
       m.Origin = "A";
       m.OriginSeq = seq;
-      m.To = kEveryMember;
+      m.To = "B";
       m.Body = EncodeGameMessage(g);
       p.Messages.push_back(std::move(m));
     }

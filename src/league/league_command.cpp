@@ -127,7 +127,7 @@ int RunLeagueCommand(const std::vector<std::string>& args) {
     std::fputs(LeagueUsageText().c_str(), stderr);
     return kUsage;
   }
-  const LeagueConfigResult loaded = LoadLeagueConfig(hub);
+  const LeagueConfigResult loaded = LoadLeagueConfig(hub ? LeagueRole::Hub : LeagueRole::Member);
   if (!loaded.Config) {
     std::fputs(("vorlan league: " +
                 (loaded.Missing ? std::string("no league.cfg here: this board is in no league")

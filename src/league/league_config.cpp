@@ -153,7 +153,7 @@ bool IsBoardId(const std::string& id) {
   return true;
 }
 
-LeagueConfigResult ParseLeagueConfig(const std::string& text, bool for_hub) {
+LeagueConfigResult ParseLeagueConfig(const std::string& text, LeagueRole role) {
   LeagueConfigResult result;
   LeagueConfig config;
   std::set<std::string> seen;
@@ -195,6 +195,15 @@ LeagueConfigResult ParseLeagueConfig(const std::string& text, bool for_hub) {
     }
   }
   std::vector<const char*> needed = {"name", "board", "hub", "inbound", "outbound"};
+  for (const char* k : needed) {
+    if (!seen.count(k)) {
+      result.Error = std::string("league.cfg: no \"") + k + "\" line";
+      return result;
+    }
+  }
+  if (role == LeagueRole::Either)
+    role = config.Board == config.Hub ? LeagueRole::Hub : LeagueRole::Member;
+  const bool for_hub = role == LeagueRole::Hub;
   if (!for_hub) needed.push_back("key");
   for (const char* k : needed) {
     if (!seen.count(k)) {
@@ -227,7 +236,7 @@ LeagueConfigResult ParseLeagueConfig(const std::string& text, bool for_hub) {
   return result;
 }
 
-LeagueConfigResult LoadLeagueConfig(bool for_hub) {
+LeagueConfigResult LoadLeagueConfig(LeagueRole role) {
   LeagueConfigResult result;
   const std::string path = platform::ResolvePath(kLeagueConfigName);
   if (!platform::FileExists(path)) {
@@ -246,7 +255,7 @@ LeagueConfigResult LoadLeagueConfig(bool for_hub) {
     result.Error = too_big ? "league.cfg is too big" : "league.cfg cannot be read";
     return result;
   }
-  return ParseLeagueConfig(*text, for_hub);
+  return ParseLeagueConfig(*text, role);
 }
 
 }  // namespace vorlan::league

@@ -58,13 +58,16 @@ struct LeagueConfigResult {
   std::string Error;                   // why it was refused, naming the line
 };
 
-// Parses the text of a league.cfg. `for_hub` requires the member lines
-// instead of the key.
-LeagueConfigResult ParseLeagueConfig(const std::string& text, bool for_hub);
+// Whose file it is to be: a member's (with its key), the hub's (with the
+// members' lines), or either (the door plays on both).
+enum class LeagueRole { Member, Hub, Either };
+
+// Parses the text of a league.cfg.
+LeagueConfigResult ParseLeagueConfig(const std::string& text, LeagueRole role);
 
 // Finds league.cfg in the current directory, checks that only its owner may
 // read it, and parses it.
-LeagueConfigResult LoadLeagueConfig(bool for_hub);
+LeagueConfigResult LoadLeagueConfig(LeagueRole role);
 
 // A board id as the league writes it: 1 to 8 of A-Z and 0-9.
 bool IsBoardId(const std::string& id);

@@ -13,7 +13,7 @@ std::string Member(const std::string& extra = "") {
 }
 
 TEST(LeagueConfig, ReadsEveryKeyOfAMember) {
-  const auto r = ParseLeagueConfig(Member("RESEND_MINUTES = 90\n"), false);
+  const auto r = ParseLeagueConfig(Member("RESEND_MINUTES = 90\n"), LeagueRole::Member);
   ASSERT_TRUE(r.Config) << r.Error;
   EXPECT_EQ(r.Config->Name, "Dragon's Lair");
   EXPECT_EQ(r.Config->Board, "LAIR");
@@ -25,12 +25,15 @@ TEST(LeagueConfig, ReadsEveryKeyOfAMember) {
 
 TEST(LeagueConfig, TheHubNeedsItsMembersAndTheirKeys) {
   const std::string hub = "name = Hub\nboard = HUB\nhub = HUB\ninbound = in\noutbound = out\n";
-  EXPECT_FALSE(ParseLeagueConfig(hub, true).Config);
-  const auto r =
-      ParseLeagueConfig(hub + "member = A " + kKey + "\nmember = b " + kKey + "\n", true);
+  EXPECT_FALSE(ParseLeagueConfig(hub, LeagueRole::Hub).Config);
+  const std::string members = hub + "member = A " + kKey + "\nmember = b " + kKey + "\n";
+  const auto r = ParseLeagueConfig(members, LeagueRole::Hub);
   ASSERT_TRUE(r.Config) << r.Error;
   EXPECT_EQ(r.Config->Members.size(), 2u);
   EXPECT_TRUE(r.Config->Members.count("B"));
+  // The door plays on the hub's board too; a member's toss is not the hub's.
+  EXPECT_TRUE(ParseLeagueConfig(members, LeagueRole::Either).Config);
+  EXPECT_FALSE(ParseLeagueConfig(members, LeagueRole::Member).Config);
 }
 
 struct Refused {
@@ -51,15 +54,15 @@ TEST(LeagueConfig, ABadFileIsRefusedNamingItsLine) {
       {"name = x\n", "league.cfg: no \"board\" line"},
   };
   for (const Refused& c : cases) {
-    const auto r = ParseLeagueConfig(c.text, false);
+    const auto r = ParseLeagueConfig(c.text, LeagueRole::Member);
     EXPECT_FALSE(r.Config) << c.text;
     EXPECT_NE(r.Error.find(c.error), std::string::npos) << c.text << " gave: " << r.Error;
     // The key is never repeated in a message.
     EXPECT_EQ(r.Error.find("1234"), std::string::npos);
   }
-  EXPECT_FALSE(
-      ParseLeagueConfig(Member("").replace(Member("").find("hub = HUB"), 9, "hub = LAIR"), false)
-          .Config);
+  EXPECT_FALSE(ParseLeagueConfig(Member("").replace(Member("").find("hub = HUB"), 9, "hub = LAIR"),
+                                 LeagueRole::Member)
+                   .Config);
 }
 
 }  // namespace

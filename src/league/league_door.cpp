@@ -15,7 +15,7 @@ constexpr int kRefusedNoticeMs = 2000;
 }  // namespace
 
 void StartLeague(CallState& cs) {
-  const LeagueConfigResult loaded = LoadLeagueConfig(false);
+  const LeagueConfigResult loaded = LoadLeagueConfig(LeagueRole::Either);
   if (loaded.Missing) return;
   if (!loaded.Config) {
     // The local screen only: the caller has no business with the board's settings.

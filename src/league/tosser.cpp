@@ -70,13 +70,12 @@ class Tosser {
     }
     state_ = std::move(*loaded);
     RemoveStaleTemporaries();
-    if (!hub_) {
-      EnsureDataFiles();
-      LockedBoardWork([](BoardContext&, SharedRecordFile&, SharedRecordFile&) {});
-      QueueStanding();
-      Save();
-      ClearJournal();
-    }
+    // The hub is a board too, whose callers may play (or a machine without any).
+    EnsureDataFiles();
+    LockedBoardWork([](BoardContext&, SharedRecordFile&, SharedRecordFile&) {});
+    QueueStanding();
+    Save();
+    ClearJournal();
     Inbound();
     if (hub_) QueueLeagueTop();
     SendDue();
@@ -256,22 +255,19 @@ class Tosser {
       l->InThrough = seq;
       l->Held.erase(seq);
     };
-    if (hub_) {
+    LockedBoardWork([&](BoardContext& b, SharedRecordFile& games, SharedRecordFile& users) {
       for (const auto& [seq, m] : ready) {
-        HubApply(m, from);
+        if (hub_)
+          HubApply(b, m, from, games, users);
+        else
+          MemberApply(b, m, games, users);
         applied(seq);
       }
-    } else {
-      LockedBoardWork([&](BoardContext& b, SharedRecordFile& games, SharedRecordFile& users) {
-        for (const auto& [seq, m] : ready) {
-          MemberApply(b, m, games, users);
-          applied(seq);
-        }
-      });
-    }
+    });
   }
 
-  void HubApply(const Message& m, const std::string& from) {
+  void HubApply(BoardContext& b, const Message& m, const std::string& from, SharedRecordFile& games,
+                SharedRecordFile& users) {
     ++result_.Applied;
     if (m.Origin != from) {
       Log("message from " + from + " claiming origin " + m.Origin + " dropped");
@@ -289,6 +285,16 @@ class Tosser {
       return;
     }
     if (m.Kind == MessageKind::LeagueTop || m.Kind == MessageKind::Standing) return;
+    // For the hub's own board as well, when its callers play.
+    if (IsGameKind(m.Kind) && (m.To == kEveryMember || m.To == config_.Board)) {
+      std::string why;
+      if (auto g = DecodeGameMessage(m.Body, why)) {
+        ApplyGameMessage(b, m.Origin, m.Kind, *g, games, users);
+      } else {
+        Log("message " + m.Origin + "/" + std::to_string(m.OriginSeq) + " ignored: " + why);
+        return;
+      }
+    }
     Route(m, from);
   }
 
@@ -332,6 +338,11 @@ class Tosser {
     }
     SortStandings(rows);
     if (rows.size() > kTopRows) rows.resize(kTopRows);
+    if (hub_) {
+      for (StandingRow& r : rows) r.Board = config_.Board;
+      state_.Standings[config_.Board] = EncodeRows(rows, true);
+      return;
+    }
     const std::string body = EncodeRows(rows, false);
     if (body == state_.StandingSent) return;
     state_.StandingSent = body;

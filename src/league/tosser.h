@@ -10,10 +10,11 @@
 //   3. What is due goes out: new messages, those unacknowledged for longer
 //      than resend_minutes, and an acknowledgement of what arrived.
 //
-// The hub applies nothing to game files of its own: it passes each member's
-// messages on to the board they are for (every other member for "*"),
-// merges the members' standings into the league top ten, and sends that to
-// every member when it changes.
+// The hub is a board as well (whose callers may play, or which has none): it
+// applies what is for it or for every member to its own files, passes each
+// member's messages on to the board they are for (every other member for
+// "*"), merges the standings (its own among them) into the league top ten,
+// and sends that to every member when it changes.
 #pragma once
 
 #include <string>

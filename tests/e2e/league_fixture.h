@@ -73,6 +73,9 @@ class LeagueTest : public ::testing::Test {
                                         "\nhub = HUB\nkey = " + TestKey(b[0]) + "\n");
     }
     WriteLeagueConfig(hub_.Dir(), "name = The Hub\nboard = HUB\nhub = HUB\n" + members);
+    // The hub is a board too, with callers of its own.
+    InstallGallows(hub_);
+    hub_.WriteConfig(config_);
   }
 
   void WriteLeagueConfig(const fs::path& dir, const std::string& text) {
@@ -87,7 +90,7 @@ class LeagueTest : public ::testing::Test {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   }
 
-  Installation& Board(const std::string& id) { return *boards_.at(id); }
+  Installation& Board(const std::string& id) { return id == "HUB" ? hub_ : *boards_.at(id); }
   const fs::path& Net() const { return net_; }
 
   // The toss of one board ("HUB" for the hub), on the clock the test set.

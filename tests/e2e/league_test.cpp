@@ -135,6 +135,30 @@ TEST_F(LeagueTest, OfTwoClaimsTheHomeBoardTakesTheFirstAndTheOtherCallerIsToldOn
   });
 }
 
+TEST_F(LeagueTest, TheHubsOwnCallersPlayTheMembersToo) {
+  Call("HUB", "Hal", "Jones", StartGame);
+  Round();
+  Call("B", "Bob", "Smith", [](DoorProcess& d) {
+    PlayTurn(d, 'C', "[1] HAL JONES@HUB");
+    ComputerPick(d);
+    ASSERT_TRUE(d.WaitForText(kMenuBack));
+  });
+  Round();
+  ASSERT_EQ(GamesOf(hub_.Dir()).size(), 1u);
+  EXPECT_EQ(GamesOf(hub_.Dir())[0].PlayerTwo, "BOB SMITH@B");
+  EXPECT_EQ(GamesOf(hub_.Dir())[0].WordForOne.Word, "ZEBRA") << "Bob's turn came with his claim";
+  Round();
+  EXPECT_TRUE(GamesOf(Board("C").Dir()).empty());
+  Call("HUB", "Hal", "Jones", [](DoorProcess& d) {
+    PlayTurn(d, 'L', "Game #1 1:HAL JONES 2:BOB SMITH@B");
+    ComputerPick(d);
+    ASSERT_TRUE(d.WaitForText(kMenuBack));
+  });
+  Round();
+  ASSERT_EQ(GamesOf(Board("B").Dir()).size(), 1u);
+  EXPECT_EQ(GamesOf(Board("B").Dir())[0].PlayerOneWords, 2);
+}
+
 // The home board judges a league game's inactivity; the other board's purge leaves it alone.
 TEST_F(LeagueTest, AnInactiveGameIsPurgedByItsHomeBoardWhichTellsTheOther) {
   config_.Line(4) = "200";  // callers are kept: only the game grows old
@@ -169,10 +193,14 @@ namespace vorlan::e2e {
 namespace {
 
 struct RefusedFile {
+  const char* name;
   const char* text;
   fs::perms perms;
   const char* shown;
 };
+void PrintTo(const RefusedFile& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RefusedLeagueFile : public DoorTest, public ::testing::WithParamInterface<RefusedFile> {};
 
@@ -194,12 +222,14 @@ const std::string kGoodLeague =
 
 INSTANTIATE_TEST_SUITE_P(
     League, RefusedLeagueFile,
-    ::testing::Values(
-        RefusedFile{"name = A\ncolour = red\n", fs::perms::owner_read | fs::perms::owner_write,
-                    "League off: league.cfg line 2: unknown key \"colour\""},
-        RefusedFile{kGoodLeague.c_str(),
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
-                    "League off: league.cfg may be read by other users"}));
+    ::testing::Values(RefusedFile{"BadLine", "name = A\ncolour = red\n",
+                                  fs::perms::owner_read | fs::perms::owner_write,
+                                  "League off: league.cfg line 2: unknown key \"colour\""},
+                      RefusedFile{
+                          "ReadableByOthers", kGoodLeague.c_str(),
+                          fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+                          "League off: league.cfg may be read by other users"}),
+    [](const ::testing::TestParamInfo<RefusedFile>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace vorlan::e2e
