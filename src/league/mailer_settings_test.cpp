@@ -123,18 +123,19 @@ TEST(MailerSettings, LeagueCfgTakesThemAndNamesTheLineOfABadOne) {
   LeagueConfigResult ok = ParseLeagueConfig(
       base +
           "transport = binkley\nftn_address = 21:1/2\nftn_outbound = /o\nftn_node = HUB 21:1/1\n",
-      false);
+      LeagueRole::Member);
   ASSERT_TRUE(ok.Config) << ok.Error;
   EXPECT_EQ(ok.Config->Mailer.Transport, TransportKind::kBinkley);
   EXPECT_EQ(ok.Config->Mailer.Nodes.at("HUB"), (FtnAddress{21, 1, 1, 0}));
 
   LeagueConfigResult bad =
-      ParseLeagueConfig(base + "transport = binkley\nftn_flavour = fast\n", false);
+      ParseLeagueConfig(base + "transport = binkley\nftn_flavour = fast\n", LeagueRole::Member);
   EXPECT_EQ(bad.Error, "league.cfg line 8: the flavour is normal, crash or hold");
   LeagueConfigResult no_hub = ParseLeagueConfig(
-      base + "transport = binkley\nftn_address = 21:1/2\nftn_outbound = /o\n", false);
+      base + "transport = binkley\nftn_address = 21:1/2\nftn_outbound = /o\n", LeagueRole::Member);
   EXPECT_EQ(no_hub.Error, "league.cfg: no \"ftn_node\" line for board HUB");
-  EXPECT_TRUE(ParseLeagueConfig(base, false).Config);  // the directory transport as before
+  EXPECT_TRUE(
+      ParseLeagueConfig(base, LeagueRole::Member).Config);  // the directory transport as before
 }
 
 }  // namespace
