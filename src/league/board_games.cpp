@@ -428,10 +428,11 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
 }
 
 void FinishBoardWork(BoardContext& b) {
-  // A row the circle holds already was written by a toss killed before it
-  // could say so.
+  // An end a killed toss left may have its row in the circle already (the
+  // same players with the same scores twice is the rare case this misses);
+  // an end of this toss always gets its row.
   for (const PendingEnd& end : b.state.PendingEnds) {
-    if (!WinnersHold(end.Row)) AddWinnersRow(b.cs, end.Row);
+    if (!end.FromEarlierToss || !WinnersHold(end.Row)) AddWinnersRow(b.cs, end.Row);
   }
   b.state.PendingEnds.clear();
   if (b.bulletins_due) {

@@ -165,6 +165,7 @@ std::optional<LeagueState> DecodeState(const std::string& bytes) {
     e.Row = in.Blob(kMostBlob);
     e.Winner = in.Text(kNameCapacity);
     e.WinsAfter = in.I16();
+    e.FromEarlierToss = true;
     if (local.size() != kGameRecordSize) return std::nullopt;
     e.Local = DecodeGameRecord(reinterpret_cast<const uint8_t*>(local.data()));
     s.PendingEnds.push_back(std::move(e));

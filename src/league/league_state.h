@@ -86,6 +86,9 @@ struct PendingEnd {
   std::string Row;         // the winners' circle's row
   std::string Winner;      // this board's name for the winner
   int16_t WinsAfter = -1;  // the winner's Wins once credited; -1: not a player of this board
+  // Not stored: read back from league.dat, the end is a killed toss's, and
+  // its row may be in the circle already.
+  bool FromEarlierToss = false;
 };
 
 struct LeagueState {

@@ -73,8 +73,7 @@ std::string LeagueTopTenText(const std::vector<StandingRow>& rows) {
   return text;
 }
 
-void WriteLeagueTopTen(const std::vector<StandingRow>& rows, const std::string& me) {
-  (void)me;
+void WriteLeagueTopTen(const std::vector<StandingRow>& rows) {
   if (!platform::ReplaceFileDurably(platform::ResolvePath(kLeagueTopFileName),
                                     LeagueTopTenText(rows), false))
     throw std::runtime_error(std::string("cannot write ") + kLeagueTopFileName);

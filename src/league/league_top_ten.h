@@ -17,6 +17,6 @@ void SortStandings(std::vector<StandingRow>& rows);
 std::string LeagueTopTenText(const std::vector<StandingRow>& rows);
 
 // Replaces LEAGTOP.BUL in the current directory whole.
-void WriteLeagueTopTen(const std::vector<StandingRow>& rows, const std::string& me);
+void WriteLeagueTopTen(const std::vector<StandingRow>& rows);
 
 }  // namespace vorlan::league

@@ -2,7 +2,6 @@
 #include "league/tosser.h"
 
 #include <algorithm>
-#include <ctime>
 #include <stdexcept>
 
 #include "data/game_file.h"
@@ -33,12 +32,7 @@ constexpr std::size_t kMostHeld = 20000;
 constexpr std::size_t kPacketRoom = kMostPacketBytes - kPacketHeaderSize - kMacSize;
 
 std::string Stamp(int64_t t) {
-  const auto tt = static_cast<std::time_t>(t);
-  std::tm tm{};
-  gmtime_r(&tt, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-  return text;
+  return platform::UtcText(t);
 }
 
 class Tosser {
@@ -319,7 +313,7 @@ class Tosser {
         Log("league top ten ignored: " + why);
         return;
       }
-      WriteLeagueTopTen(*rows, config_.Board);
+      WriteLeagueTopTen(*rows);
     }
   }
 
@@ -361,7 +355,7 @@ class Tosser {
     const std::string body = EncodeRows(all, true);
     if (body == state_.StandingSent) return;
     state_.StandingSent = body;
-    WriteLeagueTopTen(all, config_.Board);
+    WriteLeagueTopTen(all);
     Originate(kEveryMember, MessageKind::LeagueTop, body);
   }
 

@@ -193,6 +193,15 @@ void SyncFile(int fd) {
   ::fsync(fd);
 }
 
+std::string UtcText(int64_t seconds) {
+  const auto t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  ::gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+  return text;
+}
+
 bool FileGuard::TryLock(const std::string& path) {
   if (fd_ >= 0) return true;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

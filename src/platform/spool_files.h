@@ -45,6 +45,8 @@ bool IsPrivateToOwner(const std::string& path);
 
 // Seconds since 1970 (UTC), as the system clock (or libfaketime) says.
 int64_t UnixSeconds();
+// Those seconds as "YYYY-MM-DD HH:MM:SS", in UTC.
+std::string UtcText(int64_t seconds);
 
 // Opens (creating it, private to its owner) and locks a whole file
 // exclusively, waiting for another holder; answers the descriptor, or -1.
