@@ -135,6 +135,23 @@ TEST_F(LeagueTest, OfTwoClaimsTheHomeBoardTakesTheFirstAndTheOtherCallerIsToldOn
   });
 }
 
+TEST_F(LeagueTest, AGameTakenOnItsHomeBoardLeavesTheOtherBoards) {
+  Call("A", "Ann", "Lee", StartGame);
+  Round();
+  ASSERT_EQ(GamesOf(Board("B").Dir()).size(), 1u);
+  Call("A", "Dot", "Kay", [](DoorProcess& d) {
+    PlayTurn(d, 'C', "[1] ANN LEE");
+    ComputerPick(d);
+    ASSERT_TRUE(d.WaitForText(kMenuBack));
+  });
+  Round();
+  Round();
+  EXPECT_TRUE(GamesOf(Board("B").Dir()).empty());
+  EXPECT_TRUE(GamesOf(Board("C").Dir()).empty());
+  ASSERT_EQ(GamesOf(Board("A").Dir()).size(), 1u);
+  EXPECT_EQ(GamesOf(Board("A").Dir())[0].PlayerTwo, "DOT KAY");
+}
+
 TEST_F(LeagueTest, TheHubsOwnCallersPlayTheMembersToo) {
   Call("HUB", "Hal", "Jones", StartGame);
   Round();
