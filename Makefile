@@ -42,7 +42,7 @@ test: deps
 # repeats a run).
 stress: deps
 	$(CONFIGURE_TEST)
-	cmake --build $(TEST_BUILD) -j $(JOBS) --target e2e_stress_test
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target e2e_stress_test e2e_kill_test
 	cd $(TEST_BUILD) && ctest --output-on-failure -V -L stress
 
 # The Debian package, in $(BUILD): vorlan_<version>_<arch>.deb.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/game_record.h"
 #include "data/user_record.h"
@@ -76,6 +77,11 @@ struct CallState {
   uint16_t GameTableCount = 0;
   bool OpenGameAvailable = false;
 
+  // Files the call could not use and went on without (a picture that is a
+  // FIFO, a help file too big to read): each was told to the sysop, and the
+  // call log's line names them.
+  std::vector<std::string> Troubles;
+
   // The league, when league.cfg was read: told of every league-relevant
   // change to a game before the change is written, while the game file is
   // still locked for it (for an end: before the end is made).
@@ -110,6 +116,10 @@ struct CallState {
   void PausePrompt();
   // The status line with the minutes left now.
   void ShowStatus();
+  // Tells the sysop of a file the call goes on without: on the local screen,
+  // on standard error when standard output is the caller's line, and in
+  // the call log.
+  void ReportTrouble(const std::string& text);
 };
 
 }  // namespace vorlan

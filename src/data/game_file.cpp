@@ -30,6 +30,19 @@ void CountGames(CallState& cs) {
   cs.GameTableCount = static_cast<uint16_t>(count + 1);
 }
 
+bool GameFileChanged(CallState& cs) {
+  SharedRecordFile games(cs, OpenGameFile());
+  const auto count = static_cast<std::size_t>(
+      std::clamp<int32_t>(games.RecordCount(), 0, static_cast<int32_t>(kGameTableSize)));
+  if (count + 1 != cs.GameTableCount) return true;
+  bool changed = false;
+  ForEachRecord(games.File(), static_cast<int32_t>(count), [&](int32_t n, const uint8_t* bytes) {
+    changed = DecodeGameRecord(bytes) != cs.GameTable[static_cast<std::size_t>(n)];
+    return !changed;
+  });
+  return changed;
+}
+
 void WriteGameRecord(CallState& cs, int32_t position, const GameRecord& record) {
   SharedRecordFile games(cs, platform::RecordFile::Open(platform::FindOrNameHere(kGameFileName), kGameRecordSize));
   games.WriteRecord(position, EncodeGameRecord(record).data());

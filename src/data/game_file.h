@@ -30,6 +30,10 @@ platform::RecordFile OpenGameFile();
 // and the records beyond stay in the file untouched.
 void CountGames(CallState& cs);
 
+// True when the game file no longer holds what CountGames last read into the
+// game table: another node has started, taken, played or ended a game since.
+bool GameFileChanged(CallState& cs);
+
 // Writes one game record at a 0-based position of the game file; the
 // position just past the last record appends.
 void WriteGameRecord(CallState& cs, int32_t position, const GameRecord& record);

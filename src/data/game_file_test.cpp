@@ -51,6 +51,29 @@ TEST_F(GameFileTest, WithNoGameFileAnEmptyOneIsCreatedAndTheTableIsEmpty) {
   EXPECT_FALSE(cs.OpenGameAvailable);
 }
 
+TEST_F(GameFileTest, ChangedWhenAnotherNodeHasWrittenTheFileSinceItWasRead) {
+  const std::vector<GameRecord> games = {Game("ANN LEE", "BOB", "WORD"), Game("BOB", "")};
+  dir.Write(kGames, Bytes(games));
+  CountGames(cs);
+  EXPECT_FALSE(GameFileChanged(cs));
+  // A game taken (a record changed), then a game started (a record more),
+  // then one ended (a record fewer).
+  std::vector<GameRecord> later = games;
+  later[1].PlayerTwo = "CAROL";
+  dir.Write(kGames, Bytes(later));
+  EXPECT_TRUE(GameFileChanged(cs));
+  CountGames(cs);
+  EXPECT_FALSE(GameFileChanged(cs));
+  later.push_back(Game("DAVE", ""));
+  dir.Write(kGames, Bytes(later));
+  EXPECT_TRUE(GameFileChanged(cs));
+  CountGames(cs);
+  later.pop_back();
+  later.pop_back();
+  dir.Write(kGames, Bytes(later));
+  EXPECT_TRUE(GameFileChanged(cs));
+}
+
 TEST_F(GameFileTest, RecordsFillTheTableInOrderAndStaleEntriesAreEmptied) {
   cs.GameTable.fill(Game("STALE", "OLD"));
   const std::vector<GameRecord> games = {Game("ANN LEE", "BOB", "WORD"), Game("BOB", "ANN LEE"),

@@ -4,13 +4,17 @@
 #include <algorithm>
 
 #include "data/game_file.h"
+#include "data/intent_log.h"
+#include "data/user_file.h"
 
 namespace vorlan {
 
 // The whole record, scores, counts and dates included: two games of the same
 // players can hold the same words (a small dictionary), and a turn written
 // into the other one would cost both games their state.
-bool SameGame(const GameRecord& a, const GameRecord& b) { return a == b; }
+bool SameGame(const GameRecord& a, const GameRecord& b) {
+  return a == b;
+}
 
 int32_t FindGame(SharedRecordFile& games, int32_t hint, const GameRecord& AsRead) {
   GameBytes bytes{};
@@ -21,13 +25,28 @@ int32_t FindGame(SharedRecordFile& games, int32_t hint, const GameRecord& AsRead
   return -1;
 }
 
-int32_t RewriteGameRecord(CallState& cs, int32_t hint, const GameRecord& AsRead,
-                          const GameRecord& Game) {
+void WriteGameAndCaller(CallState& cs, SharedRecordFile& games, int32_t position,
+                        const GameRecord& Game, SharedRecordFile& users,
+                        const std::function<void(UserRecord&)>& change) {
+  IntentLog both(games.File(), users.File());
+  both.WriteAt(games.File(), static_cast<int64_t>(position) * static_cast<int64_t>(kGameRecordSize),
+               EncodeGameRecord(Game).data(), kGameRecordSize);
+  const int32_t at = MergeCallerRecord(cs, users);
+  if (change) change(cs.CurrentUser);
+  both.WriteAt(users.File(), static_cast<int64_t>(at) * static_cast<int64_t>(kUserRecordSize),
+               EncodeUserRecord(cs.CurrentUser).data(), kUserRecordSize);
+  both.Commit();
+}
+
+int32_t StoreTurn(CallState& cs, int32_t hint, const GameRecord& AsRead, const GameRecord& Game) {
   SharedRecordFile games(cs, OpenGameFile());
   const int32_t at = FindGame(games, hint, AsRead);
-  if (at >= 0) {
+  SharedRecordFile users = LockUserFile(cs);
+  if (at < 0) {
+    WriteUserRecord(cs, users);
+  } else {
     cs.NoteGameChange(GameChange::Turn, &AsRead, Game);
-    games.WriteRecord(at, EncodeGameRecord(Game).data());
+    WriteGameAndCaller(cs, games, at, Game, users);
   }
   return at;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "data/call_state.h"
 #include "data/game_record.h"
@@ -22,10 +23,21 @@ bool SameGame(const GameRecord& a, const GameRecord& b);
 // game file, or -1 when it has gone.
 int32_t FindGame(SharedRecordFile& games, int32_t hint, const GameRecord& AsRead);
 
-// Under a lock of the game file, writes Game where the game that was AsRead
-// at `hint` lies now; writes nothing when it has gone. Answers the position
+// Writes, as one change (data/intent_log.h), the game record `Game` at
+// `position` of the game file and the caller's record, CurrentUser merged as
+// WriteUserRecord merges it and then changed by `change`; both files are
+// held locked by the caller, the game file's first. A kill leaves both as
+// they were or both written: never a game whose list does not name it, or a
+// turn passed on without its points.
+void WriteGameAndCaller(CallState& cs, SharedRecordFile& games, int32_t position,
+                        const GameRecord& Game, SharedRecordFile& users,
+                        const std::function<void(UserRecord&)>& change = {});
+
+// The end of a turn: under the locks of both files, Game is written where
+// the game that was AsRead at `hint` lies now, together with the caller's
+// record (CurrentUser, its points already counted), as one change. A game
+// that has gone is not written; the caller's record is. Answers the position
 // written, or -1.
-int32_t RewriteGameRecord(CallState& cs, int32_t hint, const GameRecord& AsRead,
-                          const GameRecord& Game);
+int32_t StoreTurn(CallState& cs, int32_t hint, const GameRecord& AsRead, const GameRecord& Game);
 
 }  // namespace vorlan

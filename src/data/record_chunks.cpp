@@ -35,8 +35,27 @@ bool RecordChunkReader::Next() {
   return count_ > 0;
 }
 
-RecordChunkWriter::RecordChunkWriter(platform::RecordFile& file, int32_t first)
-    : file_(file), position_(first) {
+void WriteThrough(RecordWrites* out, platform::RecordFile& file, int64_t offset,
+                  const uint8_t* bytes, std::size_t n) {
+  if (out != nullptr) {
+    out->WriteAt(file, offset, bytes, n);
+  } else {
+    platform::WriteBytesAt(file.Handle(), offset, bytes, n, file.Path());
+  }
+}
+
+void CutThrough(RecordWrites* out, platform::RecordFile& file, int64_t length) {
+  if (out != nullptr) {
+    out->CutAt(file, length);
+    return;
+  }
+  const auto size = static_cast<int64_t>(file.RecordSize());
+  file.Seek(static_cast<int32_t>(length / size));
+  file.Truncate();
+}
+
+RecordChunkWriter::RecordChunkWriter(platform::RecordFile& file, int32_t first, RecordWrites* out)
+    : file_(file), out_(out), position_(first) {
   buffer_.resize(static_cast<std::size_t>(RecordsPerChunk(file.RecordSize())) * file.RecordSize());
 }
 
@@ -50,9 +69,8 @@ void RecordChunkWriter::Put(const uint8_t* bytes) {
 void RecordChunkWriter::Flush() {
   if (pending_ == 0) return;
   const std::size_t size = file_.RecordSize();
-  platform::WriteBytesAt(file_.Handle(),
-                         static_cast<int64_t>(position_) * static_cast<int64_t>(size),
-                         buffer_.data(), static_cast<std::size_t>(pending_) * size, file_.Path());
+  WriteThrough(out_, file_, static_cast<int64_t>(position_) * static_cast<int64_t>(size),
+               buffer_.data(), static_cast<std::size_t>(pending_) * size);
   position_ += pending_;
   pending_ = 0;
 }

@@ -28,6 +28,23 @@ inline constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 inline constexpr std::size_t kRangeBytes = std::size_t{4} * 1024 * 1024;
 inline constexpr std::size_t kMostRanges = 4;
 
+// Where a rewrite's bytes go: straight into the file (no target given), or
+// into an intent log (data/intent_log.h) that writes them once the whole
+// change is on the disk.
+class RecordWrites {
+ public:
+  virtual ~RecordWrites() = default;
+  virtual void WriteAt(platform::RecordFile& file, int64_t offset, const uint8_t* bytes,
+                       std::size_t n) = 0;
+  // Cuts the file to `length` bytes.
+  virtual void CutAt(platform::RecordFile& file, int64_t length) = 0;
+};
+
+// The bytes written at `offset` of `file`, through `out` when given.
+void WriteThrough(RecordWrites* out, platform::RecordFile& file, int64_t offset,
+                  const uint8_t* bytes, std::size_t n);
+void CutThrough(RecordWrites* out, platform::RecordFile& file, int64_t length);
+
 // Reads records [first, end) of a record file, one chunk per Next().
 class RecordChunkReader {
  public:
@@ -55,7 +72,7 @@ class RecordChunkReader {
 // Writes records one after another from record `first` on, a chunk at a time.
 class RecordChunkWriter {
  public:
-  RecordChunkWriter(platform::RecordFile& file, int32_t first);
+  RecordChunkWriter(platform::RecordFile& file, int32_t first, RecordWrites* out = nullptr);
   ~RecordChunkWriter() = default;
   RecordChunkWriter(const RecordChunkWriter&) = delete;
   RecordChunkWriter& operator=(const RecordChunkWriter&) = delete;
@@ -69,6 +86,7 @@ class RecordChunkWriter {
 
  private:
   platform::RecordFile& file_;
+  RecordWrites* out_;
   int32_t position_;
   int32_t pending_ = 0;
   std::vector<uint8_t> buffer_;
@@ -117,9 +135,10 @@ std::vector<Result> WalkInRanges(const platform::RecordFile& file, int32_t count
 // Walks records [0, count) letting edit(number, bytes) change each in place;
 // an edit answers whether it changed the record. Only the changed records
 // are written back (one write per chunk, from its first changed record to
-// its last).
+// its last), through `out` when given.
 template <typename Edit>
-void EditRecords(platform::RecordFile& file, int32_t count, Edit edit) {
+void EditRecords(platform::RecordFile& file, int32_t count, Edit edit,
+                 RecordWrites* out = nullptr) {
   RecordChunkReader chunks(file, 0, count);
   const std::size_t size = file.RecordSize();
   while (chunks.Next()) {
@@ -131,28 +150,30 @@ void EditRecords(platform::RecordFile& file, int32_t count, Edit edit) {
       to = k;
     }
     if (from < 0) continue;
-    platform::WriteBytesAt(
-        file.Handle(), static_cast<int64_t>(chunks.First() + from) * static_cast<int64_t>(size),
-        chunks.Record(from), static_cast<std::size_t>(to - from + 1) * size, file.Path());
+    WriteThrough(out, file,
+                 static_cast<int64_t>(chunks.First() + from) * static_cast<int64_t>(size),
+                 chunks.Record(from), static_cast<std::size_t>(to - from + 1) * size);
   }
 }
 
 // Rewrites records [first, end) keeping, in order, those for which
 // keep(number, bytes) answers true; keep may change the bytes of a record it
 // keeps. Records before `first` stay as they are. The file is then cut after
-// the last record kept; answers the records it holds.
+// the last record kept; answers the records it holds. With `writes` the
+// records are written there (the file, unchanged meanwhile, is still read).
 template <typename Keep>
-int32_t CompactRecords(platform::RecordFile& file, int32_t first, int32_t end, Keep keep) {
+int32_t CompactRecords(platform::RecordFile& file, int32_t first, int32_t end, Keep keep,
+                       RecordWrites* writes = nullptr) {
   RecordChunkReader chunks(file, first, end);
-  RecordChunkWriter out(file, first);
+  RecordChunkWriter out(file, first, writes);
   while (chunks.Next()) {
     for (int32_t k = 0; k < chunks.Count(); ++k) {
       if (keep(chunks.First() + k, chunks.Record(k))) out.Put(chunks.Record(k));
     }
   }
   out.Flush();
-  file.Seek(out.Position());
-  file.Truncate();
+  CutThrough(writes, file,
+             static_cast<int64_t>(out.Position()) * static_cast<int64_t>(file.RecordSize()));
   return out.Position();
 }
 

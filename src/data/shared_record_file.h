@@ -19,6 +19,13 @@
 // count the records again after the bracket is entered (RecordCount() does;
 // LockLength stays the count at opening, for the unlock).
 //
+// Entering the bracket on the game file or the user file also completes a
+// change that a door killed in the middle of it left behind (its intent
+// record, data/intent_log.h), before the owner reads a byte: under the game
+// file's lock and then the user file's, as the change itself was made. A
+// bracket on the user file alone gives its lock up meanwhile, so that the
+// locks are taken in that order.
+//
 // The destructor also runs when the call ends in the middle of the work (a
 // refused lock elsewhere, a run-time error): the range is released and the
 // file closed, and nothing more is written.
@@ -62,6 +69,13 @@ class SharedRecordFile {
   void Close();
 
  private:
+  enum class Completion { Check, Skip };
+  SharedRecordFile(DoorContext& door, bool LockingOn, platform::RecordFile file,
+                   Completion completion);
+  void Lock(DoorContext& door);
+  void Unlock();
+  void CompleteInterruptedChange(DoorContext& door, bool LockingOn);
+
   platform::RecordFile file_;
   int32_t lock_length_ = 0;
   int32_t locked_range_ = 0;

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <optional>
 
+#include "data/door_file_names.h"
 #include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_record.h"
 #include "doorkit/output.h"
 #include "platform/files.h"
+#include "platform/whole_file.h"
 
 namespace vorlan {
 
@@ -17,17 +19,6 @@ namespace {
 
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
-
-// True for the names of the door's own files that a caller's letters could
-// spell in 8.3 form (a caller called "Vorl User Dat"): the counter file is
-// deleted every new day, so it must never be one of them.
-bool IsDoorFileName(const std::string& name) {
-  std::string upper;
-  for (char c : name) upper += UpperChar(c);
-  if (upper == "VORLUSER.DAT" || upper == "VORLSTAT.DAT" || upper == "CURRUSER.BBS") return true;
-  return upper.size() == 12 && upper.compare(0, 7, "DORINFO") == 0 &&
-         upper.compare(8, 4, ".DEF") == 0;
-}
 
 // The position of the record named `name` in the file: `hint` when it still
 // holds that name, else the first record that does, else the record count
@@ -67,10 +58,13 @@ UserRecord NewUser(const std::string& name, const CallDate& Today) {
 }  // namespace
 
 bool IsCounterFile(const std::string& path) {
-  if (!platform::FileExists(path)) return false;
-  platform::TextReader file;
-  file.Open(path);
-  return file.Size() <= kCounterFileMaxBytes;
+  // Read without following a link: a link is never the caller's own file.
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, bytes, kCounterFileMaxBytes, false)) return false;
+  std::size_t digits = 0;
+  while (digits < bytes.size() && bytes[digits] >= '0' && bytes[digits] <= '9') ++digits;
+  const std::string_view end = std::string_view(bytes).substr(digits);
+  return end.empty() || end == "\r\n" || end == "\n" || end == "\r";
 }
 
 std::string CallerUserName(const CallState& cs) {
@@ -84,7 +78,8 @@ void FindOrEnrolUser(CallState& cs) {
   cs.PreviousCallDate.clear();
 
   {
-    SharedRecordFile users(cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kUserFileName), kUserRecordSize));
+    SharedRecordFile users(cs, platform::RecordFile::OpenOrCreate(
+                                   platform::FindOrNameHere(kUserFileName), kUserRecordSize));
     std::optional<UserBytes> bytes;
     const int32_t at = PositionOf(users, name, expected_at, bytes);
     if (bytes) {
@@ -118,16 +113,35 @@ void WriteUserRecord(CallState& cs, const std::function<void(UserRecord&)>& chan
   WriteUserRecord(cs, users, change);
 }
 
-void WriteUserRecord(CallState& cs, SharedRecordFile& users,
-                     const std::function<void(UserRecord&)>& change) {
+int32_t MergeCallerRecord(CallState& cs, SharedRecordFile& users,
+                          const std::function<void(UserRecord&)>& stored_change) {
   std::optional<UserBytes> bytes;
   cs.UserRecordNumber = PositionOf(users, cs.CurrentUser.UserName, cs.UserRecordNumber, bytes);
   if (bytes) {
-    const UserRecord stored = DecodeUserRecord(bytes->data());
+    UserRecord stored = DecodeUserRecord(bytes->data());
+    if (stored_change) stored_change(stored);
     cs.CurrentUser.GameSlots = stored.GameSlots;
     cs.CurrentUser.GameCount = stored.GameCount;
     cs.CurrentUser.Wins = stored.Wins;
+  } else if (stored_change) {
+    stored_change(cs.CurrentUser);
   }
+  return cs.UserRecordNumber;
+}
+
+int32_t FirstRecordNamed(SharedRecordFile& users, const std::string& name) {
+  int32_t found = -1;
+  ForEachRecord(users.File(), users.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
+    if (!HasUserName(bytes, name)) return true;
+    found = n;
+    return false;
+  });
+  return found;
+}
+
+void WriteUserRecord(CallState& cs, SharedRecordFile& users,
+                     const std::function<void(UserRecord&)>& change) {
+  MergeCallerRecord(cs, users);
   if (change) change(cs.CurrentUser);
   users.WriteRecord(cs.UserRecordNumber, EncodeUserRecord(cs.CurrentUser).data());
 }
@@ -138,8 +152,7 @@ std::string CallerFileNameFor(const std::string& UserName) {
   std::string name = kept.size() > kBaseLength ? kept.substr(0, kBaseLength) + "." +
                                                      kept.substr(kept.size() - kExtensionLength)
                                                : kept;
-  if (IsDoorFileName(name)) name[0] = '_';
-  return name;
+  return ClearOfDoorFiles(name);
 }
 
 }  // namespace vorlan

@@ -52,6 +52,18 @@ void WriteUserRecord(CallState& cs, const std::function<void(UserRecord&)>& chan
 // order every node uses, the game file's first and then the user file's.
 SharedRecordFile LockUserFile(CallState& cs);
 
+// Finds the caller's record as WriteUserRecord does (UserRecordNumber
+// follows it) and takes its games and wins into CurrentUser, after `stored`
+// has changed the file's record as the change being made will leave it (a
+// caller whose record has gone has `stored` applied to CurrentUser). Writes
+// nothing: answers where the caller's record is to be written.
+int32_t MergeCallerRecord(CallState& cs, SharedRecordFile& users,
+                          const std::function<void(UserRecord&)>& stored = {});
+
+// The position of the first record holding `name` (exact, case and all), or
+// -1 when there is none.
+int32_t FirstRecordNamed(SharedRecordFile& users, const std::string& name);
+
 // WriteUserRecord in a user file the caller has opened and locked.
 void WriteUserRecord(CallState& cs, SharedRecordFile& users,
                      const std::function<void(UserRecord&)>& change = {});
@@ -60,14 +72,15 @@ void WriteUserRecord(CallState& cs, SharedRecordFile& users,
 // more than 8 of them become the first 8, a ".", and the last 3
 // (JOHN Q. PUBLIC-SMITH gives JOHNQPUB.ITH); none give kNamelessCallerFileName.
 // Since the file is deleted each new day, a name that would spell one of the
-// door's own files (VORLUSER.DAT, VORLSTAT.DAT, CURRUSER.BBS, DORINFOn.DEF)
-// gets "_" for its first character instead.
+// door's own files in any letter case (IsDoorFileName: data files, pictures,
+// bulletins, drop files, ...) gets "_" for its first character instead.
 std::string CallerFileNameFor(const std::string& UserName);
 
-// The counter file is looked for by its exact name, and only a file small
-// enough to hold a count is taken for one: on Linux a program or a data file
-// without an extension may carry a caller's letters (a caller named "Vorlan"
-// beside the vorlan program), and the door must never delete or rewrite it.
+// The counter file is looked for by its exact name, and only a regular file
+// (not a symbolic link) that holds a count, digits and at most one line end,
+// or nothing, is taken for one: on Linux a program or a data file without an
+// extension may carry a caller's letters (a caller named "Vorlan" beside the
+// vorlan program), and the door must never delete or rewrite it.
 inline constexpr int32_t kCounterFileMaxBytes = 64;
 bool IsCounterFile(const std::string& path);
 

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/door_file_names.h"
 #include "data/user_record.h"
+#include "doorkit/output.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
@@ -18,8 +22,8 @@
 namespace vorlan {
 namespace {
 
-using testing::TempDir;
 using testing::Bytes;
+using testing::TempDir;
 
 constexpr char kUsers[] = "vorluser.dat";
 
@@ -265,8 +269,54 @@ TEST(CallerFileNameTest, KeepsLettersAndDigitsInEightDotThreeForm) {
       {"VORLSTAT.DAT", "_ORLSTAT.DAT"},
       {"Dorinfo2 Def", "_orinfo2.Def"},
       {"CURR USER BBS", "_URRUSER.BBS"},
+      {"LEFTFOOT ANS", "_EFTFOOT.ANS"},
+      {"VORLANXY CFG", "_ORLANXY._FG"},
   };
   for (const auto& [name, file] : cases) EXPECT_EQ(CallerFileNameFor(name), file) << name;
+}
+
+// A caller named like each file the door reads or writes, in either case, gets a counter file
+// of another name.
+TEST(CallerFileNameTest, NeverNamesADoorFile) {
+  const std::vector<std::string> own = {
+      "vorluser.dat", "vorlstat.dat", "vorlan.wrd",   "newword.dat",  "vorlan.cfg",
+      "OTHER.CFG",    "DORINFO1.DEF", "DOOR.SYS",     "DOOR32.SYS",   "CURRUSER.BBS",
+      "TOPTEN.BUL",   "winners.bul",  "vorlan.sco",   "vorlplyr.doc", "vorlan.log",
+      "vorlan.jnl",   "noose.ans",    "leftfoot.ans", "rghthand.ans", "rightfot.ans"};
+  for (const std::string& file : own) {
+    std::string spaced = file;
+    std::replace(spaced.begin(), spaced.end(), '.', ' ');
+    std::string upper = spaced;
+    UpperString(upper);
+    std::string file_upper = file;
+    UpperString(file_upper);
+    for (const std::string& name : {spaced, upper}) {
+      std::string made = CallerFileNameFor(name);
+      EXPECT_FALSE(IsDoorFileName(made)) << name << " gives " << made;
+      UpperString(made);
+      EXPECT_NE(made, file_upper) << name;
+    }
+  }
+}
+
+// Only a regular file holding a count (digits and at most one line end) or nothing is a
+// counter; a picture, a text, a link to a count and a directory are not.
+TEST_F(UserFileTest, OnlyACountOrAnEmptyFileIsACounterFile) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"3", true},    {"12\r\n", true},  {"7\n", true},
+      {"", true},     {"3\r\n4", false}, {"\x1b[0m\xdb\xdb", false},
+      {"abc", false}, {"3 ", false},     {std::string(65, '1'), false},
+  };
+  for (const auto& [content, counter] : cases) {
+    dir.Write("COUNT", content);
+    EXPECT_EQ(IsCounterFile("COUNT"), counter) << "\"" << content << "\"";
+  }
+  dir.Write("REAL", "3");
+  std::filesystem::create_symlink("REAL", "LINKED");
+  EXPECT_FALSE(IsCounterFile("LINKED"));
+  std::filesystem::create_directory("ADIR");
+  EXPECT_FALSE(IsCounterFile("ADIR"));
+  EXPECT_FALSE(IsCounterFile("MISSING"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "doorkit/door_info.h"
 #include "doorkit/serial/caller_port.h"
@@ -14,7 +15,11 @@
 
 namespace vorlan {
 
-inline constexpr uint16_t kCallerExtendedKey = 0x100;
+inline constexpr uint16_t kExtendedKey = 0x100;
+
+// What the caller's terminal shows: the door's CP437 bytes as they are, or
+// UTF-8 (the door translates its output and reads UTF-8 keys).
+enum class Charset { Cp437, Utf8 };
 
 struct DoorContext {
   DoorContext(platform::Console& console, CallerPort& port, platform::Clock& clock)
@@ -37,8 +42,13 @@ struct DoorContext {
   uint16_t IdleMinutes = 3;
 
   // Keys taken from the caller's line but not yet delivered: plain bytes,
-  // and decoded key sequences as kCallerExtendedKey | scan code.
+  // and decoded key sequences as kExtendedKey | scan code.
   std::deque<uint16_t> CallerKeys;
+  // A key taken from the local keyboard but not yet delivered, extended
+  // ones as kExtendedKey | scan code.
+  std::optional<uint16_t> LocalKeyTaken;
+
+  Charset CallerCharset = Charset::Cp437;
 };
 
 }  // namespace vorlan

@@ -15,6 +15,7 @@ namespace vorlan {
 namespace {
 
 constexpr uint8_t kEsc = 27;
+constexpr uint8_t kDel = 127;
 // How long the rest of a key sequence may take to follow its ESC on the
 // caller's line. A terminal sends the whole sequence at once; a caller who
 // types ESC and then letters is far slower.
@@ -63,7 +64,7 @@ std::optional<uint8_t> DecodeCallerSequence(DoorContext& door, bool Fossil) {
     decoder.Feed(b, decoded);
     if (!decoder.Pending()) {
       if (decoded.size() == 2 && decoded[0] == 0 && decoded[1] == kKeyF3) {
-        door.CallerKeys.push_back(kCallerExtendedKey | kKeyF3);
+        door.CallerKeys.push_back(static_cast<uint16_t>(kExtendedKey | kKeyF3));
       }
       return std::nullopt;
     }
@@ -73,22 +74,108 @@ std::optional<uint8_t> DecodeCallerSequence(DoorContext& door, bool Fossil) {
   return std::nullopt;
 }
 
+// Reads the rest of a UTF-8 character whose first byte is `lead` and takes
+// it as the CP437 key of the same character; one CP437 lacks is dropped, as
+// is a sequence that is malformed or left unfinished. Returns a byte that
+// broke the sequence, to be taken afresh.
+std::optional<uint8_t> DecodeCallerUtf8(DoorContext& door, bool Fossil, uint8_t lead) {
+  int more = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    more = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    more = 2;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    more = 3;
+  } else {
+    return std::nullopt;  // a stray continuation byte, or no lead byte at all
+  }
+  // The smallest code point each length may carry: shorter forms are overlong.
+  constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  uint32_t code = lead & (0x3Fu >> more);
+  const int start = MsOfDay(door.Clock.Now());
+  for (int i = 0; i < more; ++i) {
+    if (!CallerByteInTime(door, Fossil, start)) return std::nullopt;
+    const uint8_t b = door.Port.ReadChar(Fossil);
+    if ((b & 0xC0) != 0x80) return b;
+    code = (code << 6) | (b & 0x3Fu);
+  }
+  if (code < kLeast[more]) return std::nullopt;
+  const uint8_t key = platform::Cp437FromUnicode(code);
+  if (key != 0) door.CallerKeys.push_back(key);
+  return std::nullopt;
+}
+
 // Moves the caller's next key from the line into door.CallerKeys, skipping
-// sequences that stand for no key the game knows.
+// sequences that stand for no key the game knows. DEL is the backspace of
+// most of today's terminals; a NUL is no key at all.
 void FetchCallerKeys(DoorContext& door, bool Fossil, bool wait) {
+  const bool utf8 = door.CallerCharset == Charset::Utf8;
   while (door.CallerKeys.empty() && (wait || door.Port.CharReady(Fossil))) {
     wait = false;
     std::optional<uint8_t> b = door.Port.ReadChar(Fossil);
-    while (b == kEsc) b = DecodeCallerSequence(door, Fossil);
-    if (b) door.CallerKeys.push_back(*b);
+    for (;;) {
+      if (b == kEsc) {
+        b = DecodeCallerSequence(door, Fossil);
+      } else if (utf8 && b && *b >= 0x80) {
+        b = DecodeCallerUtf8(door, Fossil, *b);
+      } else {
+        break;
+      }
+    }
+    if (b == kDel) b = kKeyBackspace;
+    if (b && *b != 0) door.CallerKeys.push_back(*b);
   }
+}
+
+// Moves the sysop's next key into door.LocalKeyTaken. Of the extended keys
+// only F1, F2 and F3 mean anything to the door: the cursor keys, paging,
+// Home/End, Insert/Delete and the other function keys are dropped here, so
+// that no wait takes them for the letters of their scan codes (Up for H).
+void FetchLocalKey(DoorContext& door, bool wait) {
+  while (!door.LocalKeyTaken && (wait || door.Console.KeyWaiting())) {
+    wait = false;
+    const uint8_t key = door.Console.ReadKey();
+    if (key != 0) {
+      door.LocalKeyTaken = key == kDel ? kKeyBackspace : key;
+      return;
+    }
+    const uint8_t scan = door.Console.ReadKey();
+    if (scan == kKeyF1 || scan == kKeyF2 || scan == kKeyF3) {
+      door.LocalKeyTaken = static_cast<uint16_t>(kExtendedKey | scan);
+    }
+  }
+}
+
+// A backspace in the line editor, from either side: the last key typed is
+// taken back and erased on both screens (back, blank, back). At an empty
+// line there is nothing to take back, and nothing is sent, so the prompt in
+// front of the input stays whole. A key at the start of a row the line
+// wrapped onto is taken out of the text, but not chased to the row above.
+void EraseTypedKey(DoorContext& door, bool Fossil, bool Local, bool Echo, int StartCol,
+                   std::string& S, int& surplus, int& Column, std::string& CurrentWord) {
+  if (S.empty()) return;
+  if (surplus > 0) {
+    --surplus;
+  } else {
+    S.pop_back();
+  }
+  if (Column <= StartCol) return;
+  --Column;
+  SendText(door, Fossil, Local, Echo, "\b \b");
+  // The word being typed is what runs back from the end to a blank, no
+  // further than the start of this row.
+  const auto on_row = static_cast<std::size_t>(Column - StartCol);
+  std::size_t begin = S.size();
+  while (begin > 0 && S.size() - begin < on_row && S[begin - 1] != ' ') --begin;
+  CurrentWord = S.substr(begin);
 }
 
 }  // namespace
 
 bool KeyReady(DoorContext& door, uint8_t /*Port*/, bool Fossil, bool Local, bool /*Echo*/,
               bool& LocalKey) {
-  LocalKey = door.Console.KeyWaiting();
+  FetchLocalKey(door, false);
+  LocalKey = door.LocalKeyTaken.has_value();
   if (LocalKey) return true;
   if (Local) return false;
   FetchCallerKeys(door, Fossil, false);
@@ -98,17 +185,21 @@ bool KeyReady(DoorContext& door, uint8_t /*Port*/, bool Fossil, bool Local, bool
 uint8_t ReadKeyFrom(DoorContext& door, uint8_t /*Port*/, bool Fossil, bool LocalKey,
                     bool* Extended) {
   if (Extended != nullptr) *Extended = false;
+  uint16_t key = 0;
   if (!LocalKey) {
     FetchCallerKeys(door, Fossil, true);
     if (door.CallerKeys.empty()) return 0;  // an ignored key
-    const uint16_t key = door.CallerKeys.front();
+    key = door.CallerKeys.front();
     door.CallerKeys.pop_front();
-    if (Extended != nullptr) *Extended = (key & kCallerExtendedKey) != 0;
+    if (Extended != nullptr) *Extended = (key & kExtendedKey) != 0;
     return static_cast<uint8_t>(key);
   }
-  uint8_t key = door.Console.ReadKey();
-  if (key != 0) return key;
-  uint8_t scan = door.Console.ReadKey();
+  FetchLocalKey(door, true);
+  if (!door.LocalKeyTaken) return 0;  // an ignored key
+  key = *door.LocalKeyTaken;
+  door.LocalKeyTaken.reset();
+  if ((key & kExtendedKey) == 0) return static_cast<uint8_t>(key);
+  const auto scan = static_cast<uint8_t>(key);
   if (Extended != nullptr) *Extended = true;
   if (scan == kKeyF1) platform::EndProgram(platform::EndReason::SysopClosed);
   if (scan == kKeyF2) door.Port.DropCarrier(Fossil);
@@ -133,7 +224,8 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
   int Column = StartCol;
   std::string CurrentWord;
   int RowCount = Row;
-  int row = Row;  // the row being typed on when rows are addressed explicitly
+  int row = Row;    // the row being typed on when rows are addressed explicitly
+  int surplus = 0;  // keys shown beyond the 255 stored
   uint8_t key = 0;
   do {
     bool LocalKey = false;
@@ -148,13 +240,16 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
       } else {
         bool wrapped = false;
         if (key == kKeyBackspace) {
-          if (!S.empty()) S.pop_back();
+          EraseTypedKey(door, Fossil, Local, Echo, StartCol, S, surplus, Column, CurrentWord);
         } else if (key >= 32) {
+          if (S.size() >= kMaxTypedLine) ++surplus;
           if (AddTypedKey(S, Column, CurrentWord, static_cast<char>(key))) {
             wrapped = true;
             bool blank = CurrentWord == " ";
-            if (!blank) AnsiLeft(door, Fossil, Local, Echo, static_cast<int16_t>(CurrentWord.size()));
-            for (std::size_t i = 0; i < CurrentWord.size(); ++i) SendChar(door, Fossil, Local, Echo, ' ');
+            if (!blank)
+              AnsiLeft(door, Fossil, Local, Echo, static_cast<int16_t>(CurrentWord.size()));
+            for (std::size_t i = 0; i < CurrentWord.size(); ++i)
+              SendChar(door, Fossil, Local, Echo, ' ');
             if (Row == 0) {
               ++RowCount;
               if (blank) {
@@ -185,12 +280,10 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
             CurrentWord.clear();
           }
         }
-        if (!wrapped) SendChar(door, Fossil, Local, Echo, static_cast<char>(key));
-        if (key == kKeyBackspace && LocalKey) {
-          --Column;
-          AnsiSaveCursor(door, Fossil, true, true);
-          SendText(door, Fossil, true, true, " ");
-          AnsiRestoreCursor(door, Fossil, true, true);
+        // Control characters are neither stored nor echoed: sent back, a
+        // caller's ^N or ESC would work on his own terminal.
+        if (!wrapped && (key >= 32 || key == kKeyEnter)) {
+          SendChar(door, Fossil, Local, Echo, static_cast<char>(key));
         }
       }
     }
@@ -207,6 +300,7 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
         SendText(door, Fossil, Local, Echo, again.Lines[static_cast<std::size_t>(i)]);
       }
       Column = again.Column;
+      surplus = 0;  // only the stored text is shown again
       CurrentWord = again.CurrentWord;
       row = again.LastRow;
       RowCount = again.RowCount;

@@ -25,9 +25,11 @@ bool KeyReady(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ech
               bool& LocalKey);
 
 // Reads one key from the side LocalKey names and carries out the sysop keys.
-// An extended key (a local one, or the caller's F3) is returned as its scan
-// code; `Extended` (when given) tells the caller it was one. The caller's
-// other sequences come back as 0, a key to ignore.
+// The extended keys that mean something (the local F1, F2 and F3, the
+// caller's F3) are returned as their scan codes; `Extended` (when given)
+// tells the caller it was one. The others, on either side, are no key at
+// all: KeyReady never reports them, and a read that meets only such keys
+// answers 0, a key to ignore. DEL is read as a backspace.
 uint8_t ReadKeyFrom(DoorContext& door, uint8_t Port, bool Fossil, bool LocalKey,
                     bool* Extended = nullptr);
 
@@ -37,7 +39,9 @@ uint8_t WaitKey(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool E
 
 // The line editor: reads a line into S (without the Enter), echoing to both
 // sides, wrapping long input at a word boundary, keeping the status line
-// current and ending the call after IdleMinutes minutes without a key.
+// current and ending the call after IdleMinutes minutes without a key. A
+// backspace erases on both screens; other control keys are neither stored
+// nor echoed.
 void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Echo,
                uint8_t StartCol, uint8_t Row, std::string& S);
 

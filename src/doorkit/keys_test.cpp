@@ -18,11 +18,25 @@ TEST(KeysTest, SysopKeysAtTheLocalKeyboard) {
   EXPECT_EQ(ReadKeyFrom(t.door, 1, true, local), '<');
   EXPECT_EQ(t.port.drops, std::vector<bool>{true});
 
-  t.console.TypeExtended(72);  // Up arrives as its scan code, the letter H
-  EXPECT_EQ(WaitKey(t.door, 1, false, true, true, local), 'H');
+  t.console.TypeExtended(kKeyF3);  // concedes a guessing turn, as "="
+  EXPECT_EQ(WaitKey(t.door, 1, false, true, true, local), '=');
 
   t.console.TypeExtended(kKeyF1);
   EXPECT_THROW(WaitKey(t.door, 1, false, true, true, local), platform::ProgramEnd);
+}
+
+TEST(KeysTest, SysopsOtherExtendedKeysAreNoKeyAtAll) {
+  // Cursor keys, Home, PgUp, End, PgDn, Ins, Del, F4-F10, F11, F12: none
+  // may arrive as the letter of its scan code (Up as H, Down as P).
+  for (int scan : {72, 80, 75, 77, 71, 73, 79, 81, 82, 83, 62, 68, 133, 134, 3}) {
+    TestDoor t;
+    bool local = false;
+    t.console.TypeExtended(static_cast<uint8_t>(scan));
+    EXPECT_FALSE(KeyReady(t.door, 1, false, true, true, local)) << scan;
+    t.console.TypeExtended(static_cast<uint8_t>(scan));
+    t.console.Type("x");
+    EXPECT_EQ(WaitKey(t.door, 1, false, true, true, local), 'x') << scan;
+  }
 }
 
 TEST(KeysTest, WaitKeySkipsZeroBytesFromTheCaller) {
@@ -83,6 +97,43 @@ TEST(KeysTest, CallerKeySequencesAreOneKey) {
   }
 }
 
+// The keys a UTF-8 caller's bytes deliver: each character as its CP437
+// byte, or no key when CP437 lacks it or the sequence is broken.
+std::vector<uint8_t> Utf8CallerKeys(const std::string& bytes) {
+  TestDoor t;
+  t.door.Info.LocalMode = false;
+  t.door.CallerCharset = Charset::Utf8;
+  for (char c : bytes) t.port.incoming.push_back(static_cast<uint8_t>(c));
+  std::vector<uint8_t> keys;
+  bool local = true;
+  while (KeyReady(t.door, 1, false, false, true, local)) {
+    keys.push_back(ReadKeyFrom(t.door, 1, false, false));
+  }
+  return keys;
+}
+
+TEST(KeysTest, Utf8CallerTypesOneKeyPerCharacter) {
+  using Keys = std::vector<uint8_t>;
+  struct Case {
+    std::string bytes;
+    Keys keys;
+  } cases[] = {
+      {"a\xc3\xa9z", {'a', 0x82, 'z'}},   // e acute
+      {"\xe2\x94\x80\xc2\xa0", {0xC4, 0xFF}},  // a box bar, a no-break space
+      {"\xe2\x82\xacx", {'x'}},            // the euro sign: not in CP437
+      {"\xf0\x9f\x98\x80y", {'y'}},        // an emoji
+      {"\xc3x", {'x'}},                     // broken off: the byte starts afresh
+      {"\xa9\xc0\x80\xe0\x82\x82q", {'q'}},  // stray and overlong bytes
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8CallerKeys(c.bytes), c.keys) << c.bytes;
+  // A CP437 caller's byte is his key, as it always was.
+  TestDoor t;
+  t.door.Info.LocalMode = false;
+  t.port.incoming = {0x82};
+  bool local = true;
+  EXPECT_EQ(WaitKey(t.door, 1, false, false, true, local), 0x82);
+}
+
 TEST(KeysTest, CallerArrowTakesNoPlaceInATypedLine) {
   TestDoor t;
   t.door.Info.LocalMode = false;
@@ -102,27 +153,42 @@ std::string Input(TestDoor& t, const std::string& keys, uint8_t start = 1, uint8
 
 TEST(InputLineTest, EchoesEditsAndStoresTheLine) {
   TestDoor t;
-  EXPECT_EQ(Input(t, "ab\x01" "c\b\bd\r"), "ad");
-  // Control characters are echoed but never stored; a local backspace also
-  // blanks the erased character on the local screen.
-  EXPECT_EQ(t.console.output,
-            "ab\x01" "c\b\x1b[s \x1b[u\b\x1b[s \x1b[u" "d\r\r\n");
+  EXPECT_EQ(Input(t, "ab\x01" "c\b\x7f" "d\r"), "ad");
+  // Control characters are neither stored nor echoed; a backspace (DEL too)
+  // erases the character it takes back.
+  EXPECT_EQ(t.console.output, "abc\b \b\b \bd\r\r\n");
 }
 
-TEST(InputLineTest, BackspaceAtAnEmptyLineIsOnlyEchoed) {
+TEST(InputLineTest, BackspaceAtAnEmptyLineSendsNothing) {
+  // Nothing to take back: the prompt in front of the line stays whole.
   TestDoor t;
-  EXPECT_EQ(Input(t, "\bx\r"), "x");
+  EXPECT_EQ(Input(t, "\b\x7fx\r"), "x");
+  EXPECT_EQ(t.console.output, "x\r\r\n");
 }
 
-TEST(InputLineTest, CallerBackspaceLeavesTheLocalScreenAlone) {
+TEST(InputLineTest, CallersBackspaceAndControlKeys) {
+  // DEL is the backspace of today's terminals; the erased letter goes from
+  // both screens; ^N, a lone ESC and NUL are neither stored nor echoed.
   TestDoor t;
   t.door.Info.LocalMode = false;
-  t.port.incoming = {'a', 8, 'b', 13};
+  t.port.incoming = {'a', 127, 'b', 14, 27, 0, 'c', 8, 'd', 13};
   std::string s;
   InputLine(t.door, 1, false, false, true, 1, 0, s);
-  EXPECT_EQ(s, "b");
-  EXPECT_EQ(t.console.output, "a\bb\r\r\n");
-  EXPECT_EQ(t.port.sent, std::string("a\bb\r\0\r\n", 7));
+  EXPECT_EQ(s, "bd");
+  EXPECT_EQ(t.console.output, "a\b \bbc\b \bd\r\r\n");
+  EXPECT_EQ(t.port.sent, std::string("a\b \bbc\b \bd\r\0\r\n", 14));
+}
+
+TEST(InputLineTest, BackspaceKeepsTheWrapWhereTheScreenIs) {
+  // Erased letters give their columns back: 30 x, erased, and the line
+  // typed after them wraps where it would have without them.
+  TestDoor t;
+  std::string first(34, 'x');
+  EXPECT_EQ(Input(t, std::string(30, 'y') + std::string(30, '\b') + first + " def\r", 40),
+            first + " def");
+  EXPECT_NE(t.console.output.find(first + " de\x1b[3D       " + "   " + "\x1b[80D\x1b[40C" +
+                                  "def\r\r\n"),
+            std::string::npos);
 }
 
 TEST(InputLineTest, ExtendedKeysOtherThanF2AreIgnored) {

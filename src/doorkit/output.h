@@ -18,6 +18,12 @@ void SendText(DoorContext& door, bool Fossil, bool Local, bool Echo, std::string
 void SendLine(DoorContext& door, bool Fossil, bool Local, bool Echo, std::string_view S);
 void SendChar(DoorContext& door, bool Fossil, bool Local, bool Echo, char Ch);
 
+// The bytes the caller's terminal is sent for a text of the door's: a cursor
+// home after every clear screen (today's terminals, unlike the ANSI-BBS ones,
+// leave the cursor where it was), and for a UTF-8 terminal the CP437
+// characters as UTF-8.
+std::string ForCallerTerminal(std::string_view S, Charset charset);
+
 // Letters a to z become A to Z; every other byte is left alone.
 void UpperString(std::string& S);
 // The same rule for one character (a key, a letter of a word).

@@ -70,6 +70,31 @@ TEST(OutputTest, AnsiOperationsSendTheirExactBytes) {
   EXPECT_EQ(take(), "\x1b[s\x1b[u\x1b[2J\x1b[K\x1b[80D\x1b[5B");
 }
 
+TEST(OutputTest, CallersTerminalGetsAHomeAfterClearScreenAndItsCharset) {
+  struct Case {
+    Charset charset;
+    std::string sent;
+  } cases[] = {
+      {Charset::Cp437, "\x1b[2J\x1b[H\xc4\x07"},
+      {Charset::Utf8, "\x1b[2J\x1b[H\xe2\x94\x80\x07"},
+  };
+  for (const Case& c : cases) {
+    TestDoor t;
+    t.door.CallerCharset = c.charset;
+    AnsiClearScreen(t.door, false, false, true);
+    SendText(t.door, false, false, true, "\xc4");
+    SendChar(t.door, false, false, true, '\x07');
+    EXPECT_EQ(t.port.sent, c.sent);
+    // The local screen gets the door's own bytes; its console translates them.
+    EXPECT_EQ(t.console.output, "\x1b[2J\xc4\x07");
+  }
+  TestDoor t;
+  t.door.CallerCharset = Charset::Utf8;
+  SendLine(t.door, false, false, true, "\xb3");
+  SendChar(t.door, false, false, true, '\x01');
+  EXPECT_EQ(t.port.sent, std::string("\xe2\x94\x82\0\r\n\xe2\x98\xba", 9));
+}
+
 TEST(OutputTest, UpperStringChangesOnlyAsciiLetters) {
   std::string s = "abc{xyz@\x82Z";
   UpperString(s);

@@ -33,17 +33,23 @@ std::string CallLogLine(CallState& cs, const platform::DateTime& started,
   const std::string& caller = cs.Door.Info.CallerName;
   const int16_t minutes = MinutesSince(cs.Door, static_cast<int16_t>(started.Hour),
                                        static_cast<int16_t>(started.Minute), 0);
-  return std::string(when) + " | node " + NodeNumber(cs) + " | " + (caller.empty() ? "-" : caller) +
-         " | " + platform::EndLogText(end) + " | " + std::to_string(minutes) + " min" +
-         (cs.CallerLineNote.empty() ? "" : " | " + cs.CallerLineNote);
+  std::string line = std::string(when) + " | node " + NodeNumber(cs) + " | " +
+                     (caller.empty() ? "-" : caller) + " | " + platform::EndLogText(end) + " | " +
+                     std::to_string(minutes) + " min";
+  if (!cs.CallerLineNote.empty()) line += " | " + cs.CallerLineNote;
+  // The files the call went on without, when there were any.
+  for (std::size_t i = 0; i < cs.Troubles.size(); ++i) {
+    line += (i == 0 ? " | " : "; ") + cs.Troubles[i];
+  }
+  return line;
 }
 
 void AppendCallLog(CallState& cs, const platform::DateTime& started,
                    const platform::ProgramEnd& end) noexcept {
   try {
     const std::string line = CallLogLine(cs, started, end);
-    platform::AppendLine(platform::ResolvePath(kCallLogFileName), line, cs.LockingOn,
-                         kLockAttempts, [&cs] { cs.Door.Clock.Delay(kLockRetryMs); });
+    platform::AppendLine(platform::ResolvePath(kCallLogFileName), line, cs.LockingOn, kLockAttempts,
+                         [&cs] { cs.Door.Clock.Delay(kLockRetryMs); });
   } catch (...) {
     // Nothing about the log may reach the call.
   }

@@ -5,9 +5,11 @@
 //
 // date and time the call began, the node (1 on a single-line board), the
 // caller as the drop file names him ("-" before it was read), how the call
-// ended, and the minutes it used; a last field says how the caller's line
-// was found when the drop file did not say it plainly ("DOOR32.SYS comm
-// type 0: socket 6"). Several nodes append under the same lock
+// ended (a configuration error with its message), and the minutes it used; a
+// further field says how the caller's line was found when the drop file did
+// not say it plainly ("DOOR32.SYS comm type 0: socket 6"); then, only when
+// there were any, the files the call went on without ("TOPTEN.BUL is not a
+// regular file (a FIFO)"), separated by "; ". Several nodes append under the same lock
 // as the other shared files. The log is a courtesy: a failure to write it is
 // ignored and never changes the call or its exit code.
 #pragma once

@@ -32,10 +32,11 @@ void ChooseCallerLine(CallState& cs) {
     line = "tcp:" + cs.ConnectOption;
   } else if (info.CommType == kCommSocket) {
     if (info.CommHandle < 0) {
-      SendLine(cs.Door, false, true, true,
-               "DOOR32.SYS names no socket (handle -1): start the door with --connect HOST:PORT "
-               "or --stdio");
-      platform::EndProgram(platform::EndReason::ConfigurationError);
+      const std::string text =
+          "DOOR32.SYS names no socket (handle -1): start the door with --connect HOST:PORT "
+          "or --stdio";
+      SendLine(cs.Door, false, true, true, text);
+      platform::EndProgram(platform::EndReason::ConfigurationError, text);
     }
     line = "socket:" + std::to_string(info.CommHandle);
   } else if (info.CommType == kCommLocal && info.CommHandle > kLastStandardHandle &&

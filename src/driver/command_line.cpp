@@ -31,10 +31,23 @@ bool IsHostAndPort(std::string text) {
   return colon != std::string::npos && colon > 0 && PlainNumber(text.substr(colon + 1), 65535);
 }
 
+// The caller's character set by name, in any letter case: cp437, or utf-8
+// (also utf8). True for UTF-8, false for CP437, nothing for another name.
+std::optional<bool> CharsetIsUtf8(std::string name) {
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (name == "cp437") return false;
+  if (name == "utf-8" || name == "utf8") return true;
+  return std::nullopt;
+}
+
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args,
+                             const std::string& charset_env) {
   CommandLine cl;
+  bool charset_given = false;
   auto refuse = [&cl](std::string why) {
     cl.What = CommandLine::Action::Error;
     cl.Error = std::move(why);
@@ -99,9 +112,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return refuse("option --connect: \"" + *target + "\" is not HOST:PORT");
       }
       cl.Connect = *target;
+    } else if (arg == "--caller-charset") {
+      std::optional<std::string> name = value();
+      if (!name) return refuse("option --caller-charset needs cp437 or utf-8");
+      std::optional<bool> utf8 = CharsetIsUtf8(*name);
+      if (!utf8) {
+        return refuse("option --caller-charset: \"" + *name + "\" is not cp437 or utf-8");
+      }
+      charset_given = true;
+      cl.CallerUtf8 = *utf8;
     } else {
       return refuse("unknown option " + args[i]);
     }
+  }
+  if (!charset_given && !charset_env.empty()) {
+    std::optional<bool> utf8 = CharsetIsUtf8(charset_env);
+    if (!utf8) {
+      return refuse("VORLAN_CALLER_CHARSET: \"" + charset_env + "\" is not cp437 or utf-8");
+    }
+    cl.CallerUtf8 = *utf8;
   }
   if (cl.Stdio && !cl.Connect.empty() && cl.What == CommandLine::Action::Run) {
     return refuse("options --stdio and --connect name two different lines: give one");
@@ -114,7 +143,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "usage: vorlan [OPTION]... [WORD]...\n"
+  return "usage: vorlan [OPTION]... [WORD]...     or: vorlan check [--repair]\n"
          "The VORLAN hangman door, for one caller; start it in the door's directory.\n"
          "\n"
          "  --drop-file PATH     the drop file to read instead of line 1 of vorlan.cfg;\n"
@@ -125,14 +154,17 @@ std::string UsageText() {
          "                       (HOST:PORT,telnet when the board speaks telnet there)\n"
          "  --local              a local call, whatever line the drop file names\n"
          "  --time-left MINUTES  the caller's minutes left, not the drop file's\n"
+         "  --caller-charset CS  the caller's terminal: cp437 (the default) or utf-8\n"
          "  --help, --version    this text; the version\n"
          "\n"
          "Words, in any order and case: 2NODE (node 2; NODE alone only locks),\n"
          "  FOSSIL or FOSSILU (the FOSSIL driver; U releases it at the end),\n"
          "  NAME.CFG (another configuration file), SETUP (the setup utility).\n"
          "\n"
+
          "Environment: VORLAN_COM1 .. VORLAN_COM4 map COM n to a device (default\n"
          "  /dev/ttyS<n-1>), to stdio, or to tcp:HOST:PORT[,telnet].\n"
+         "  VORLAN_CALLER_CHARSET: cp437 or utf-8, as --caller-charset (which wins).\n"
          "  VORLAN_LOCAL_CHARSET: cp437 sends the sysop's screen raw CP437 bytes,\n"
          "  UTF-8 translates it to UTF-8 whatever the locale; unset, UTF-8 unless the\n"
          "  locale LC_ALL, LC_CTYPE or LANG names is installed with another charset.\n"

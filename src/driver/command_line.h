@@ -27,9 +27,12 @@ struct CommandLine {
   std::string Connect;             // --connect HOST:PORT
   int TimeLeft = -1;               // --time-left MINUTES: -1 when not given
   bool Local = false;              // --local: the sysop at the keyboard, whatever the drop file says
+  bool CallerUtf8 = false;         // --caller-charset utf-8: the caller's terminal is UTF-8
 };
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// `charset_env` is VORLAN_CALLER_CHARSET, which --caller-charset overrides.
+CommandLine ParseCommandLine(const std::vector<std::string>& args,
+                             const std::string& charset_env = "");
 
 // The text --help prints, and the one line --version prints.
 std::string UsageText();

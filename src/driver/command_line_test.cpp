@@ -65,6 +65,9 @@ TEST(CommandLineTest, BadOptionsAreRefusedWithTheReason) {
        "option --local is a call without a line: it goes with neither --stdio"},
       {{"--connect", "h:1", "--local"},
        "option --local is a call without a line: it goes with neither --connect"},
+      {{"--caller-charset"}, "option --caller-charset needs cp437 or utf-8"},
+      {{"--caller-charset=latin1"},
+       "option --caller-charset: \"latin1\" is not cp437 or utf-8"},
       {{"--stdio", "--connect", "h:1"},
        "options --stdio and --connect name two different lines: give one"},
   };
@@ -73,6 +76,29 @@ TEST(CommandLineTest, BadOptionsAreRefusedWithTheReason) {
     EXPECT_EQ(cl.What, Action::Error) << c.error;
     EXPECT_EQ(cl.Error, c.error);
   }
+}
+
+TEST(CommandLineTest, CallerCharsetFromTheOptionOrTheEnvironment) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string env;
+    bool utf8;
+  } cases[] = {
+      {{}, "", false},
+      {{"--caller-charset", "utf-8"}, "", true},
+      {{"--caller-charset=UTF8"}, "", true},
+      {{}, "UTF-8", true},
+      {{"--caller-charset", "cp437"}, "utf-8", false},  // the option wins
+      {{"--caller-charset", "utf-8"}, "nonsense", true},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl = ParseCommandLine(c.args, c.env);
+    EXPECT_EQ(cl.What, Action::Run) << c.env;
+    EXPECT_EQ(cl.CallerUtf8, c.utf8) << c.env;
+  }
+  CommandLine bad = ParseCommandLine({}, "latin1");
+  EXPECT_EQ(bad.What, Action::Error);
+  EXPECT_EQ(bad.Error, "VORLAN_CALLER_CHARSET: \"latin1\" is not cp437 or utf-8");
 }
 
 }  // namespace

@@ -20,18 +20,30 @@ namespace {
 
 constexpr std::size_t kLineCapacity = 255;
 
-bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
-
-// Configuration messages go to the local screen only: the port is not open yet.
-void LocalMessage(CallState& cs, const std::string& text) { SendLine(cs.Door, false, true, true, text); }
-
-[[noreturn]] void BadLine(CallState& cs, int line) {
-  LocalMessage(cs, "Check line " + std::to_string(line) + " of vorlan.CFG file. Incorrect format!");
-  platform::EndProgram(platform::EndReason::ConfigurationError);
+bool Contains(const std::string& s, const char* what) {
+  return s.find(what) != std::string::npos;
 }
 
-// Opens a text file and, with locking on, locks its whole length.
+// Configuration messages go to the local screen only: the port is not open yet.
+void LocalMessage(CallState& cs, const std::string& text) {
+  SendLine(cs.Door, false, true, true, text);
+}
+
+[[noreturn]] void BadLine(CallState& cs, int line) {
+  const std::string text =
+      "Check line " + std::to_string(line) + " of vorlan.CFG file. Incorrect format!";
+  LocalMessage(cs, text);
+  platform::EndProgram(platform::EndReason::ConfigurationError, text);
+}
+
+// Opens a text file and, with locking on, locks its whole length. A file
+// that cannot be read as one (a FIFO, a device, far too big) ends the door
+// with what is wrong with it, before anything waits on it.
 int32_t OpenLocked(CallState& cs, platform::TextReader& file, const std::string& path) {
+  if (const std::string trouble = platform::TextFileTrouble(path); !trouble.empty()) {
+    LocalMessage(cs, trouble);
+    platform::EndProgram(platform::EndReason::ConfigurationError, trouble);
+  }
   file.Open(path);
   int32_t length = TextFileSize(file);
   if (cs.LockingOn && length > 0) {
@@ -120,17 +132,28 @@ DropKind KindOfName(const std::string& path) {
 
 void ReadDropFile(DropKind kind, DoorInfo& info, platform::TextReader& file) {
   switch (kind) {
-    case DropKind::CurrUser: ReadCurrUser(info, file); break;
-    case DropKind::DorInfo: ReadDorInfo(info, file); break;
-    case DropKind::DoorSys: ReadDoorSys(info, file); break;
-    case DropKind::Door32Sys: ReadDoor32Sys(info, file); break;
-    case DropKind::None: break;
+    case DropKind::CurrUser:
+      ReadCurrUser(info, file);
+      break;
+    case DropKind::DorInfo:
+      ReadDorInfo(info, file);
+      break;
+    case DropKind::DoorSys:
+      ReadDoorSys(info, file);
+      break;
+    case DropKind::Door32Sys:
+      ReadDoor32Sys(info, file);
+      break;
+    case DropKind::None:
+      break;
   }
 }
 
 }  // namespace
 
-int32_t TextFileSize(platform::TextReader& file) { return file.Size(); }
+int32_t TextFileSize(platform::TextReader& file) {
+  return file.Size();
+}
 
 void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
   // The file is looked for once the words are read, so that a file the
@@ -168,7 +191,7 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
     LocalMessage(cs, ".CFG File not found!");
     LocalMessage(cs, "Looked for " + TriedPath(cfg_name));
     cs.Door.Clock.Delay(1000);
-    platform::EndProgram(platform::EndReason::ConfigurationError);
+    platform::EndProgram(platform::EndReason::ConfigurationError, ".CFG File not found!");
   }
 
   platform::TextReader config;
@@ -200,18 +223,24 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
     // command line then gives the minutes.
     if (cs.TimeLeftOption >= 0) cs.Door.Info.TimeAllowed = static_cast<int16_t>(cs.TimeLeftOption);
   } else if (given) {
-    LocalMessage(cs, door_path.empty() ? "Door file not found: " + cs.DropFileOption
-                                       : "Not a drop file the door reads: " + cs.DropFileOption +
-                                             " (DORINFO*.DEF, DOOR.SYS, DOOR32.SYS or CURRUSER*)");
+    const std::string text = door_path.empty()
+                                 ? "Door file not found: " + cs.DropFileOption
+                                 : "Not a drop file the door reads: " + cs.DropFileOption +
+                                       " (DORINFO*.DEF, DOOR.SYS, DOOR32.SYS or CURRUSER*)";
+    LocalMessage(cs, text);
     config.Close();
-    platform::EndProgram(platform::EndReason::ConfigurationError);
+    platform::EndProgram(platform::EndReason::ConfigurationError, text);
   } else {
     // Also a file that exists but is no drop file the door knows. The path
     // tried, made whole, tells the sysop where the door looked.
-    LocalMessage(cs, "Door file not found. Check your vorlan.CFG file");
-    if (!named.empty()) LocalMessage(cs, "Looked for " + TriedPath(named));
+    std::string text = "Door file not found. Check your vorlan.CFG file";
+    LocalMessage(cs, text);
+    if (!named.empty()) {
+      LocalMessage(cs, "Looked for " + TriedPath(named));
+      text += ". Looked for " + TriedPath(named);
+    }
     config.Close();
-    platform::EndProgram(platform::EndReason::ConfigurationError);
+    platform::EndProgram(platform::EndReason::ConfigurationError, text);
   }
 
   std::string line = ReadSettingLine(config);

@@ -2,6 +2,8 @@
 #include "driver/door.h"
 
 #include "data/dictionary_entry.h"
+#include "data/game_file.h"
+#include "data/game_record.h"
 #include "data/user_file.h"
 #include "doorkit/keys.h"
 #include "doorkit/output.h"
@@ -17,6 +19,7 @@
 #include "league/league_door.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "platform/whole_file.h"
 #include "results/examine_scores.h"
 #include "results/purge.h"
 
@@ -59,9 +62,12 @@ void CheckDictionary() {
 
 uint8_t ParityCodeFor(char parity) {
   switch (UpperChar(parity)) {
-    case 'E': return 1;
-    case 'O': return 2;
-    default: return 0;
+    case 'E':
+      return 1;
+    case 'O':
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -123,9 +129,12 @@ void ShowTitleScreen(CallState& cs) {
 
 void MainMenuPass(CallState& cs) {
   DoorContext& door = cs.Door;
-  ShowTitleScreen(cs);
-  cs.Down(kMenuRowsDown);
-  ShowMainMenu(cs);
+  auto draw = [&cs] {
+    ShowTitleScreen(cs);
+    cs.Down(kMenuRowsDown);
+    ShowMainMenu(cs);
+  };
+  draw();
   league::ShowLeagueNotices(cs);
   cs.MenuKey = 0;
   door.IdleCount = 0;
@@ -135,15 +144,27 @@ void MainMenuPass(CallState& cs) {
   bool idle = false;  // the Q was the idle limit's, not the caller's
   for (;;) {
     if (cs.MenuKey != 0 && cs.MenuLetters.find(UpperChar(cs.MenuKey)) != std::string::npos) break;
+    const int16_t shown = door.ShownMinutesLeft;
     if (MinuteTick(door)) {
       cs.MenuKey = 'Q';
       idle = true;
     }
     if (MinutesLeft(door) < 1) platform::EndProgram(platform::EndReason::TimeUsedUp);
+    // The idle limit's choice is carried out at the minute change that made
+    // it, not after another wait.
+    if (idle) break;
+    if (door.ShownMinutesLeft != shown && GameFileChanged(cs)) {
+      // Another node has started, taken or ended a game: the menu is drawn
+      // again for the file as it is now, so a new open game can be taken.
+      // The idle count goes on, since the caller has pressed nothing; a key
+      // the old menu ignored is not taken for a choice of the new one.
+      draw();
+      cs.MenuKey = 0;
+      ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
+    }
     bool LocalKey = false;
     if (KeyReady(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey)) {
       cs.MenuKey = WaitKey(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey);
-      idle = false;
     } else {
       IdleWait(door);
     }
@@ -177,6 +198,11 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
     platform::EndProgram(platform::EndReason::NotEnoughTime);
   }
   CheckDictionary();
+  // Temporary files of a door killed while it replaced a text file go, here
+  // and beside the data files.
+  platform::RemoveStaleTemporaryFiles("");
+  const std::string data_dir = platform::DirectoryOf(platform::FindOrNameHere(kGameFileName));
+  if (!data_dir.empty()) platform::RemoveStaleTemporaryFiles(data_dir);
   PurgeInactive(cs);
   FindOrEnrolUser(cs);
   cs.ParityCode = ParityCodeFor(door.Info.Parity);

@@ -1,6 +1,8 @@
 // The door's entry point: sets up the real console, line and clock, runs
 // the call, and turns every end into its exit code after the end-of-program
 // handlers have put the terminal back.
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -10,6 +12,7 @@
 #include "doorkit/serial/caller_port.h"
 #include "doorkit/serial/uart_driver.h"
 #include "driver/call_log.h"
+#include "driver/check_command.h"
 #include "driver/command_line.h"
 #include "driver/door.h"
 #include "league/league_command.h"
@@ -28,13 +31,19 @@ constexpr int kUnhandledException = 217;
 
 int main(int argc, char** argv) {
   using namespace vorlan;
+  // Subcommands come first, by their own word.
+  if (argc > 1 && std::string(argv[1]) == "check") {
+    return RunCheckCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
   // `vorlan league ...` is the league's own work, never a call.
   if (argc > 1 && std::string(argv[1]) == "league") {
     return league::RunLeagueCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   // The options are settled before the terminal is touched: --help and a
   // refused option only print and leave.
-  CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const char* charset_env = std::getenv("VORLAN_CALLER_CHARSET");
+  CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                    charset_env != nullptr ? charset_env : "");
   switch (cl.What) {
     case CommandLine::Action::Help:
       std::fputs(UsageText().c_str(), stdout);
@@ -43,7 +52,9 @@ int main(int argc, char** argv) {
       std::fputs(VersionText().c_str(), stdout);
       return 0;
     case CommandLine::Action::Error:
-      std::fputs(("vorlan: " + cl.Error + "\n\n" + UsageText()).c_str(), stderr);
+      // The reason comes last, so that it stays in sight below the usage
+      // however far the usage scrolls.
+      std::fputs((UsageText() + "\nvorlan: " + cl.Error + "\n").c_str(), stderr);
       return kUsageExitCode;
     case CommandLine::Action::Run:
       break;
@@ -66,16 +77,20 @@ int main(int argc, char** argv) {
     cs.ConnectOption = cl.Connect;
     cs.LocalOption = cl.Local;
     cs.TimeLeftOption = cl.TimeLeft;
+    cs.Door.CallerCharset = cl.CallerUtf8 ? Charset::Utf8 : Charset::Cp437;
     const platform::DateTime started = clock.Now();
     try {
       RunDoor(cs, cl.Words);
     } catch (const platform::ProgramEnd& e) {
       end = e;
     } catch (const std::bad_alloc&) {
-      end = {kHeapOverflow, "Runtime error 203: Heap overflow", platform::EndReason::RunTimeError, {}};
+      end = {
+          kHeapOverflow, "Runtime error 203: Heap overflow", platform::EndReason::RunTimeError, {}};
     } catch (const std::exception& e) {
-      end = {kUnhandledException, std::string("Runtime error 217: ") + e.what(),
-             platform::EndReason::RunTimeError, {}};
+      end = {kUnhandledException,
+             std::string("Runtime error 217: ") + e.what(),
+             platform::EndReason::RunTimeError,
+             {}};
     }
     platform::RunProgramEndHandlers();
     // The terminal is back: a clean screen for the shell, the reason (and
@@ -89,11 +104,25 @@ int main(int argc, char** argv) {
       if (end.Reason == platform::EndReason::RunTimeError) {
         std::fputs((end.Message + "\r\n").c_str(), stderr);
       }
-      std::fflush(stderr);
     } else {
       const std::string line = platform::EndLine(end);
       console.Leave(trouble.empty() ? line : trouble + "\r\n" + line);
     }
+    // What ended the door before the caller's line was open (a sysop's
+    // mistake), or a fault, must reach a sysop whose board runs the door with
+    // standard output on /dev/null. A run-time error on the caller's line
+    // went to standard error above already.
+    if (!platform::StdioIsCallerLine() && !platform::StandardOutputIsTerminal()) {
+      if (end.Reason == platform::EndReason::RunTimeError ||
+          end.Reason == platform::EndReason::LockGaveUp) {
+        std::fputs(("vorlan: " + platform::EndLine(end) + "\n").c_str(), stderr);
+      }
+    }
+    if (end.Reason == platform::EndReason::ConfigurationError && !end.Detail.empty() &&
+        (platform::StdioIsCallerLine() || !platform::StandardOutputIsTerminal())) {
+      std::fputs(("vorlan: " + end.Detail + "\n").c_str(), stderr);
+    }
+    std::fflush(stderr);
     AppendCallLog(cs, started, end);
   }
   return end.Code;

@@ -86,21 +86,23 @@ bool GameFileFull(CallState& cs, int32_t records) {
   return true;
 }
 
-// Adds a game to the caller's list in the user file (and CurrentUser).
-void AddOwnGame(CallState& cs, SharedRecordFile& users, int32_t number) {
-  WriteUserRecord(cs, users, [number](UserRecord& u) {
+// Writes the game at `number` and adds it to the caller's list in the user
+// file (and CurrentUser), as one change.
+void StoreOwnGame(CallState& cs, SharedRecordFile& games, int32_t number, const GameRecord& game,
+                  SharedRecordFile& users) {
+  WriteGameAndCaller(cs, games, number, game, users, [number](UserRecord& u) {
     if (u.GameCount < 0 || u.GameCount >= static_cast<int16_t>(kGameSlotCount)) return;
     u.GameSlots[static_cast<std::size_t>(u.GameCount)] = number;
     ++u.GameCount;
   });
 }
 
-// Writes back a game that goes on after the turn, wherever it lies now, and
-// counts the turn's points.
+// Writes back a game that goes on after the turn, wherever it lies now,
+// together with the caller's record holding the turn's points.
 void EndTurn(CallState& cs, int32_t hint, const GameRecord& AsRead, const GameRecord& Game,
              int8_t Points) {
-  const int32_t number = RewriteGameRecord(cs, hint, AsRead, Game);
   AddPoints(cs, Points);
+  const int32_t number = StoreTurn(cs, hint, AsRead, Game);
   if (Points != 0) UpdateResults(cs, Game, number, false);
 }
 
@@ -130,7 +132,7 @@ std::string Name(const CallState& cs) {
 uint8_t TurnKind(const GameRecord& Game, const std::string& name) {
   if (!IsTurnOf(Game, name)) return 0;
   return Game.PlayerOne == name && Game.WordForTwo.Word.empty() ? kPlayerOneGuesses
-                                                                 : kPlayerTwoGuesses;
+                                                                : kPlayerTwoGuesses;
 }
 
 int GamesLimit(const CallState& cs) {
@@ -157,8 +159,8 @@ void StartGame(CallState& cs) {
   if (LeagueNameClash(cs) || OverGamesLimit(cs) || NoWords(cs)) return;
   if (GameFileFull(cs, GameCountNow(cs))) return;
   cs.ClearLines(5, 1, 24);
-  cs.SendText(std::string(kBold) + kCyan + "Are you sure you want to start a game" + kGreen +
-              "?" + kRed + "- " + kReset);
+  cs.SendText(std::string(kBold) + kCyan + "Are you sure you want to start a game" + kGreen + "?" +
+              kRed + "- " + kReset);
   if (WaitForAnswer(cs, 'Y', 'N') == 'N') {
     SendLine(cs.Door, cs.Fossil(), true, true, "");  // the local screen only
     return;
@@ -188,8 +190,7 @@ void StartGame(CallState& cs) {
     // the caller's list naming it.
     SharedRecordFile users = LockUserFile(cs);
     cs.NoteGameChange(GameChange::Start, nullptr, game);
-    games.WriteRecord(number, EncodeGameRecord(game).data());
-    AddOwnGame(cs, users, number);
+    StoreOwnGame(cs, games, number, game, users);
   }
   UpdateResults(cs, game, number, false);
 }
@@ -239,8 +240,7 @@ void ChallengeUser(CallState& cs) {
     game.PlayerTwo = name;
     SharedRecordFile users = LockUserFile(cs);
     cs.NoteGameChange(GameChange::Claim, &chosen.Game, game);
-    games.WriteRecord(number, EncodeGameRecord(game).data());
-    AddOwnGame(cs, users, number);
+    StoreOwnGame(cs, games, number, game, users);
     users.Close();
     cs.ClearScreen();
     ShowScorePanel(cs, game);

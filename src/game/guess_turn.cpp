@@ -100,13 +100,14 @@ void ShowPausedMessage(CallState& cs, int16_t col, const std::string& message) {
   const auto tried = static_cast<int>(26 - t.Available.size());
   const auto P = static_cast<int8_t>(std::max(kMinimumPoints, 2 * tried));
   cs.CurrentUser.TotalPoints = static_cast<int16_t>(std::max(0, cs.CurrentUser.TotalPoints - P));
-  WriteUserRecord(cs);
   if (GameNumber >= 0) {
     // The record is still as it was read: the game is found by it, wherever
-    // another node's removals have moved it.
+    // another node's removals have moved it. Both records change as one.
     const GameRecord as_read = Game;
     DeductPoints(Game, Kind, P);
-    RewriteGameRecord(cs, GameNumber, as_read, Game);
+    StoreTurn(cs, GameNumber, as_read, Game);
+  } else {
+    WriteUserRecord(cs);
   }
   platform::EndProgram(reason, std::move(detail));
 }
@@ -209,8 +210,14 @@ int16_t Add(int16_t score, int8_t points) {
 }  // namespace
 
 void SendPicture(CallState& cs, const char* name) {
+  const std::string path = platform::ResolvePath(name);
+  // A picture that cannot be read as one is left out, and the turn goes on.
+  if (const std::string trouble = platform::TextFileTrouble(path); !trouble.empty()) {
+    cs.ReportTrouble(trouble);
+    return;
+  }
   platform::TextReader picture;
-  picture.Open(platform::ResolvePath(name));
+  picture.Open(path);
   while (!picture.Eof()) cs.SendText(picture.ReadLine());
   picture.Close();
 }

@@ -17,6 +17,7 @@
 #include "game/guess_turn.h"
 #include "game/prompt_area.h"
 #include "platform/files.h"
+#include "platform/whole_file.h"
 #include "results/update_results.h"
 
 namespace vorlan {
@@ -61,9 +62,10 @@ bool CountGame(CallState& cs) {
   const std::string& path = cs.CallerFileName;
   // A file of that name that is no counter file is someone else's: it is
   // left alone, and no game is granted against it.
-  if (platform::FileExists(path) && !IsCounterFile(path)) return false;
+  const bool exists = platform::EntryExists(path);
+  if (exists && !IsCounterFile(path)) return false;
   int count = cs.ChallengeCountToday + 1;
-  if (!platform::FileExists(path)) {
+  if (!exists) {
     WriteCount(path, count, false);
   } else if (cs.PreviousCallDate != cs.Today.DateText) {
     // The caller's first call today: the file was made earlier in this call.

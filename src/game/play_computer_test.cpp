@@ -91,13 +91,15 @@ TEST_F(PlayComputerTest, FirstCallOfANewDayCountsFromItsOwnGames) {
   EXPECT_EQ(cs.ChallengeCountToday, 1);
 }
 
+// An empty counter stands for the limit; a file holding anything but a count is not a counter
+// (a caller's name may spell someone else's file): it grants no game and is never rewritten.
 TEST_F(PlayComputerTest, CounterThatIsNotANumberMeansTheLimitIsReached) {
   for (const char* damaged : {"two", "", "3x", "-1"}) {
     SCOPED_TRACE(damaged);
     dir.Write(kCounter, damaged);
     LaterCallToday();
     EXPECT_TRUE(Refused());
-    EXPECT_EQ(dir.Read(kCounter), "3\r\n");
+    EXPECT_EQ(dir.Read(kCounter), *damaged == '\0' ? "3\r\n" : damaged);
   }
 }
 

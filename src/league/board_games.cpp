@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "data/game_file.h"
+#include "data/intent_log.h"
 #include "data/record_chunks.h"
+#include "data/user_file.h"
 #include "data/user_record.h"
 #include "league/league_journal.h"
 #include "platform/paths.h"
@@ -77,57 +79,46 @@ void Send(BoardContext& b, const LeagueGame& e, const std::string& to, MessageKi
   b.queue(to, kind, EncodeGameMessage(e.Id));
 }
 
-// The game out of both files and the win credited to this board's player,
-// as `end` says; done again, it changes nothing more.
-void MakeEnd(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users,
-             const PendingEnd& end) {
-  const int32_t at = FindRecord(games, end.Local);
-  if (at < 0) return;
-  if (end.WinsAfter >= 0) {
-    ForEachRecord(users.File(), users.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
-      if (!HasUserName(bytes, end.Winner)) return true;
-      UserRecord u = DecodeUserRecord(bytes);
-      if (u.Wins < end.WinsAfter) {
-        u.Wins = end.WinsAfter;
-        users.WriteRecord(n, EncodeUserRecord(u).data());
-      }
-      return false;
-    });
-  }
-  RemoveGameFromFiles(games, users, at);
-  b.bulletins_due = true;
-}
-
-// Another board ended the game: the end is noted in the state (saved) before
-// this board's files change.
+// Another board ended the game: it leaves this board's files as a local
+// game's end does, through one intent record (data/intent_log.h) that makes
+// the removal, the win and the winners' row whole or not at all; done again
+// after that, it finds the game gone and changes nothing.
 void EndLocally(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users,
                 const GameRecord& local, const GameRecord& final_record) {
+  const int32_t at = FindRecord(games, local);
+  if (at < 0) return;
   const bool one_won = final_record.PlayerOneScore > final_record.PlayerTwoScore;
-  PendingEnd end;
-  end.Local = local;
-  end.Winner = one_won ? final_record.PlayerOne : final_record.PlayerTwo;
-  end.Row = one_won ? WinnersRow(final_record.PlayerOne, final_record.PlayerOneScore,
-                                 final_record.PlayerTwo, final_record.PlayerTwoScore)
-                    : WinnersRow(final_record.PlayerTwo, final_record.PlayerTwoScore,
-                                 final_record.PlayerOne, final_record.PlayerOneScore);
-  ForEachRecord(users.File(), users.RecordCount(), [&](int32_t, const uint8_t* bytes) {
-    if (!HasUserName(bytes, end.Winner)) return true;
-    const int16_t wins = DecodeUserRecord(bytes).Wins;
-    end.WinsAfter =
-        wins < std::numeric_limits<int16_t>::max() ? static_cast<int16_t>(wins + 1) : wins;
-    return false;
-  });
-  b.state.PendingEnds.push_back(end);
-  b.save();
-  MakeEnd(b, games, users, end);
-}
-
-bool WinnersHold(const std::string& row) {
-  const std::string path = platform::FindFile(kWinnersFileName);
-  if (path.empty()) return false;
-  bool too_big = false;
-  const auto text = platform::ReadWholeFile(path, std::size_t{64} << 20, too_big);
-  return text && text->find(row) != std::string::npos;
+  const std::string winner = one_won ? final_record.PlayerOne : final_record.PlayerTwo;
+  const std::string row = one_won ? WinnersRow(final_record.PlayerOne, final_record.PlayerOneScore,
+                                               final_record.PlayerTwo, final_record.PlayerTwoScore)
+                                  : WinnersRow(final_record.PlayerTwo, final_record.PlayerTwoScore,
+                                               final_record.PlayerOne, final_record.PlayerOneScore);
+  IntentLog change(games.File(), users.File());
+  RemoveGameFromFiles(games, users, at, &change);
+  // The winner's record as the removal leaves it, with his win; the later
+  // write of a record in the change is the one that stays.
+  const int32_t winner_at = FirstRecordNamed(users, winner);
+  if (winner_at >= 0) {
+    UserBytes bytes{};
+    users.ReadRecord(winner_at, bytes.data());
+    UserRecord u = DecodeUserRecord(bytes.data());
+    RemoveGameFromSlots(u, at);
+    if (u.Wins < std::numeric_limits<int16_t>::max()) ++u.Wins;
+    const auto size = static_cast<int64_t>(kUserRecordSize);
+    change.WriteAt(users.File(), winner_at * size, EncodeUserRecord(u).data(), kUserRecordSize);
+  }
+  std::string bulletin;
+  std::string trouble;
+  const std::string text = WinnersWithRow(row, bulletin, trouble);
+  if (trouble.empty()) {
+    change.ReplaceText(bulletin, text);
+  } else {
+    b.log("winners' circle left as it is: " + trouble);
+  }
+  for (const IntentLog::TextFailure& f : change.Commit()) {
+    b.log("winners' circle " + f.path + " not written: error " + std::to_string(f.error));
+  }
+  b.bulletins_due = true;
 }
 
 void TakeEntry(BoardContext& b, const JournalEntry& j, bool followed, SharedRecordFile& games) {
@@ -296,7 +287,6 @@ void Change(BoardContext& b, LeagueGame& e, FileChange change, SharedRecordFile&
 }  // namespace
 
 void ResumeChanges(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users) {
-  for (const PendingEnd& end : b.state.PendingEnds) MakeEnd(b, games, users, end);
   std::vector<std::pair<std::string, uint32_t>> drop;
   for (LeagueGame& e : b.state.Games) {
     if (!MakeChange(b, e, games, users)) drop.emplace_back(e.Id.Home, e.Id.Serial);
@@ -428,13 +418,6 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
 }
 
 void FinishBoardWork(BoardContext& b) {
-  // An end a killed toss left may have its row in the circle already (the
-  // same players with the same scores twice is the rare case this misses);
-  // an end of this toss always gets its row.
-  for (const PendingEnd& end : b.state.PendingEnds) {
-    if (!end.FromEarlierToss || !WinnersHold(end.Row)) AddWinnersRow(b.cs, end.Row);
-  }
-  b.state.PendingEnds.clear();
   if (b.bulletins_due) {
     platform::RecordFile games = OpenGameFile();
     WriteScoreBoard(b.cs, games);

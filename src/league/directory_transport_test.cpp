@@ -19,7 +19,8 @@ TEST(DirectoryTransport, TwoSendersOfOneNameKeepBothPacketsAndOnlyPacketsArrive)
   const auto paths = hub.Inbound();
   ASSERT_EQ(paths.size(), 3u);
   EXPECT_EQ(paths[0], dir.path() + "/net/HUB/0AB00001.VLP");
-  EXPECT_EQ(paths[1], dir.path() + "/net/HUB/0AB00002.VLP") << "the next free 8.3 name: its end counted on";
+  EXPECT_EQ(paths[1], dir.path() + "/net/HUB/0AB00002.VLP")
+      << "the next free 8.3 name: its end counted on";
   EXPECT_EQ(dir.Read("net/HUB/0AB00001.VLP"), "first");
   EXPECT_EQ(dir.Read("net/HUB/0AB00002.VLP"), "second");
   EXPECT_EQ(paths[2], dir.path() + "/net/HUB/lower.vlp");

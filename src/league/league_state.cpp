@@ -91,14 +91,6 @@ std::string EncodeState(const LeagueState& s) {
     w.Blob(rows);
   }
   w.Blob(s.StandingSent);
-  w.U32(static_cast<uint32_t>(s.PendingEnds.size()));
-  for (const PendingEnd& e : s.PendingEnds) {
-    const GameBytes local = EncodeGameRecord(e.Local);
-    w.Blob(std::string_view(reinterpret_cast<const char*>(local.data()), local.size()));
-    w.Blob(e.Row);
-    w.Text(e.Winner, kNameCapacity);
-    w.I16(e.WinsAfter);
-  }
   return std::move(w.Bytes());
 }
 
@@ -158,18 +150,6 @@ std::optional<LeagueState> DecodeState(const std::string& bytes) {
     s.Standings[board] = in.Blob(kMostBlob);
   }
   s.StandingSent = in.Blob(kMostBlob);
-  const uint32_t ends = in.U32();
-  for (uint32_t i = 0; i < ends && !in.Failed(); ++i) {
-    PendingEnd e;
-    const std::string local = in.Blob(kMostBlob);
-    e.Row = in.Blob(kMostBlob);
-    e.Winner = in.Text(kNameCapacity);
-    e.WinsAfter = in.I16();
-    e.FromEarlierToss = true;
-    if (local.size() != kGameRecordSize) return std::nullopt;
-    e.Local = DecodeGameRecord(reinterpret_cast<const uint8_t*>(local.data()));
-    s.PendingEnds.push_back(std::move(e));
-  }
   if (in.Failed() || !in.AtEnd()) return std::nullopt;
   return s;
 }

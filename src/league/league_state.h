@@ -20,8 +20,6 @@
 //     Prior record blob (676 bytes)
 //   StandingCount uint32, per board: Board text, rows blob (message.h, with boards)
 //   StandingSent blob (the last Standing this member sent)
-//   PendingEndCount uint32, per end: Local record blob, Row blob, Winner text,
-//     WinsAfter int16
 //
 // The file is replaced whole (a temporary file, synced, renamed), after the
 // files it describes have been written, so a toss killed at any moment
@@ -77,20 +75,6 @@ struct LeagueGame {
   GameRecord Prior;  // for a Write: the record it replaces
 };
 
-// A game another board ended, being made here: written into the state
-// before this board's files change, so that a toss killed half-way through
-// finishes it (the win an absolute number, the row only when the winners'
-// circle lacks it) rather than doing it twice or not at all.
-struct PendingEnd {
-  GameRecord Local;        // the record as this board held it
-  std::string Row;         // the winners' circle's row
-  std::string Winner;      // this board's name for the winner
-  int16_t WinsAfter = -1;  // the winner's Wins once credited; -1: not a player of this board
-  // Not stored: read back from league.dat, the end is a killed toss's, and
-  // its row may be in the circle already.
-  bool FromEarlierToss = false;
-};
-
 struct LeagueState {
   uint32_t NextOriginSeq = 1;
   uint32_t JournalThrough = 0;
@@ -100,7 +84,6 @@ struct LeagueState {
   std::vector<LeagueGame> Games;
   std::map<std::string, std::string> Standings;  // hub: each member's rows, encoded
   std::string StandingSent;
-  std::vector<PendingEnd> PendingEnds;
 
   Link& LinkTo(const std::string& board);
   Link* FindLink(const std::string& board);

@@ -62,6 +62,9 @@ class KeyDecoder {
 // Translates CP437 bytes 128-255 (and the face and suit glyphs 1-6) into
 // UTF-8 for a UTF-8 terminal; other bytes pass through.
 void AppendCp437AsUtf8(std::string_view bytes, std::string& out);
+// The CP437 byte (128-255) that shows the Unicode character `code`; 0 when
+// CP437 has none.
+uint8_t Cp437FromUnicode(uint32_t code);
 
 // The process's own terminal: standard output and standard input. Standard
 // input is put into raw mode when it is a terminal and restored at the end

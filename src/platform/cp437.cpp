@@ -1,5 +1,6 @@
-// CP437 to UTF-8 for the local screen of a UTF-8 terminal. Files and the
-// caller's line always keep the raw CP437 bytes.
+// CP437 and UTF-8, for a terminal that shows UTF-8: the sysop's local
+// screen, and a caller's when the door is told his terminal is UTF-8. Files
+// always keep the raw CP437 bytes.
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,13 @@ void AppendCp437AsUtf8(std::string_view bytes, std::string& out) {
       out += c;
     }
   }
+}
+
+uint8_t Cp437FromUnicode(uint32_t code) {
+  for (std::size_t i = 0; i < 128; ++i) {
+    if (kHigh[i] == code) return static_cast<uint8_t>(128 + i);
+  }
+  return 0;
 }
 
 }  // namespace vorlan::platform

@@ -1,11 +1,16 @@
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
 #include "platform/program_end.h"
+#include "platform/whole_file.h"
 #include "support/fakes.h"
 
 namespace vorlan::platform {
@@ -47,7 +52,9 @@ TEST(FilesTest, FindFileLooksAlongPathAfterTheCurrentDirectory) {
 
 TEST(FilesTest, TextReaderAcceptsEveryLineEndAndStopsAtCtrlZ) {
   TempDir dir;
-  dir.Write("t.txt", std::string("one\r\ntwo\nthree\rfour\x1a" "SAUCE", 24));
+  dir.Write("t.txt", std::string("one\r\ntwo\nthree\rfour\x1a"
+                                 "SAUCE",
+                                 24));
   TextReader r;
   r.Open("t.txt");
   EXPECT_EQ(r.Size(), 24);
@@ -122,6 +129,54 @@ TEST(FilesTest, LockHeldThroughAnotherOpenFileIsRefusedWith33) {
   EXPECT_EQ(LockRegion(b.Handle(), 0, 100), kLockViolation);
   UnlockRegion(a.Handle(), 0, 100);
   EXPECT_EQ(LockRegion(b.Handle(), 0, 100), 0);
+}
+
+}  // namespace
+}  // namespace vorlan::platform
+
+namespace vorlan::platform {
+namespace {
+
+// A temporary file of the door's own pattern goes when its writer no longer runs; one of a
+// running writer, a file of another pattern and a link stay.
+TEST(SyncedFileTest, StaleTemporaryFilesOfDeadWritersGo) {
+  vorlan::testing::TempDir dir;
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string stale = ".winners.bul." + std::to_string(dead) + ".3.tmp";
+  const std::string live = ".TOPTEN.BUL." + std::to_string(::getpid()) + ".1.tmp";
+  dir.Write(stale, "half a bulletin");
+  dir.Write(live, "being written");
+  dir.Write(".notes." + std::to_string(dead) + ".tmp", "someone's");
+  std::filesystem::create_symlink("elsewhere", ".x." + std::to_string(dead) + ".1.tmp");
+  EXPECT_EQ(RemoveStaleTemporaryFiles(""), 0 + 1);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(live));
+  EXPECT_TRUE(std::filesystem::exists(".notes." + std::to_string(dead) + ".tmp"));
+  EXPECT_TRUE(std::filesystem::is_symlink(".x." + std::to_string(dead) + ".1.tmp"));
+}
+
+// A whole-file write leaves the new text and no temporary file; reads are bounded and refuse
+// what is not a regular file.
+TEST(SyncedFileTest, WritesWholeAndReadsOnlyBoundedRegularFiles) {
+  vorlan::testing::TempDir dir;
+  ASSERT_TRUE(WriteFileWhole("a.txt", "new text"));
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFile("a.txt", bytes, 100));
+  EXPECT_EQ(bytes, "new text");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                          std::filesystem::directory_iterator{}),
+            1);
+  EXPECT_FALSE(ReadWholeFile("a.txt", bytes, 3));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_FALSE(ReadWholeFile("/dev/zero", bytes, 100));
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  EXPECT_FALSE(ReadWholeFile("fifo", bytes, 100));  // at once, not blocked on the FIFO
+  std::filesystem::create_symlink("a.txt", "link");
+  EXPECT_TRUE(ReadWholeFile("link", bytes, 100));
+  EXPECT_FALSE(ReadWholeFile("link", bytes, 100, false));
 }
 
 }  // namespace

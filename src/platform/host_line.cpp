@@ -2,6 +2,7 @@
 #include "platform/host_line.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -34,6 +35,15 @@ std::unique_ptr<HostLine> MakeHostLine(int com) {
   if (strcasecmp(name.c_str(), "stdio") == 0) return std::make_unique<StdioLine>();
   if (std::unique_ptr<HostLine> socket = MakeSocketLine(name)) return socket;
   return std::make_unique<TerminalDeviceLine>(name);
+}
+
+bool StandardOutputIsTerminal() {
+  return ::isatty(STDOUT_FILENO) == 1;
+}
+
+void WriteToStandardError(const std::string& text) {
+  const std::string line = "vorlan: " + text + "\n";
+  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
 }  // namespace vorlan::platform

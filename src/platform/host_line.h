@@ -100,4 +100,11 @@ using HostLineFactory = std::function<std::unique_ptr<HostLine>(int com)>;
 // caller's line: the local screen and keyboard are then absent.
 bool StdioIsCallerLine();
 
+// True when standard output is a terminal (the sysop's screen); a board that
+// starts the door with it on /dev/null or a pipe sees only standard error.
+bool StandardOutputIsTerminal();
+
+// Writes a line to standard error at once.
+void WriteToStandardError(const std::string& text);
+
 }  // namespace vorlan::platform

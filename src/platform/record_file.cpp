@@ -34,15 +34,30 @@ RecordFile& RecordFile::operator=(RecordFile&& o) noexcept {
   return *this;
 }
 
+namespace {
+
+// A data file is a regular file: anything else of that name (a FIFO, a
+// device) is refused at once rather than waited on or read without end.
+void CheckRegular(int fd, const std::string& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) FailFromErrno(kDiskReadError, path);
+  if (S_ISREG(st.st_mode)) return;
+  ::close(fd);
+  RunTimeError(kAccessDenied, path + " is not a regular file");
+}
+
+}  // namespace
+
 RecordFile RecordFile::Open(const std::string& path, std::size_t record_size) {
   RecordFile f;
   f.path_ = path;
   f.record_size_ = record_size;
-  f.fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  f.fd_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (f.fd_ < 0 && (errno == EACCES || errno == EROFS)) {
-    f.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    f.fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   }
   if (f.fd_ < 0) FailFromErrno(kFileNotFound, path);
+  CheckRegular(f.fd_, path);
   return f;
 }
 
@@ -50,8 +65,9 @@ RecordFile RecordFile::OpenOrCreate(const std::string& path, std::size_t record_
   RecordFile f;
   f.path_ = path;
   f.record_size_ = record_size;
-  f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
   if (f.fd_ < 0) FailToCreate(path);
+  CheckRegular(f.fd_, path);
   return f;
 }
 
@@ -59,8 +75,10 @@ RecordFile RecordFile::Create(const std::string& path, std::size_t record_size) 
   RecordFile f;
   f.path_ = path;
   f.record_size_ = record_size;
-  f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
   if (f.fd_ < 0) FailToCreate(path);
+  CheckRegular(f.fd_, path);
+  if (::ftruncate(f.fd_, 0) != 0) FailFromErrno(kDiskWriteError, path);
   return f;
 }
 

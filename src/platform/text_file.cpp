@@ -13,13 +13,48 @@
 
 namespace vorlan::platform {
 
-TextReader::~TextReader() { Close(); }
+TextReader::~TextReader() {
+  Close();
+}
+
+namespace {
+
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a file";
+}
+
+std::string TroubleOf(const std::string& path, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return path + " is not a regular file (" + KindOf(st.st_mode) + ")";
+  if (static_cast<std::size_t>(st.st_size) > kTextMostBytes) {
+    return path + " is larger than " + std::to_string(kTextMostBytes) + " bytes";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string TextFileTrouble(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return TroubleOf(path, st);
+}
 
 void TextReader::Open(const std::string& path) {
   Close();
   path_ = path;
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) FailFromErrno(kFileNotFound, path);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) FailFromErrno(kDiskReadError, path);
+  if (const std::string trouble = TroubleOf(path, st); !trouble.empty()) {
+    Close();
+    RunTimeError(kAccessDenied, trouble);
+  }
   loaded_ = false;
   text_.clear();
   pos_ = 0;
@@ -43,6 +78,11 @@ void TextReader::Load() {
     if (n < 0) FailFromErrno(kDiskReadError, path_);
     if (n == 0) break;
     text_.append(buf, static_cast<std::size_t>(n));
+    // A file that grew past the bound since it was opened is read that far.
+    if (text_.size() >= kTextMostBytes) {
+      text_.resize(kTextMostBytes);
+      break;
+    }
   }
   std::size_t eof = text_.find('\x1a');
   if (eof != std::string::npos) text_.resize(eof);
@@ -69,7 +109,9 @@ bool TextReader::AtLineEnd() {
   return c < 0 || c == '\r' || c == '\n';
 }
 
-void TextReader::SkipLine() { ReadLine(); }
+void TextReader::SkipLine() {
+  ReadLine();
+}
 
 std::string TextReader::ReadLine() {
   Load();

@@ -8,6 +8,17 @@
 
 namespace vorlan::platform {
 
+// No picture, help file, bulletin, drop file or configuration comes near
+// this; a bigger file is refused rather than read into memory.
+inline constexpr std::size_t kTextMostBytes = std::size_t{16} * 1024 * 1024;
+
+// Why `path` cannot be read as one of the door's text files, or empty when
+// it can (or is not there at all): only a regular file of at most
+// kTextMostBytes is read, so that a FIFO, a device such as /dev/zero, a
+// socket or a directory of that name never blocks or floods the call. The
+// text names the file ("TOPTEN.BUL is not a regular file (a FIFO)").
+std::string TextFileTrouble(const std::string& path);
+
 // A text file read line by line or character by character. Lines end at
 // CR LF, a lone LF or a lone CR; the byte 1Ah ends the text. The content is
 // read at the first read, so a lock taken right after opening covers it.
@@ -18,7 +29,9 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // Opens a file for reading; a failure ends the program with a run-time error.
+  // Opens a file for reading, without waiting on a FIFO; a failure, or a
+  // file that TextFileTrouble refuses, ends the program with a run-time
+  // error. At most kTextMostBytes are read.
   void Open(const std::string& path);
   bool IsOpen() const { return fd_ >= 0; }
   int Handle() const { return fd_; }
@@ -95,11 +108,11 @@ class TextWriter {
   void FinishQuietly();
 
   int fd_ = -1;
-  int error_ = 0;              // errno of the first failed write
-  int exceptions_ = 0;         // exceptions in flight when the text was started
-  std::string path_;           // the file as named
-  std::string target_;         // the file replaced (a link followed)
-  std::string temp_;           // the text until it is finished; empty when appending
+  int error_ = 0;       // errno of the first failed write
+  int exceptions_ = 0;  // exceptions in flight when the text was started
+  std::string path_;    // the file as named
+  std::string target_;  // the file replaced (a link followed)
+  std::string temp_;    // the text until it is finished; empty when appending
 };
 
 }  // namespace vorlan::platform

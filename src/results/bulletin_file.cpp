@@ -20,18 +20,23 @@ bool NoWaitClears(int err) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
+    // The process is out of descriptors or memory: a wait on the bulletin
+    // clears neither, and nine silent half-seconds would only hold the
+    // caller up at every menu.
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
       return true;
     default:
       return false;
   }
 }
 
-void ReportNotWritten(CallState& cs, const std::string& path, int err) {
-  SendLine(cs.Door, cs.Fossil(), true, true,
-           "Could not write " + path + ": " + std::strerror(err));
-}
-
 }  // namespace
+
+void ReportNotWritten(CallState& cs, const std::string& path, int err) {
+  SendLine(cs.Door, cs.Fossil(), true, true, "Could not write " + path + ": " + std::strerror(err));
+}
 
 int AttemptWithRetry(CallState& cs, const std::function<int()>& attempt, bool give_up_at_once,
                      int& error) {
@@ -49,12 +54,14 @@ bool WriteBulletin(CallState& cs, const std::string& path, std::string_view text
   const std::string resolved = platform::ResolvePath(path);
   platform::TextWriter out;
   int err = 0;
-  if (AttemptWithRetry(cs, [&] { return out.TryCreate(resolved) ? 0 : errno; }, true, err) == 0) {
+  if (AttemptWithRetry(
+          cs, [&] { return out.TryCreate(resolved) ? 0 : errno; }, true, err) == 0) {
     ReportNotWritten(cs, resolved, err);
     return false;
   }
   out.Write(text);
-  if (AttemptWithRetry(cs, [&] { return out.Finish() ? 0 : errno; }, true, err) == 0) {
+  if (AttemptWithRetry(
+          cs, [&] { return out.Finish() ? 0 : errno; }, true, err) == 0) {
     out.Discard();
     ReportNotWritten(cs, resolved, err);
     return false;

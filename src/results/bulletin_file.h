@@ -28,6 +28,9 @@ bool WriteBulletin(CallState& cs, const std::string& path, std::string_view text
 // half-second wait, ten tries at most. Answers the number of the try that
 // succeeded, 0 when none did, with the last failure's errno in `error`. With
 // `give_up_at_once`, a failure no wait can clear ends the tries at once.
+// The line on the local screen for a bulletin that could not be written.
+void ReportNotWritten(CallState& cs, const std::string& path, int err);
+
 int AttemptWithRetry(CallState& cs, const std::function<int()>& attempt, bool give_up_at_once,
                      int& error);
 

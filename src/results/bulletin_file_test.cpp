@@ -52,6 +52,21 @@ class BulletinFailureTest : public ResultsTest {
   }
 };
 
+// Out of descriptors (a board's tight RLIMIT_NOFILE): reported at once, with no half-second
+// waits that would hold the caller at the title screen.
+TEST_F(BulletinFailureTest, NoDescriptorOrMemoryLeftIsGivenUpAtOnce) {
+  for (const int err : {EMFILE, ENFILE, ENOMEM}) {
+    int tries = 0;
+    int last = 0;
+    EXPECT_EQ(AttemptWithRetry(
+                  cs, [&] { return ++tries, err; }, true, last),
+              0);
+    EXPECT_EQ(tries, 1) << err;
+    EXPECT_EQ(last, err);
+  }
+  EXPECT_TRUE(t.clock.delays.empty());
+}
+
 TEST_F(BulletinFailureTest, ADirectoryOfTheBulletinsNameIsReported) {
   for (const Writer& w : writers) {
     fs::create_directory(w.file);

@@ -7,6 +7,7 @@
 
 #include "data/file_access.h"
 #include "data/game_file.h"
+#include "data/intent_log.h"
 #include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
@@ -133,10 +134,9 @@ void PurgeInactive(CallState& cs) {
   const std::string caller = CallerUserName(cs);
   std::optional<int32_t> caller_at;
   int32_t users_gone = 0;
-  const std::vector<UserScan> scans =
-      WalkInRanges<UserScan>(users.File(), user_count, [&](int32_t first, int32_t end) {
-        return ScanUsers(users.File(), first, end, cs, caller);
-      });
+  const std::vector<UserScan> scans = WalkInRanges<UserScan>(
+      users.File(), user_count,
+      [&](int32_t first, int32_t end) { return ScanUsers(users.File(), first, end, cs, caller); });
   for (const UserScan& scan : scans) {
     if (!caller_at && scan.caller >= 0) {
       caller_at = scan.caller - users_gone - scan.gone_before_caller;
@@ -165,30 +165,37 @@ void PurgeInactive(CallState& cs) {
   if (caller_at) cs.UserRecordNumber = *caller_at;
   if (users_gone == 0 && removals.Removed() == 0) return;
 
+  // The three steps are collected as one change and made whole.
+  IntentLog change(games.File(), users.File());
   // 1. The user file.
   std::vector<PendingSlot> pending;
   if (users_gone > 0) {
     int32_t kept = 0;
-    CompactRecords(users.File(), 0, user_count, [&](int32_t, uint8_t* bytes) {
-      if (StoredUserIsInactive(bytes, cs)) return false;
-      UpdateKeptUser(removals, bytes, kept++, pending);
-      return true;
-    });
+    CompactRecords(
+        users.File(), 0, user_count,
+        [&](int32_t, uint8_t* bytes) {
+          if (StoredUserIsInactive(bytes, cs)) return false;
+          UpdateKeptUser(removals, bytes, kept++, pending);
+          return true;
+        },
+        &change);
   } else {
-    EditRecords(users.File(), user_count, [&](int32_t n, uint8_t* bytes) {
-      return UpdateKeptUser(removals, bytes, n, pending);
-    });
+    EditRecords(
+        users.File(), user_count,
+        [&](int32_t n, uint8_t* bytes) { return UpdateKeptUser(removals, bytes, n, pending); },
+        &change);
   }
 
   // 2. The game file.
   if (removals.Removed() > 0) {
-    CompactRecords(games.File(), removals.FirstRemoved(), removals.Original(),
-                   [&](int32_t n, uint8_t*) { return !removals.IsRemoved(n); });
+    CompactRecords(
+        games.File(), removals.FirstRemoved(), removals.Original(),
+        [&](int32_t n, uint8_t*) { return !removals.IsRemoved(n); }, &change);
   }
-  games.Close();
 
   // 3. The new numbers of the games that moved.
-  WritePendingSlots(users.File(), pending);
+  WritePendingSlots(users.File(), pending, &change);
+  change.Commit();
 }
 
 void RemoveUserRecord(CallState& cs, platform::RecordFile& UserFile, int32_t Index) {
@@ -200,7 +207,12 @@ void RemoveUserRecord(CallState& cs, platform::RecordFile& UserFile, int32_t Ind
   // user another node enrols meanwhile is not cut off.
   const int32_t count = UserFile.RecordCount();
   if (Index >= 0 && Index < count) {
-    CompactRecords(UserFile, Index, count, [Index](int32_t n, uint8_t*) { return n != Index; });
+    // Every later record moves: made whole as one change, beside the game file.
+    platform::RecordFile GameFile = OpenGameFile();
+    IntentLog change(GameFile, UserFile);
+    CompactRecords(
+        UserFile, Index, count, [Index](int32_t n, uint8_t*) { return n != Index; }, &change);
+    change.Commit();
   }
   if (lock) platform::UnlockRegion(UserFile.Handle(), 0, length);
 }

@@ -6,6 +6,7 @@
 
 #include "data/file_access.h"
 #include "data/game_record.h"
+#include "data/intent_log.h"
 #include "data/record_chunks.h"
 #include "data/record_codec.h"
 #include "data/shared_record_file.h"
@@ -19,11 +20,12 @@ namespace {
 // Moves every record after GameNumber down one place and cuts the file by
 // one record, without locking: for a caller that holds the game file's lock
 // itself. A number that names no record changes nothing.
-void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber) {
+void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber, RecordWrites* out = nullptr) {
   const int32_t count = GameFile.RecordCount();
   if (GameNumber < 0 || GameNumber >= count) return;
-  CompactRecords(GameFile, GameNumber, count,
-                 [GameNumber](int32_t n, uint8_t*) { return n != GameNumber; });
+  CompactRecords(
+      GameFile, GameNumber, count, [GameNumber](int32_t n, uint8_t*) { return n != GameNumber; },
+      out);
 }
 
 }  // namespace
@@ -39,7 +41,10 @@ void RemoveGameRecord(CallState& cs, platform::RecordFile& GameFile, int32_t Gam
   // follow the file as it is now.
   // The file is cut before the lock is released: a node that appended a
   // game in between would otherwise lose it to the cut.
-  CloseGameGap(GameFile, GameNumber);
+  // Every later record moves: made whole as one change.
+  IntentLog change(GameFile);
+  CloseGameGap(GameFile, GameNumber, &change);
+  change.Commit();
   if (lock) platform::UnlockRegion(GameFile.Handle(), 0, length);
 }
 
@@ -83,19 +88,27 @@ namespace {
 // number that names a game the removal moves down (from GameNumber up to the
 // last game of the game file as it is now) is written as -1 and noted there.
 void UnlistGame(SharedRecordFile& users, int32_t GameNumber, int32_t games,
-                std::vector<PendingSlot>* pending) {
-  EditRecords(users.File(), users.RecordCount(), [&](int32_t n, uint8_t* bytes) {
-    return RenumberStoredList(
-        bytes, n, GameNumber, games,
-        [GameNumber](UserRecord& user) { RemoveGameFromSlots(user, GameNumber); }, pending);
-  });
+                std::vector<PendingSlot>* pending, RecordWrites* out = nullptr) {
+  EditRecords(
+      users.File(), users.RecordCount(),
+      [&](int32_t n, uint8_t* bytes) {
+        return RenumberStoredList(
+            bytes, n, GameNumber, games,
+            [GameNumber](UserRecord& user) { RemoveGameFromSlots(user, GameNumber); }, pending);
+      },
+      out);
 }
 
 }  // namespace
 
 void RemoveGameFromUsers(CallState& cs, int32_t GameNumber) {
+  // Every list changes at once: made whole as one change, under the game
+  // file's lock and then the user file's, as every change of both is.
+  SharedRecordFile games(cs, OpenGameFile());
   SharedRecordFile users(cs, OpenUserFile());
-  UnlistGame(users, GameNumber, 0, nullptr);
+  IntentLog change(games.File(), users.File());
+  UnlistGame(users, GameNumber, 0, nullptr, &change);
+  change.Commit();
 }
 
 void HoldMovedSlots(UserRecord& user, int32_t at, int32_t from, int32_t end,
@@ -110,24 +123,26 @@ void HoldMovedSlots(UserRecord& user, int32_t at, int32_t from, int32_t end,
   }
 }
 
-void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<PendingSlot>& pending) {
+void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<PendingSlot>& pending,
+                       RecordWrites* out) {
   for (const PendingSlot& p : pending) {
     uint8_t number[4];
     PutInt32(number, p.game);
-    platform::WriteBytesAt(UserFile.Handle(),
-                           static_cast<int64_t>(p.user) * static_cast<int64_t>(kUserRecordSize) +
-                               static_cast<int64_t>(GameSlotOffset(p.slot)),
-                           number, sizeof number, UserFile.Path());
+    WriteThrough(out, UserFile,
+                 static_cast<int64_t>(p.user) * static_cast<int64_t>(kUserRecordSize) +
+                     static_cast<int64_t>(GameSlotOffset(p.slot)),
+                 number, sizeof number);
   }
 }
 
-void RemoveGameFromFiles(SharedRecordFile& games, SharedRecordFile& users, int32_t GameNumber) {
+void RemoveGameFromFiles(SharedRecordFile& games, SharedRecordFile& users, int32_t GameNumber,
+                         RecordWrites* out) {
   const int32_t count = games.File().RecordCount();
   if (GameNumber < 0 || GameNumber >= count) return;
   std::vector<PendingSlot> pending;
-  UnlistGame(users, GameNumber, count, &pending);
-  CloseGameGap(games.File(), GameNumber);
-  WritePendingSlots(users.File(), pending);
+  UnlistGame(users, GameNumber, count, &pending, out);
+  CloseGameGap(games.File(), GameNumber, out);
+  WritePendingSlots(users.File(), pending, out);
 }
 
 }  // namespace vorlan

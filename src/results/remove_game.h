@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/call_state.h"
+#include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_record.h"
 #include "platform/files.h"
@@ -53,8 +54,10 @@ bool RenumberStoredList(uint8_t* bytes, int32_t at, int32_t from, int32_t end,
                         const std::function<void(UserRecord&)>& change,
                         std::vector<PendingSlot>* pending);
 
-// Writes each pending slot's number into its record of the open user file.
-void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<PendingSlot>& pending);
+// Writes each pending slot's number into its record of the open user file
+// (through `out` when given).
+void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<PendingSlot>& pending,
+                       RecordWrites* out = nullptr);
 
 // Takes game GameNumber out of both files, which the caller holds locked,
 // leaving them as RemoveGameRecord and RemoveGameFromUsers would, written in
@@ -64,7 +67,11 @@ void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<Pending
 //   1. every list loses GameNumber; a number that will move down is -1;
 //   2. the game file closes its gap;
 //   3. those slots get their new numbers.
-void RemoveGameFromFiles(SharedRecordFile& games, SharedRecordFile& users, int32_t GameNumber);
+//
+// With `out` (an intent log) the writes are only collected there, and the
+// files read as they were.
+void RemoveGameFromFiles(SharedRecordFile& games, SharedRecordFile& users, int32_t GameNumber,
+                         RecordWrites* out = nullptr);
 
 // The same change on one user record. Answers whether GameNumber was among
 // the user's games. A GameCount outside 0..75 is taken as the nearest bound.

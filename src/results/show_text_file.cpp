@@ -84,6 +84,11 @@ void ShowTextFile(CallState& cs, const std::string& FileName, const std::string&
     cs.SendLine(NotFoundMessage);
     return;
   }
+  if (const std::string trouble = platform::TextFileTrouble(path); !trouble.empty()) {
+    cs.ReportTrouble(trouble);
+    cs.SendLine(NotFoundMessage);
+    return;
+  }
   platform::TextReader file;
   file.Open(path);
   const int32_t size = file.Size();

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/game_identity.h"
+#include "data/intent_log.h"
 #include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
@@ -29,35 +30,59 @@ constexpr uint8_t kAnnounceCol = 30;
 constexpr int16_t kSecondLineRight = 40;
 constexpr int16_t kPromptRight = 30;
 
-// Takes the finished game out of the game file and every user's game list.
-// Answers false when it is no longer in the file.
-bool RemoveFinishedGame(CallState& cs, const platform::RecordFile& GameFile, const GameRecord& Stored,
-                        int32_t GameNumber) {
+void AddWin(UserRecord& user) {
+  if (user.Wins < std::numeric_limits<int16_t>::max()) ++user.Wins;
+}
+
+// Stores the whole result of the game's end as one change (data/intent_log.h),
+// under the locks of both files: the game leaves the game file and every
+// user's list, the caller's record gets the turn's points (CurrentUser), the
+// first record of the winner's name a win, and the winners' circle its row.
+// A kill at any moment leaves the game as it was before the turn or all of
+// this. Answers false when the game is no longer in the file.
+bool StoreGameEnd(CallState& cs, const platform::RecordFile& GameFile, const GameRecord& Stored,
+                  int32_t GameNumber, const std::string& Winner, const std::string& row) {
   SharedRecordFile games(cs, platform::RecordFile::Open(GameFile.Path(), kGameRecordSize));
   const int32_t at = FindGame(games, GameNumber, Stored);
   if (at < 0) return false;
-  // The user file is locked before the game file changes: no lock wait
-  // comes between the game's removal and the renumbered lists.
   SharedRecordFile users = LockUserFile(cs);
-  RemoveGameFromFiles(games, users, at);
-  // The caller's games as the file now holds them.
-  WriteUserRecord(cs, users);
-  return true;
-}
+  IntentLog change(games.File(), users.File());
+  RemoveGameFromFiles(games, users, at, &change);
 
-// Adds a win to the first user record of that name.
-void CreditWin(CallState& cs, const std::string& Winner) {
+  // The caller's record and the winner's, as the removal leaves them; the
+  // later write of a record in the change is the one that stays.
   const std::string name = Winner.substr(0, kNameCapacity);
-  SharedRecordFile users(cs, OpenUserFile());
-  ForEachRecord(users.File(), users.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
-    // Only the record of that name is decoded.
-    if (!HasUserName(bytes, name)) return true;
-    UserRecord user = DecodeUserRecord(bytes);
-    if (user.Wins < std::numeric_limits<int16_t>::max()) ++user.Wins;
-    if (cs.CurrentUser.UserName == name) cs.CurrentUser.Wins = user.Wins;
-    users.WriteRecord(n, EncodeUserRecord(user).data());
-    return false;
+  const int32_t winner_at = FirstRecordNamed(users, name);
+  const int32_t count = users.RecordCount();
+  const int32_t caller_at = MergeCallerRecord(cs, users, [&](UserRecord& stored) {
+    RemoveGameFromSlots(stored, at);
+    if (cs.UserRecordNumber == winner_at || (winner_at < 0 && stored.UserName == name)) {
+      AddWin(stored);
+    }
   });
+  const auto size = static_cast<int64_t>(kUserRecordSize);
+  change.WriteAt(users.File(), caller_at * size, EncodeUserRecord(cs.CurrentUser).data(),
+                 kUserRecordSize);
+  if (winner_at >= 0 && winner_at != caller_at && winner_at < count) {
+    UserBytes bytes{};
+    users.ReadRecord(winner_at, bytes.data());
+    UserRecord winner = DecodeUserRecord(bytes.data());
+    RemoveGameFromSlots(winner, at);
+    AddWin(winner);
+    change.WriteAt(users.File(), winner_at * size, EncodeUserRecord(winner).data(),
+                   kUserRecordSize);
+  }
+
+  std::string bulletin;
+  std::string trouble;
+  const std::string text = WinnersWithRow(row, bulletin, trouble);
+  if (trouble.empty()) {
+    change.ReplaceText(bulletin, text);
+  } else {
+    cs.ReportTrouble(trouble);
+  }
+  for (const IntentLog::TextFailure& f : change.Commit()) ReportNotWritten(cs, f.path, f.error);
+  return true;
 }
 
 void AnnounceWinner(CallState& cs, const GameRecord& Game, bool PlayerOneWon) {
@@ -79,20 +104,14 @@ void AnnounceWinner(CallState& cs, const GameRecord& Game, bool PlayerOneWon) {
 
 void EndGame(CallState& cs, const platform::RecordFile& GameFile, const GameRecord& Game,
              const GameRecord& Stored, int32_t GameNumber) {
-  if (!RemoveFinishedGame(cs, GameFile, Stored, GameNumber)) return;
   const bool one_won = Game.PlayerOneScore > Game.PlayerTwoScore;
   const std::string& winner = one_won ? Game.PlayerOne : Game.PlayerTwo;
-  // The win is credited before any bulletin is written: a bulletin that
-  // cannot be written must not cost the winner his win.
-  CreditWin(cs, winner);
+  const std::string row =
+      one_won
+          ? WinnersRow(Game.PlayerOne, Game.PlayerOneScore, Game.PlayerTwo, Game.PlayerTwoScore)
+          : WinnersRow(Game.PlayerTwo, Game.PlayerTwoScore, Game.PlayerOne, Game.PlayerOneScore);
+  if (!StoreGameEnd(cs, GameFile, Stored, GameNumber, winner, row)) return;
   AnnounceWinner(cs, Game, one_won);
-  if (one_won) {
-    AddWinnersRow(
-        cs, WinnersRow(Game.PlayerOne, Game.PlayerOneScore, Game.PlayerTwo, Game.PlayerTwoScore));
-  } else {
-    AddWinnersRow(
-        cs, WinnersRow(Game.PlayerTwo, Game.PlayerTwoScore, Game.PlayerOne, Game.PlayerOneScore));
-  }
   cs.Right(kPromptRight);
   cs.PausePrompt();
 }

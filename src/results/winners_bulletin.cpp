@@ -2,8 +2,8 @@
 #include "results/winners_bulletin.h"
 
 #include "platform/files.h"
-#include "results/bulletin_text.h"
 #include "results/bulletin_file.h"
+#include "results/bulletin_text.h"
 
 namespace vorlan {
 
@@ -52,7 +52,23 @@ std::string WinnersBottom() {
 }
 
 bool AddWinnersRow(CallState& cs, const std::string& row) {
+  std::string path;
+  std::string trouble;
+  const std::string text = WinnersWithRow(row, path, trouble);
+  if (!trouble.empty()) {
+    cs.ReportTrouble(trouble);
+    return false;
+  }
+  return WriteBulletin(cs, path, text);
+}
+
+std::string WinnersWithRow(const std::string& row, std::string& path, std::string& trouble) {
   const std::string found = platform::FindFile(kWinnersFileName);
+  trouble = found.empty() ? std::string() : platform::TextFileTrouble(found);
+  if (!trouble.empty()) {
+    path.clear();
+    return {};
+  }
   std::vector<std::string> kept;
   if (found.empty()) {
     kept = WinnersHead();
@@ -69,7 +85,8 @@ bool AddWinnersRow(CallState& cs, const std::string& row) {
   for (const std::string& line : kept) AddLine(text, line);
   AddLine(text, row);
   AddLine(text, WinnersBottom());
-  return WriteBulletin(cs, found.empty() ? std::string(kWinnersFileName) : found, text);
+  path = platform::ResolvePath(found.empty() ? std::string(kWinnersFileName) : found);
+  return text;
 }
 
 }  // namespace vorlan

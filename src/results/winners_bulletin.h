@@ -31,4 +31,10 @@ std::string WinnersBottom();
 // call goes on; answers whether it was written.
 bool AddWinnersRow(CallState& cs, const std::string& row);
 
+// The text winners.bul is to hold with `row` added, and in `path` the file
+// it replaces (or the new file's name in the current directory). A bulletin
+// that cannot be read as a text file (TextFileTrouble) is left alone: the
+// path is then empty and `trouble` says why.
+std::string WinnersWithRow(const std::string& row, std::string& path, std::string& trouble);
+
 }  // namespace vorlan

@@ -2,17 +2,20 @@
 #include "results/your_games.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 #include <vector>
 
+#include "data/door_file_names.h"
 #include "data/game_file.h"
 #include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
 #include "doorkit/output.h"
 #include "platform/files.h"
-#include "results/bulletin_text.h"
+#include "platform/whole_file.h"
 #include "results/bulletin_file.h"
+#include "results/bulletin_text.h"
 
 namespace vorlan {
 
@@ -34,8 +37,9 @@ std::string Border(char left, char join, char right) {
 void AddHead(std::string& text, std::string_view title) {
   AddLine(text, std::string(kBold) + std::string(kRed) + "                           VORLAN" +
                     std::string(kBlue) + std::string(title));
-  AddLine(text, std::string(kGreen) +
-                    "  player one        score  last played   player2           score  last played");
+  AddLine(text,
+          std::string(kGreen) +
+              "  player one        score  last played   player2           score  last played");
   AddLine(text, std::string(kCyan) + Border(kTopLeft, kTopJoin, kTopRight));
 }
 
@@ -71,10 +75,8 @@ std::vector<int32_t> GamesOf(const platform::RecordFile& GameFile, int32_t count
   return numbers;
 }
 
-// Brings the caller's list in line with the game file of `games` records: a
-// slot that names no game of it (-1, left by a call cut off while a game
-// ended or a purge ran) goes, the later slots moving up, and each of `own`
-// the list does not name is added while a slot is free.
+}  // namespace
+
 void RepairGameList(UserRecord& user, const std::vector<int32_t>& own, int32_t games) {
   auto& slots = user.GameSlots;
   const std::size_t count = ListedSlots(user.GameCount);
@@ -94,12 +96,13 @@ void RepairGameList(UserRecord& user, const std::vector<int32_t>& own, int32_t g
   if (changed) user.GameCount = static_cast<int16_t>(used);
 }
 
-}  // namespace
-
 std::string YourGamesFileName(const std::string& UserName) {
   const std::string kept = LettersAndDigits(UserName);
-  if (kept.size() <= kShortNameLength) return kept + ".SCO";
-  return kept.substr(0, kKeptFront) + kept.substr(kept.size() - 3, 2) + ".sco";
+  std::string name = kept.size() <= kShortNameLength
+                         ? kept + ".SCO"
+                         : kept.substr(0, kKeptFront) + kept.substr(kept.size() - 3, 2) + ".sco";
+  // A caller named "Vorlan" must not rewrite the scoreboard vorlan.sco.
+  return ClearOfDoorFiles(name);
 }
 
 bool WriteYourGames(CallState& cs, UserRecord User) {
@@ -156,7 +159,14 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
     if (IsTurnOf(game, User.UserName)) turn = true;
   }
   AddFoot(text);
-  WriteBulletin(cs, cs.YourGamesFileName, text);
+  // The caller's own file: a symbolic link of that name is someone else's,
+  // and is left alone rather than followed.
+  const std::string path = platform::ResolvePath(cs.YourGamesFileName);
+  if (platform::IsSymbolicLink(path)) {
+    ReportNotWritten(cs, path, ELOOP);
+  } else {
+    WriteBulletin(cs, cs.YourGamesFileName, text);
+  }
 
   games.Close();
   return turn;

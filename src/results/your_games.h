@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/call_state.h"
 #include "platform/files.h"
@@ -27,8 +28,16 @@ std::string YourGamesFileName(const std::string& UserName);
 // file's, taken under the game file's lock and the user file's: a game of the
 // file that names him as a player but is missing from his GameSlots (a call
 // cut off between the two writes) is added back while a slot is free, a slot
-// that names no game of the file goes, and his record is written. A caller in no game gets no file, and false.
+// that names no game of the file goes, and his record is written. A caller in no game gets no file,
+// and false.
 bool WriteYourGames(CallState& cs, UserRecord User);
+
+// The rule by which a list is mended from the game file of `games` records:
+// a slot that names no game of it (-1, left by a call cut off while a game
+// ended or a purge ran) goes, the later slots moving up, and each game of
+// `own` (the games that name the user as a player) the list does not name is
+// added while a slot is free.
+void RepairGameList(UserRecord& user, const std::vector<int32_t>& own, int32_t games);
 
 // Rewrites vorlan.sco in the current directory from the game file, which is
 // read again from its start under a lock, and closes GameFile.

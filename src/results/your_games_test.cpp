@@ -45,6 +45,8 @@ TEST(YourGamesFileNameTest, KeepsLettersAndDigitsInEightCharacters) {
       {"\x82T\xE9", "T.SCO"},       // CP437 letters are not ASCII letters
       {"... !!", ".SCO"},
       {"", ".SCO"},
+      {"VOR LAN", "_ORLAN.SCO"},  // never the scoreboard vorlan.sco
+      {"vorlan", "_orlan.SCO"},
   };
   for (const auto& [name, file] : cases) EXPECT_EQ(YourGamesFileName(name), file) << name;
 }

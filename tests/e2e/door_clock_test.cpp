@@ -10,20 +10,35 @@ using MenuClock = DoorTest;
 
 std::string TimeLeft(int minutes) { return "Time left=" + std::to_string(minutes) + " "; }
 
-TEST_F(MenuClock, IdleCallerIsSentBackAfterTheConfiguredMinuteChanges) {
-  config.Line(7) = "3";
-  DoorProcess& d = Start(FastClock());
-  ASSERT_TRUE(d.WaitForText("F2=Drop carrier"));
-  const int first = ShownMinutes(d);
-  ASSERT_GT(first, 50);
+// The call ends at the very minute change that brings the idle count to the limit, not a minute
+// later: the minutes used that the call log gives say which change it was. The clock runs at
+// twenty times its speed, so a minute is three seconds of the test's.
+struct IdleCase {
+  const char* limit;
+  const char* start;
+  int minutes;  // from the start to the change that ends the call
+};
 
-  // Each change of the clock's minute redraws the time left; the third one ends the call.
-  ASSERT_TRUE(d.WaitForText(TimeLeft(first - 1), 3s));
-  ASSERT_TRUE(d.WaitForText(TimeLeft(first - 2), 3s));
-  EXPECT_TRUE(d.Running()) << "ended after two idle minutes";
-  EXPECT_EQ(d.WaitForExit(5s), 0);
+class IdleLimit : public DoorTest, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(IdleLimit, EndsTheCallAtTheMinuteChangeThatReachesIt) {
+  config.Line(7) = GetParam().limit;
+  DoorOptions options = FastClock(GetParam().start);
+  options.fake_speed = "x20";
+  DoorProcess& d = Start(options);
+  ASSERT_TRUE(d.WaitForText("F2=Drop carrier"));
+  ASSERT_EQ(d.WaitForExit(15s), 0);
+  const int minutes = GetParam().minutes;
+  EXPECT_TRUE(d.Shows(std::string("Caller idle for ") + GetParam().limit));
+  const std::string log = ReadFile(inst.Dir() / "vorlan.log");
+  EXPECT_NE(log.find("| idle | " + std::to_string(minutes) + " min"), std::string::npos) << log;
   EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Menu, IdleLimit,
+                         ::testing::Values(IdleCase{"1", "2026-12-22 10:00:55", 1},
+                                           IdleCase{"3", "2026-12-22 10:00:30", 3}),
+                         [](const auto& p) { return std::string("Minutes") + p.param.limit; });
 
 TEST_F(MenuClock, IdleLimitOfZeroNeverEndsTheCall) {
   config.Line(7) = "0";

@@ -1,6 +1,14 @@
 // Start-up with a missing or faulty configuration: the door says what is wrong on the sysop's
 // screen and hands the line back (exit code 0); and the drop file is found whatever its case.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "door_fixture.h"
 
@@ -21,6 +29,60 @@ TEST_F(Configuration, MissingConfigurationFile) {
   DoorProcess& d = StartAsIs();
   EXPECT_TRUE(d.WaitForText(".CFG File not found!"));
   ExpectRefusal(d, "Looked for " + (inst.Dir() / "vorlan.cfg").string());
+}
+
+// The door run as a board runs a socket door: standard input and output on /dev/null. Answers
+// what it wrote to standard error and its exit code.
+std::pair<std::string, int> RunWithoutATerminal(const Installation& inst,
+                                                std::vector<std::string> args) {
+  int err[2];
+  EXPECT_EQ(::pipe(err), 0);
+  std::vector<std::string> words{VORLAN_E2E_DOOR};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(inst.Dir().c_str()) != 0) ::_exit(126);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(err[1], 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) {
+    said.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return {said, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// A message that ends the door before the caller's line is open reaches standard error, and the
+// log line says what it was; so does a fault.
+TEST_F(Configuration, WhatEndsADoorWithoutATerminalReachesStandardErrorAndTheLog) {
+  inst.WriteConfig(config);
+  inst.WriteFile("caller.txt", "not a drop file\r\n");
+  const auto [said, code] = RunWithoutATerminal(inst, {"--drop-file", "caller.txt"});
+  EXPECT_EQ(code, 0);
+  const std::string message = "Not a drop file the door reads: caller.txt";
+  EXPECT_NE(said.find(message), std::string::npos) << said;
+  EXPECT_NE(ReadFile(inst.Dir() / "vorlan.log").find("configuration: " + message),
+            std::string::npos)
+      << ReadFile(inst.Dir() / "vorlan.log");
+
+  // A user file that is a FIFO: a run-time error, at once, with the reason.
+  inst.WriteDropFile(drop);
+  ASSERT_EQ(::mkfifo((inst.Dir() / "vorluser.dat").c_str(), 0644), 0);
+  const auto [fault, fault_code] = RunWithoutATerminal(inst, {});
+  EXPECT_EQ(fault_code, 5);
+  EXPECT_NE(fault.find("vorluser.dat is not a regular file"), std::string::npos) << fault;
 }
 
 TEST_F(Configuration, MissingDropFile) {
@@ -48,9 +110,8 @@ TEST_P(ConfigurationLine, IsRefusedWithItsNumber) {
 // Line 2 must hold a number; lines 3 to 7 may be empty but, if not, must be a number with
 // nothing after it.
 INSTANTIATE_TEST_SUITE_P(Faulty, ConfigurationLine,
-                         ::testing::Values(BadLine{2, ""}, BadLine{2, "five"},
-                                           BadLine{3, "7 "}, BadLine{4, "x"},
-                                           BadLine{5, "7 "}, BadLine{6, "1O"},
+                         ::testing::Values(BadLine{2, ""}, BadLine{2, "five"}, BadLine{3, "7 "},
+                                           BadLine{4, "x"}, BadLine{5, "7 "}, BadLine{6, "1O"},
                                            BadLine{7, "x"}, BadLine{7, "3 "}));
 
 struct DropName {
@@ -99,9 +160,9 @@ TEST_F(Configuration, UnknownOptionShowsTheUsageAndExitsWithTwo) {
   options.args = {"SETUP", "--nodes", "3"};
   DoorProcess& d = StartAsIs(options);
   EXPECT_EQ(d.WaitForExit(), 2);
-  // Read from the stream: a usage longer than the screen scrolls its first lines away.
-  EXPECT_NE(d.RawOutput().find("vorlan: unknown option --nodes\r\n\r\nusage: vorlan"),
-            std::string::npos);
+  // The reason is the last line, in sight whatever the usage's length.
+  EXPECT_TRUE(d.Shows("vorlan: unknown option --nodes"));
+  EXPECT_NE(d.RawOutput().find("usage: vorlan"), std::string::npos);
   EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));
 }
 
@@ -109,8 +170,9 @@ TEST_F(Configuration, UnknownOptionShowsTheUsageAndExitsWithTwo) {
 TEST_F(Configuration, NodeAndDropFileOptionsServeTheCaller) {
   inst.WriteConfig(config);
   std::filesystem::create_directory(inst.Dir() / "node3");
-  inst.WriteFile("node3/DOOR32.SYS",
-                 "0\r\n0\r\n115200\r\nBBS\r\n1\r\nJane Doe\r\nHangwoman\r\n100\r\n40\r\n1\r\n3\r\n");
+  inst.WriteFile(
+      "node3/DOOR32.SYS",
+      "0\r\n0\r\n115200\r\nBBS\r\n1\r\nJane Doe\r\nHangwoman\r\n100\r\n40\r\n1\r\n3\r\n");
   DoorOptions options;
   options.args = {"--node", "3", "--drop-file", "node3/door32.sys"};
   DoorProcess& d = StartAsIs(options);

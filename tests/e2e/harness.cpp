@@ -39,8 +39,7 @@ const char* const kCrLf = "\r\n";
 std::string FindLibFaketime() {
   glob_t found{};
   std::string path;
-  if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0 &&
-      found.gl_pathc > 0) {
+  if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0 && found.gl_pathc > 0) {
     path = found.gl_pathv[0];
   }
   globfree(&found);
@@ -112,9 +111,9 @@ void Installation::WriteConfigLines(const std::vector<std::string>& lines) {
 }
 
 void Installation::WriteDropFile(const DropFile& d, const std::string& name) {
-  WriteCrLfFile(dir_ / name, {d.board_name, d.sysop_first, d.sysop_last, d.port, d.speed, d.zero,
-                              d.first_name, d.last_name, d.city, d.graphics, d.security,
-                              d.minutes});
+  WriteCrLfFile(dir_ / name,
+                {d.board_name, d.sysop_first, d.sysop_last, d.port, d.speed, d.zero, d.first_name,
+                 d.last_name, d.city, d.graphics, d.security, d.minutes});
 }
 
 void Installation::WriteFile(const std::string& name, std::string_view content) {
@@ -152,8 +151,8 @@ DoorProcess::DoorProcess(const Installation& installation, DoorOptions options) 
     const std::string lib = FindLibFaketime();
     if (lib.empty()) throw std::runtime_error("libfaketime.so.1 not found (package libfaketime)");
     env["LD_PRELOAD"] = lib;
-    env["FAKETIME"] = "@" + options.fake_start +
-                      (options.fake_speed.empty() ? "" : " " + options.fake_speed);
+    env["FAKETIME"] =
+        "@" + options.fake_start + (options.fake_speed.empty() ? "" : " " + options.fake_speed);
     env["FAKETIME_NO_CACHE"] = "1";
     // The preload library comes before the sanitizer runtime, which would refuse to start.
     std::string asan = env["ASAN_OPTIONS"];
@@ -176,7 +175,8 @@ DoorProcess::DoorProcess(const Installation& installation, DoorOptions options) 
 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.told_rows > 0 ? options.told_rows : kRows);
-  size.ws_col = static_cast<unsigned short>(options.told_columns > 0 ? options.told_columns : kCols);
+  size.ws_col =
+      static_cast<unsigned short>(options.told_columns > 0 ? options.told_columns : kCols);
   int slave = -1;
   if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) Fail("openpty");
   fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -195,6 +195,15 @@ DoorProcess::DoorProcess(const Installation& installation, DoorOptions options) 
       const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
                          static_cast<rlim_t>(options.file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    // Under a cap the door starts as a board starts it, with no descriptor of the test's.
+    if (options.open_files_limit >= 0) ::close_range(3, ~0U, 0);
+    const std::pair<int, long long> caps[] = {{RLIMIT_NOFILE, options.open_files_limit},
+                                              {RLIMIT_AS, options.address_space_limit}};
+    for (const auto& [resource, cap] : caps) {
+      if (cap < 0) continue;
+      const rlimit limit{static_cast<rlim_t>(cap), static_cast<rlim_t>(cap)};
+      if (setrlimit(resource, &limit) != 0) _exit(126);
     }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
@@ -255,8 +264,8 @@ bool DoorProcess::Pump(Millis timeout) {
   return false;  // EIO: every holder of the door's side has closed it
 }
 
-::testing::AssertionResult DoorProcess::WaitUntil(const std::function<bool()>& done,
-                                                  Millis timeout, std::string_view what) {
+::testing::AssertionResult DoorProcess::WaitUntil(const std::function<bool()>& done, Millis timeout,
+                                                  std::string_view what) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   bool open = true;
   for (;;) {
@@ -340,9 +349,13 @@ TerminalScreen::TerminalScreen(int reply_fd) : reply_fd_(reply_fd) {
   vterm_screen_reset(screen_, 1);
 }
 
-TerminalScreen::~TerminalScreen() { vterm_free(vt_); }
+TerminalScreen::~TerminalScreen() {
+  vterm_free(vt_);
+}
 
-void TerminalScreen::Feed(const char* bytes, std::size_t len) { vterm_input_write(vt_, bytes, len); }
+void TerminalScreen::Feed(const char* bytes, std::size_t len) {
+  vterm_input_write(vt_, bytes, len);
+}
 
 bool TerminalScreen::Shows(std::string_view text) const {
   for (int r = 1; r <= kRows; ++r) {
@@ -387,7 +400,9 @@ std::string TerminalScreen::Text(int row, int col, int len) const {
   return out;
 }
 
-std::string TerminalScreen::Row(int row) const { return Text(row, 1, kCols); }
+std::string TerminalScreen::Row(int row) const {
+  return Text(row, 1, kCols);
+}
 
 std::string TerminalScreen::Screen() const {
   std::ostringstream out;

@@ -6,8 +6,9 @@
 // the raw bytes are kept too for the cases where the exact stream matters.
 #pragma once
 
-#include <termios.h>
+#include <gtest/gtest.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <array>
 #include <chrono>
@@ -21,8 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 struct VTerm;
 struct VTermScreen;
 
@@ -33,8 +32,8 @@ using Millis = std::chrono::milliseconds;
 
 // The eight lines of vorlan.cfg, 1-based through Line(). The defaults make a working local board.
 struct Config {
-  std::array<std::string, 8> lines{"DORINFO1.DEF", "5", "14", "14", "99", "99", "3",
-                                   "The Gallows BBS"};
+  std::array<std::string, 8> lines{"DORINFO1.DEF", "5",  "14", "14",
+                                   "99",           "99", "3",  "The Gallows BBS"};
   std::string& Line(int n) { return lines.at(static_cast<std::size_t>(n - 1)); }
 };
 
@@ -92,6 +91,10 @@ struct DoorOptions {
   // A cap in bytes on every file the door writes (RLIMIT_FSIZE, SIGXFSZ ignored), standing in
   // for a full disk; negative: none.
   long long file_size_limit = -1;
+  // Caps on the door's open files (RLIMIT_NOFILE) and address space in bytes (RLIMIT_AS), for
+  // a board that starts its doors with tight limits; negative: none.
+  long long open_files_limit = -1;
+  long long address_space_limit = -1;
   // The size the pseudo-terminal reports to the door (0: 80 x 25). The screen read back stays
   // 80 x 25 whatever the door is told.
   int told_columns = 0;
@@ -129,7 +132,7 @@ class TerminalScreen {
   std::string Row(int row) const;                     // all 80 columns
   std::string Text(int row, int col, int len) const;  // len columns from col
   ScreenCell Cell(int row, int col) const;
-  std::string Screen() const;  // every row, trailing blanks cut, joined by line ends
+  std::string Screen() const;               // every row, trailing blanks cut, joined by line ends
   bool Shows(std::string_view text) const;  // on one row
   std::pair<int, int> Cursor() const;
 

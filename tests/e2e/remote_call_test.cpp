@@ -16,9 +16,10 @@ namespace {
 const std::string kUartLineEnd("\0\r\n", 3);
 const std::string kFossilLineEnd = "\r\n";
 
-// The title screen as the door sends it, with the driver's line ends.
+// The title screen as the door sends it, with the driver's line ends. The clear screen is
+// followed by a home: a caller's terminal of today does not home the cursor on a clear.
 std::string TitleBytes(const std::string& line_end) {
-  return "\x1b[2J\x1b[32C\x1b[1m\x1b[31mThe Gallows BBS" + line_end +
+  return "\x1b[2J\x1b[H\x1b[32C\x1b[1m\x1b[31mThe Gallows BBS" + line_end +
          "\x1b[11C\x1b[1m\x1b[32mpresents \x1b[31mVORLAN\x1b[32m V 1.7\x1b[0m\x1b[0m" + line_end +
          "\x1b[5B";
 }

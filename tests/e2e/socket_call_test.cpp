@@ -179,7 +179,9 @@ TEST_F(SocketCall, Door32WithoutASocketSaysWhatToPass) {
   std::ifstream log(inst.Dir() / "vorlan.log", std::ios::binary);
   std::string line;
   std::getline(log, line);
-  EXPECT_NE(line.find(" | configuration | "), std::string::npos) << line;
+  EXPECT_NE(line.find(" | configuration: DOOR32.SYS names no socket (handle -1): "),
+            std::string::npos)
+      << line;
 }
 
 // vorlan --stdio --node 3 --drop-file DIR/door32.sys, as a board of today starts it: the
