@@ -12,7 +12,7 @@ namespace vorlan::league {
 
 namespace {
 
-constexpr std::size_t kMostConfigBytes = 64 * 1024;
+constexpr std::size_t kMostConfigBytes = std::size_t{64} * 1024;
 constexpr int kMostResendMinutes = 60 * 24 * 365;
 
 std::string Trim(const std::string& s) {

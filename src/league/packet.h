@@ -34,7 +34,7 @@ inline constexpr const char* kPacketMagic = "VLPK";
 inline constexpr uint8_t kPacketVersion = 1;
 inline constexpr std::size_t kPacketHeaderSize = 58;
 inline constexpr std::size_t kMacSize = 32;
-inline constexpr std::size_t kMostPacketBytes = 1024 * 1024;
+inline constexpr std::size_t kMostPacketBytes = std::size_t{1024} * 1024;
 inline constexpr std::size_t kMostMessages = 1300;
 
 struct Packet {
