@@ -76,8 +76,8 @@ std::unique_ptr<Transport> MakeTransport(const LeagueConfig& config) {
 std::string MailerStatus(const LeagueConfig& config) {
   const MailerSettings& m = config.Mailer;
   if (m.Transport != TransportKind::kBinkley) return {};
-  std::string out = "Mailer: binkley, this board " + FormatFtnAddress(*m.Address) +
-                    ", outbound " + m.Outbound + "\n";
+  std::string out = "Mailer: binkley, this board " + FormatFtnAddress(*m.Address) + ", outbound " +
+                    m.Outbound + "\n";
   BsoTransport bso(MakeBsoSettings(m, platform::ResolvePath(config.Inbound),
                                    platform::ResolvePath(config.Outbound)));
   const std::map<std::string, int> waiting = bso.Spooled();
