@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ struct GameSettings {
   uint16_t IdleMinutes = 3;
   std::string BbsName;
 };
+
+// The changes to a game a league must hear of.
+enum class GameChange : uint8_t { Start = 1, Claim = 2, Turn = 3, End = 4 };
 
 // The date of the run, computed once at start-up.
 struct CallDate {
@@ -77,6 +81,15 @@ struct CallState {
   // FIFO, a help file too big to read): each was told to the sysop, and the
   // call log's line names them.
   std::vector<std::string> Troubles;
+
+  // The league, when league.cfg was read: told of every league-relevant
+  // change to a game before the change is written, while the game file is
+  // still locked for it (for an end: before the end is made).
+  bool LeagueOn = false;
+  std::function<void(GameChange, const GameRecord* before, const GameRecord& after)> LeagueNote;
+  void NoteGameChange(GameChange change, const GameRecord* before, const GameRecord& after) {
+    if (LeagueNote) LeagueNote(change, before, after);
+  }
 
   // Main loop.
   std::string MenuLetters;
