@@ -44,10 +44,8 @@ std::optional<std::string> Line(const std::vector<std::string>& lines, std::size
 std::optional<long> Number(const std::vector<std::string>& lines, std::size_t n) {
   std::optional<std::string> text = Line(lines, n);
   if (!text) return std::nullopt;
-  long value = 0;
-  if (!ParseInteger(*text, value)) {
-    platform::RunTimeError(platform::kInvalidNumericFormat, "drop file");
-  }
+  const std::optional<long> value = ParseInteger(*text);
+  if (!value) platform::RunTimeError(platform::kInvalidNumericFormat, "drop file");
   return value;
 }
 

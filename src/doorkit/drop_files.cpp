@@ -41,18 +41,16 @@ long ReadNumber(platform::TextReader& f) {
   for (int c = f.Peek(); c >= 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n'; c = f.Peek()) {
     run += static_cast<char>(f.Get());
   }
-  long value = 0;
-  if (!ParseInteger(run, value))
-    platform::RunTimeError(platform::kInvalidNumericFormat, "drop file");
+  const std::optional<long> value = ParseInteger(run);
+  if (!value) platform::RunTimeError(platform::kInvalidNumericFormat, "drop file");
   f.SkipLine();
-  return value;
+  return *value;
 }
 
 // The decimal value of a text with optional leading blanks; 0 when it is not a number.
 long DecimalOrZero(const std::string& s) {
   std::size_t i = s.find_first_not_of(' ');
-  long v = 0;
-  return i != std::string::npos && ParseInteger(s.substr(i), v) ? v : 0;
+  return i == std::string::npos ? 0 : ParseInteger(s.substr(i)).value_or(0);
 }
 
 }  // namespace
@@ -143,7 +141,7 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
         if (end == std::string::npos) end = speed.size();
         long value = 0;
         if (digits != std::string::npos && end > digits)
-          ParseInteger(speed.substr(digits, end - digits), value);
+          value = ParseInteger(speed.substr(digits, end - digits)).value_or(0);
         Info.ConnectSpeed = static_cast<int16_t>(value);
         Info.BoardSpeed = value > 0 ? static_cast<uint32_t>(value) : 0;
         std::size_t comma = speed.find(',');

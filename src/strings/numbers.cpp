@@ -37,22 +37,21 @@ std::optional<uint32_t> ParseSettingNumber(const std::string& text, int bits) {
   return static_cast<uint32_t>(stored & mask);
 }
 
-bool ParseInteger(const std::string& s, long& value) {
-  if (s.empty()) return false;
+std::optional<long> ParseInteger(const std::string& s) {
+  if (s.empty()) return std::nullopt;
   std::size_t i = 0;
   bool negative = false;
   if (s[0] == '+' || s[0] == '-') {
     negative = s[0] == '-';
     i = 1;
   }
-  if (i >= s.size()) return false;
+  if (i >= s.size()) return std::nullopt;
   long v = 0;
   for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
+    if (s[i] < '0' || s[i] > '9') return std::nullopt;
     if (v < 100000000L) v = v * 10 + (s[i] - '0');
   }
-  value = negative ? -v : v;
-  return true;
+  return negative ? -v : v;
 }
 
 std::optional<int32_t> ReadNumber(const std::string& text) {

@@ -15,9 +15,9 @@ namespace vorlan {
 std::optional<uint32_t> ParseSettingNumber(const std::string& text, int bits);
 
 // A drop file's number: an optional sign and decimal digits, nothing else
-// (no blanks); false when the text is not one. Digits past the ninth are
+// (no blanks); empty when the text is not one. Digits past the ninth are
 // checked but no longer counted, so an over-long number cannot overflow.
-bool ParseInteger(const std::string& s, long& value);
+std::optional<long> ParseInteger(const std::string& s);
 
 // A number the caller types: a whole decimal number, blanks around it
 // allowed; nothing otherwise, nor for one beyond a 32-bit number.

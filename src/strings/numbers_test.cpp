@@ -45,11 +45,7 @@ TEST(NumbersTest, DropFileNumbersAreSignedDigitsOnly) {
       {"7 ", std::nullopt},
       {"1a", std::nullopt},
   };
-  for (const auto& c : cases) {
-    long value = 12345;
-    const bool parsed = ParseInteger(c.text, value);
-    EXPECT_EQ(parsed ? std::optional<long>(value) : std::nullopt, c.value) << c.text;
-  }
+  for (const auto& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;
 }
 
 TEST(NumbersTest, TypedNumbersAreWholeDecimalNumbers) {
