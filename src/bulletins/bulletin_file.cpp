@@ -16,17 +16,17 @@ void ReportNotWritten(CallState& cs, const std::string& path, int err) {
 bool WriteBulletin(CallState& cs, const std::string& path, std::string_view text) {
   const std::string resolved = platform::ResolvePath(path);
   platform::TextWriter out;
-  int err = 0;
-  if (AttemptWithRetry(
-          cs, [&] { return out.TryCreate(resolved) ? 0 : errno; }, true, err) == 0) {
-    ReportNotWritten(cs, resolved, err);
+  const Attempts created =
+      AttemptWithRetry(cs, [&] { return out.TryCreate(resolved) ? 0 : errno; }, true);
+  if (created.Succeeded == 0) {
+    ReportNotWritten(cs, resolved, created.Error);
     return false;
   }
   out.Write(text);
-  if (AttemptWithRetry(
-          cs, [&] { return out.Finish() ? 0 : errno; }, true, err) == 0) {
+  const Attempts finished = AttemptWithRetry(cs, [&] { return out.Finish() ? 0 : errno; }, true);
+  if (finished.Succeeded == 0) {
     out.Discard();
-    ReportNotWritten(cs, resolved, err);
+    ReportNotWritten(cs, resolved, finished.Error);
     return false;
   }
   return true;

@@ -32,23 +32,27 @@ bool NoWaitClears(int err) {
 
 }  // namespace
 
-int AttemptWithRetry(CallState& cs, const std::function<int()>& attempt, bool give_up_at_once,
-                     int& error) {
+Attempts AttemptWithRetry(CallState& cs, const std::function<int()>& attempt,
+                          bool give_up_at_once) {
+  Attempts result;
   for (int n = 1; n <= kCreateAttempts; ++n) {
-    error = attempt();
+    result.Error = attempt();
     // The wait follows the attempt, even a successful one.
     if (n > 1) cs.Door.Clock.Delay(kCreateRetryMs);
-    if (error == 0) return n;
-    if (give_up_at_once && NoWaitClears(error)) break;
+    if (result.Error == 0) {
+      result.Succeeded = n;
+      return result;
+    }
+    if (give_up_at_once && NoWaitClears(result.Error)) break;
   }
-  return 0;
+  return result;
 }
 
 void CreateWithRetry(CallState& cs, platform::TextWriter& file, const std::string& path) {
   const std::string resolved = platform::ResolvePath(path);
-  int err = 0;
   const int n = AttemptWithRetry(
-      cs, [&] { return file.TryCreate(resolved) ? 0 : errno; }, false, err);
+                    cs, [&] { return file.TryCreate(resolved) ? 0 : errno; }, false)
+                    .Succeeded;
   // The tenth attempt ends the call whatever its outcome.
   if (n == 0 || n == kCreateAttempts)
     platform::EndProgram(platform::EndReason::LockGaveUp, resolved);

@@ -15,11 +15,13 @@ inline constexpr int kCreateRetryMs = 500;
 
 // Tries `attempt` (answering 0 when done, else the errno of its failure)
 // under CreateWithRetry's rule: each try after the first is followed by a
-// half-second wait, ten tries at most. Answers the number of the try that
-// succeeded, 0 when none did, with the last failure's errno in `error`. With
-// `give_up_at_once`, a failure no wait can clear ends the tries at once.
-int AttemptWithRetry(CallState& cs, const std::function<int()>& attempt, bool give_up_at_once,
-                     int& error);
+// half-second wait, ten tries at most. With `give_up_at_once`, a failure no
+// wait can clear ends the tries at once.
+struct Attempts {
+  int Succeeded = 0;  // the number of the try that succeeded, 0 when none did
+  int Error = 0;      // the last failure's errno
+};
+Attempts AttemptWithRetry(CallState& cs, const std::function<int()>& attempt, bool give_up_at_once);
 
 // Creates a text file anew for writing, in the current directory unless the
 // path says otherwise (an existing file whose name differs only in letter

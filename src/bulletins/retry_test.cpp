@@ -91,12 +91,11 @@ TEST_F(ResultsTest, CreateWithRetryReusesANameThatDiffersInCase) {
 TEST_F(ResultsTest, NoDescriptorOrMemoryLeftIsGivenUpAtOnce) {
   for (const int err : {EMFILE, ENFILE, ENOMEM}) {
     int tries = 0;
-    int last = 0;
-    EXPECT_EQ(AttemptWithRetry(
-                  cs, [&] { return ++tries, err; }, true, last),
-              0);
+    const Attempts a = AttemptWithRetry(
+        cs, [&] { return ++tries, err; }, true);
+    EXPECT_EQ(a.Succeeded, 0);
     EXPECT_EQ(tries, 1) << err;
-    EXPECT_EQ(last, err);
+    EXPECT_EQ(a.Error, err);
   }
   EXPECT_TRUE(t.clock.delays.empty());
 }
