@@ -86,15 +86,6 @@ void UpperString(std::string& S) {
   for (char& c : S) c = UpperChar(c);
 }
 
-std::string LettersAndDigits(std::string_view S) {
-  std::string kept;
-  for (char c : S) {
-    char u = UpperChar(c);
-    if ((u >= 'A' && u <= 'Z') || (c >= '0' && c <= '9')) kept += c;
-  }
-  return kept;
-}
-
 void AnsiSaveCursor(DoorContext& door, bool Fossil, bool Local, bool Echo) {
   SendText(door, Fossil, Local, Echo, "\x1b[s");
 }

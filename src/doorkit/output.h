@@ -30,10 +30,6 @@ void UpperString(std::string& S);
 char UpperChar(char c);
 inline char UpperChar(uint8_t c) { return UpperChar(static_cast<char>(c)); }
 
-// The ASCII letters and digits of a text, in order (the files named after a
-// caller are made of them).
-std::string LettersAndDigits(std::string_view S);
-
 void AnsiSaveCursor(DoorContext& door, bool Fossil, bool Local, bool Echo);
 void AnsiRestoreCursor(DoorContext& door, bool Fossil, bool Local, bool Echo);
 void AnsiRight(DoorContext& door, bool Fossil, bool Local, bool Echo, int16_t N);

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "doorkit/serial/caller_port.h"
 #include "platform/clock.h"
 #include "platform/console.h"

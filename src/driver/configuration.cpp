@@ -47,7 +47,7 @@ int32_t OpenLocked(CallState& cs, platform::TextReader& file, const std::string&
   file.Open(path);
   int32_t length = TextFileSize(file);
   if (cs.LockingOn && length > 0) {
-    WaitForFileAccess(cs.Door, file.Handle(), 0, length, cs.Fossil(), cs.Local());
+    WaitForFileAccess(cs.Waits, file.Handle(), 0, length);
   }
   return length;
 }

@@ -201,7 +201,7 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
   const std::string data_dir = platform::DirectoryOf(platform::FindOrNameHere(kGameFileName));
   if (!data_dir.empty()) platform::RemoveStaleTemporaryFiles(data_dir);
   PurgeInactive(cs);
-  FindOrEnrolUser(cs);
+  FindOrEnrolUser(cs, cs.Door.Info.CallerName);
   cs.ParityCode = ParityCodeFor(door.Info.Parity);
 
   bool remote = !door.Info.LocalMode;

@@ -1,5 +1,5 @@
 // Output helpers of the call state: the door kit's operations with the call's routing flags.
-#include "data/call_state.h"
+#include "call/call_state.h"
 
 #include "doorkit/output.h"
 #include "doorkit/paged_write.h"
@@ -7,6 +7,11 @@
 #include "platform/host_line.h"
 
 namespace vorlan {
+
+CallState::CallState(platform::Console& console, CallerPort& port, platform::Clock& clock)
+    : CallRecords(clock), Door(console, port, clock) {
+  Waits.Tell = [this](const std::string& line) { SendLine(line); };
+}
 
 void CallState::SendText(std::string_view s) {
   vorlan::SendText(Door, Fossil(), Local(), true, s);

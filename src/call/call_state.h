@@ -1,16 +1,19 @@
 // The state of one call, owned by the driver for the run and passed to every
 // part of the game: the door kit's context, the settings from vorlan.cfg, the
-// date, the command-line flags, the caller's record and the game table.
+// command-line flags, the files the call went on without and the menu loop,
+// over the data layer's share of the call (data/call_records.h: the date,
+// locking, the caller's record and the game table).
+//
+// The call folder sits above the door kit and the data layer, which it joins;
+// the game, the results and the driver sit above it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "data/game_record.h"
-#include "data/user_record.h"
+#include "data/call_records.h"
 #include "doorkit/door_context.h"
 
 namespace vorlan {
@@ -27,22 +30,19 @@ struct GameSettings {
   std::string BbsName;
 };
 
-// The date of the run, computed once at start-up.
-struct CallDate {
-  std::string DateText;   // MM/DD/YY
-  int16_t DayOfYear = 0;  // counted without a leap day
-};
-
-struct CallState {
-  CallState(platform::Console& console, CallerPort& port, platform::Clock& clock)
-      : Door(console, port, clock) {}
+// The data layer's part (CallRecords) is a base, so that the data files'
+// operations take the call as it is and its fields read as the call's own.
+struct CallState : CallRecords {
+  // Tells the caller of each wait for a shared file on his screen.
+  CallState(platform::Console& console, CallerPort& port, platform::Clock& clock);
+  // The waits hold this call: it stays where it was made.
+  CallState(const CallState&) = delete;
+  CallState& operator=(const CallState&) = delete;
 
   DoorContext Door;
   GameSettings Settings;
-  CallDate Today;
 
-  // Command line.
-  bool LockingOn = false;
+  // Command line (and LockingOn, with the data files).
   bool FossilRelease = false;
   bool SetupRan = false;
   std::string NodeSuffix;
@@ -59,19 +59,6 @@ struct CallState {
   // How the caller's line was chosen when the drop file alone did not say
   // it, for the call log; empty otherwise.
   std::string CallerLineNote;
-
-  // The caller.
-  UserRecord CurrentUser;
-  int32_t UserRecordNumber = 0;
-  std::string PreviousCallDate;
-  std::string CallerFileName;
-  std::string YourGamesFileName;
-  uint8_t ChallengeCountToday = 0;
-
-  // The game file as last loaded by the menu; GameTable[0] is entry 1.
-  std::array<GameRecord, kGameTableSize> GameTable;
-  uint16_t GameTableCount = 0;
-  bool OpenGameAvailable = false;
 
   // Files the call could not use and went on without (a picture that is a
   // FIFO, a help file too big to read): each was told to the sysop, and the
