@@ -68,7 +68,7 @@ Result Node(const std::string& path, int accesses, bool sleep_after_grant, unsig
   DoorContext door(console, port, clock);
   door.Info.LocalMode = true;
   const FileWaits waits{clock, [&](const std::string& line) {
-                          SendLine(door, false, true, true, line);
+                          door.Line.LocalScreen().SendLine(line);
                         }};
   LockCall old_rule = [&](int handle, int32_t start, int32_t length, int wait_ms) {
     const int answer = platform::LockRegion(handle, start, length);

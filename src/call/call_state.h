@@ -70,13 +70,7 @@ struct CallState : CallRecords {
   uint8_t MenuKey = 0;
   bool QuitRequested = false;
 
-  // The routing flags every part of the game passes: the caller's driver,
-  // local mode, and echo to the local screen always on.
-  bool Fossil() const { return Door.FossilInUse; }
-  bool Local() const { return Door.Info.LocalMode; }
-  uint8_t Port() const { return Door.Info.ComPort; }
-
-  // Door-kit output with those flags.
+  // The door's line (Door.Line) for short: the caller and the local screen.
   void SendText(std::string_view s);
   void SendLine(std::string_view s);
   void GotoXY(int16_t row, int16_t col);

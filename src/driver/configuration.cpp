@@ -26,7 +26,7 @@ bool Contains(const std::string& s, const char* what) {
 
 // Configuration messages go to the local screen only: the port is not open yet.
 void LocalMessage(CallState& cs, const std::string& text) {
-  SendLine(cs.Door, false, true, true, text);
+  cs.Door.Line.LocalScreen().SendLine(text);
 }
 
 [[noreturn]] void BadLine(CallState& cs, int line) {

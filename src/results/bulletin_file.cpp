@@ -35,7 +35,7 @@ bool NoWaitClears(int err) {
 }  // namespace
 
 void ReportNotWritten(CallState& cs, const std::string& path, int err) {
-  SendLine(cs.Door, cs.Fossil(), true, true, "Could not write " + path + ": " + std::strerror(err));
+  cs.Door.Line.LocalScreen().SendLine("Could not write " + path + ": " + std::strerror(err));
 }
 
 int AttemptWithRetry(CallState& cs, const std::function<int()>& attempt, bool give_up_at_once,

@@ -112,8 +112,7 @@ void ShowTextFile(CallState& cs, const std::string& FileName, const std::string&
     cs.SendLine(line);
     if (++shown < kLinesBetweenPauses) continue;
     NonStop = false;
-    PagedWrite(cs.Door, kPageLines, cs.Port(), cs.Fossil(), cs.Local(), true,
-               cs.Door.Info.AnsiCaller ? 1 : 0, Stop, NonStop);
+    PagedWrite(cs.Door, kPageLines, cs.Door.Info.AnsiCaller ? 1 : 0, Stop, NonStop);
     cs.SendText("\x1b[1m");
     shown = 0;
   }
