@@ -12,7 +12,8 @@ FUZZ_BUILD ?= build-fuzz
 CONFIGURE_RELEASE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_TESTS=OFF >/dev/null
 CONFIGURE_TEST    = cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON -DVORLAN_WERROR=ON >/dev/null
 
-.PHONY: all deps build door play test stress package bench fuzz format tidy clean
+.PHONY: all deps build door play test stress package bench fuzz fuzz-smoke format format-check \
+        tidy ci clean
 
 all: build
 
@@ -55,7 +56,8 @@ bench: build
 	@bench/run $(BUILD)
 
 # libFuzzer targets with ASan and UBSan, each run for FUZZ_TIME seconds (default 600) or
-# FUZZ_RUNS inputs (default 10 million), FUZZ_JOBS (default 4) at once; not part of `make test`.
+# FUZZ_RUNS inputs (default 10 million), FUZZ_JOBS (default 4) at once; not part of `make test`,
+# which replays the committed corpus only.
 fuzz:
 	@scripts/install-deps fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -63,12 +65,33 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run $(FUZZ_BUILD)
 
-format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+# CI's short fuzz run: every target for a few seconds on the committed corpus (FUZZ_TIME, default
+# 5), or, without clang's libFuzzer, the corpus replayed through the test build's targets.
+fuzz-smoke: deps
+	@scripts/install-deps fuzz || echo "fuzz-smoke: going on without clang"
+	$(CONFIGURE_TEST)
+	@JOBS=$(JOBS) scripts/fuzz-smoke $(FUZZ_BUILD) $(TEST_BUILD)
 
-tidy:
-	cmake -S . -B $(TEST_BUILD) >/dev/null
-	find src -name '*.cpp' | xargs clang-tidy -p $(TEST_BUILD) --quiet
+# clang-format 14 with the committed .clang-format, on every .cpp and .h under src, tests, bench
+# and fuzz: `format` rewrites, `format-check` names the files that differ and fails.
+format:
+	@scripts/install-deps lint
+	@JOBS=$(JOBS) scripts/format
+
+format-check:
+	@scripts/install-deps lint
+	@JOBS=$(JOBS) scripts/format --check
+
+# clang-tidy 14 with the committed .clang-tidy on every file the test build compiles; fails on
+# any finding.
+tidy: deps
+	@scripts/install-deps lint
+	$(CONFIGURE_TEST)
+	@JOBS=$(JOBS) scripts/tidy $(TEST_BUILD)
+
+# What CI runs (.ci/run).
+ci:
+	@.ci/run
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)

@@ -79,7 +79,7 @@ void WriteWhole(const char* name, const std::string& bytes) {
 void Copy(const char* from, const char* to) {
   const int in = ::open(from, O_RDONLY);
   const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char> buffer(64 * 1024);
+  std::vector<char> buffer(std::size_t{64} * 1024);
   for (;;) {
     const ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n <= 0) break;

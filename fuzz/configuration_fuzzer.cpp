@@ -35,16 +35,22 @@ std::string_view Take(std::string_view& rest) {
   return part;
 }
 
-// A directory of the fuzzer's own, the current one, and the only one on PATH.
+std::filesystem::path own_directory;
+
+void RemoveOwnDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(own_directory, ignored);
+}
+
+// A directory of the fuzzer's own, the current one, and the only one on PATH; removed at exit.
 void EnterOwnDirectory() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  auto dir =
+  if (!own_directory.empty()) return;
+  own_directory =
       std::filesystem::temp_directory_path() / ("vorlan-fuzz-cfg-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  setenv("PATH", dir.c_str(), 1);
+  std::filesystem::create_directories(own_directory);
+  std::filesystem::current_path(own_directory);
+  setenv("PATH", own_directory.c_str(), 1);
+  std::atexit(RemoveOwnDirectory);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // byte is the start column, the second the row (0: the current row), the
 // third chooses the caller's line (odd) or the local keyboard; the rest are
 // the keys, followed by Enter. The line kept must be what the keys typed
-// (printable keys added up to 255 characters, backspace taking one off),
+// (printable keys added up to 255 characters, backspace or DEL taking one off),
 // and none of the editor's cursor movements may name a negative count or a
 // row outside the input area.
 #include <algorithm>
@@ -19,6 +19,8 @@ using namespace vorlan;
 
 namespace {
 
+constexpr uint8_t kDel = 127;  // a backspace, from either keyboard
+
 // The line the keys should leave, or false when F1 ends the call first.
 bool Expected(const uint8_t* keys, std::size_t n, bool local, std::string& line) {
   for (std::size_t i = 0; i < n; ++i) {
@@ -30,8 +32,11 @@ bool Expected(const uint8_t* keys, std::size_t n, bool local, std::string& line)
       key = '<';
     }
     if (key == kKeyEnter) return true;
-    if (key == kKeyBackspace && !line.empty()) line.pop_back();
-    if (key >= 32 && line.size() < 255) line += static_cast<char>(key);
+    if (key == kKeyBackspace || key == kDel) {
+      if (!line.empty()) line.pop_back();
+    } else if (key >= 32 && line.size() < 255) {
+      line += static_cast<char>(key);
+    }
   }
   return true;
 }

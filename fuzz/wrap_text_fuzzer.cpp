@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
   }
   if (width > 0 && text.size() <= width) fuzz::Check(lines[0] == text, "a short text is one line");
-  fuzz::Check(rest.empty() || lines[kWrapLines - 1].size() > 0 || width == 0,
+  fuzz::Check(rest.empty() || !lines[kWrapLines - 1].empty() || width == 0,
               "text is dropped only beyond the last line");
   return 0;
 }

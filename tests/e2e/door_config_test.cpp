@@ -151,7 +151,7 @@ TEST_F(Configuration, HelpAndVersionNeedNoConfiguration) {
   DoorOptions version;
   version.args = {"--version"};
   DoorProcess& v = StartAsIs(version);
-  EXPECT_TRUE(v.WaitForText("vorlan 1.7"));
+  EXPECT_TRUE(v.WaitForText("vorlan " VORLAN_VERSION));
   EXPECT_EQ(v.WaitForExit(), 0);
 }
 

@@ -44,6 +44,8 @@ TEST_F(SysopArrows, InTheGuessingTurnGuessNoLetter) {
   TypeArrowsAndSeeNothingChange(d);
   d.Type("Z");
   ASSERT_TRUE(d.WaitForText("Available letters are - ABCDEFGHIJKLMNOPQRSTUVWXY "));
+  // The word is drawn after the letters: wait for the next question before reading it.
+  ASSERT_TRUE(d.WaitForText("#2 guess"));
   EXPECT_EQ(d.Text(10, 40, 5), "Z____");
 }
 

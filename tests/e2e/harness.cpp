@@ -22,8 +22,6 @@
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
-
 namespace vorlan::e2e {
 namespace fs = std::filesystem;
 

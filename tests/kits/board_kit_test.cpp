@@ -37,12 +37,14 @@ struct Hjson {
   enum class Kind { Object, Array, String, Literal };
   Kind kind = Kind::String;
   std::string text;
-  std::vector<std::pair<std::string, Hjson>> members;
+  // An object's members, key by key (a pair would hold Hjson before it is complete).
+  std::vector<std::string> keys;
+  std::vector<Hjson> values;
   std::vector<Hjson> items;
 
   const Hjson& operator[](const std::string& key) const {
-    for (const auto& [k, v] : members) {
-      if (k == key) return v;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == key) return values[i];
     }
     throw std::runtime_error("no member " + key);
   }
@@ -96,7 +98,7 @@ class HjsonParser {
     const char c = Peek();
     if (c == '{') return Object();
     if (c == '[') return Array();
-    if (c == '"') return Hjson{Hjson::Kind::String, Quoted(), {}, {}};
+    if (c == '"') return Hjson{Hjson::Kind::String, Quoted(), {}, {}, {}};
     if (c == '\0' || c == '}' || c == ']' || c == ',' || c == ':') Fail("a value is missing");
     // A quoteless value: the rest of the line, trailing blanks cut.
     const std::size_t start = at_;
@@ -105,7 +107,7 @@ class HjsonParser {
     text.erase(text.find_last_not_of(" \t") + 1);
     const bool literal = text == "true" || text == "false" || text == "null" ||
                          text.find_first_not_of("-+.0123456789eE") == std::string::npos;
-    return Hjson{literal ? Hjson::Kind::Literal : Hjson::Kind::String, text, {}, {}};
+    return Hjson{literal ? Hjson::Kind::Literal : Hjson::Kind::String, text, {}, {}, {}};
   }
 
   std::string Quoted() {
@@ -162,7 +164,7 @@ class HjsonParser {
   }
 
   Hjson Object() {
-    Hjson obj{Hjson::Kind::Object, {}, {}, {}};
+    Hjson obj{Hjson::Kind::Object, {}, {}, {}, {}};
     ++at_;
     Skip();
     while (Peek() != '}') {
@@ -172,10 +174,12 @@ class HjsonParser {
       if (Peek() != ':') Fail("no colon after the key " + key);
       ++at_;
       Skip();
-      for (const auto& member : obj.members) {
-        if (member.first == key) Fail("the key " + key + " is given twice");
+      for (const auto& known : obj.keys) {
+        if (known == key) Fail("the key " + key + " is given twice");
       }
-      obj.members.emplace_back(key, Value());
+      Hjson value = Value();
+      obj.keys.push_back(key);
+      obj.values.push_back(std::move(value));
       Separator('}');
     }
     ++at_;
@@ -183,7 +187,7 @@ class HjsonParser {
   }
 
   Hjson Array() {
-    Hjson arr{Hjson::Kind::Array, {}, {}, {}};
+    Hjson arr{Hjson::Kind::Array, {}, {}, {}, {}};
     ++at_;
     Skip();
     while (Peek() != ']') {
