@@ -30,19 +30,9 @@ struct GameSettings {
   std::string BbsName;
 };
 
-// The data layer's part (CallRecords) is a base, so that the data files'
-// operations take the call as it is and its fields read as the call's own.
-struct CallState : CallRecords {
-  // Tells the caller of each wait for a shared file on his screen.
-  CallState(platform::Console& console, CallerPort& port, platform::Clock& clock);
-  // The waits hold this call: it stays where it was made.
-  CallState(const CallState&) = delete;
-  CallState& operator=(const CallState&) = delete;
-
-  DoorContext Door;
-  GameSettings Settings;
-
-  // Command line (and LockingOn, with the data files).
+// The command line's words and options (LockingOn, which the data files
+// use, is with them in CallRecords).
+struct CallOptions {
   bool FossilRelease = false;
   bool SetupRan = false;
   std::string NodeSuffix;
@@ -59,16 +49,31 @@ struct CallState : CallRecords {
   // How the caller's line was chosen when the drop file alone did not say
   // it, for the call log; empty otherwise.
   std::string CallerLineNote;
+};
+
+// The main menu's loop: the letters it offers, the key read, and the quit.
+struct MenuLoop {
+  std::string MenuLetters;
+  uint8_t MenuKey = 0;
+  bool QuitRequested = false;
+};
+
+// The parts are bases, so that the data files' operations take the call as
+// it is (as its CallRecords) and every field reads as the call's own.
+struct CallState : CallRecords, CallOptions, MenuLoop {
+  // Tells the caller of each wait for a shared file on his screen.
+  CallState(platform::Console& console, CallerPort& port, platform::Clock& clock);
+  // The waits hold this call: it stays where it was made.
+  CallState(const CallState&) = delete;
+  CallState& operator=(const CallState&) = delete;
+
+  DoorContext Door;
+  GameSettings Settings;
 
   // Files the call could not use and went on without (a picture that is a
   // FIFO, a help file too big to read): each was told to the sysop, and the
   // call log's line names them.
   std::vector<std::string> Troubles;
-
-  // Main loop.
-  std::string MenuLetters;
-  uint8_t MenuKey = 0;
-  bool QuitRequested = false;
 
   // The door's line (Door.Line) for short: the caller and the local screen.
   void SendText(std::string_view s);
