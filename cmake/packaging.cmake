@@ -13,4 +13,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The league travels on the board's FTN mailer; a board without a league needs none.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "binkd")
 include(CPack)

@@ -45,6 +45,7 @@ int32_t StoreTurn(CallRecords& cs, int32_t hint, const GameRecord& AsRead, const
   if (at < 0) {
     WriteUserRecord(cs, users);
   } else {
+    cs.NoteGameChange(GameChange::Turn, &AsRead, Game);
     WriteGameAndCaller(cs, games, at, Game, users);
   }
   return at;

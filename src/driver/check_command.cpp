@@ -5,6 +5,7 @@
 
 #include "call/call_state.h"
 #include "doorkit/serial/caller_port.h"
+#include "league/league_config.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/end_reason.h"
@@ -33,6 +34,8 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     platform::SystemClock clock;
     CallState cs(console, port, clock);
     cs.LockingOn = true;  // other nodes may be in a call
+    // A board of a league holds other boards' open games, with no player of its own.
+    cs.LeagueOn = league::LoadLeagueConfig(league::LeagueRole::Either).Config.has_value();
     result = CheckDataFiles(cs, repair);
   } catch (const platform::ProgramEnd& e) {
     std::fputs(

@@ -16,6 +16,7 @@
 #include "game/caller_games.h"
 #include "game/dictionary.h"
 #include "game/play_computer.h"
+#include "league/league_door.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/whole_file.h"
@@ -134,6 +135,7 @@ void MainMenuPass(CallState& cs) {
     ShowMainMenu(cs);
   };
   draw();
+  league::ShowLeagueNotices(cs);
   cs.MenuKey = 0;
   door.IdleCount = 0;
   door.ShownMinutesLeft = static_cast<int16_t>(
@@ -186,6 +188,7 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
 
   WarnOfSmallScreen(door);
   ReadConfiguration(cs, words);
+  league::StartLeague(cs);
   ChooseCallerLine(cs);
   cs.UserRecordNumber = 0;
 

@@ -15,6 +15,7 @@
 #include "driver/check_command.h"
 #include "driver/command_line.h"
 #include "driver/door.h"
+#include "league/league_command.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/host_line.h"
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
   // Subcommands come first, by their own word.
   if (argc > 1 && std::string(argv[1]) == "check") {
     return RunCheckCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  // `vorlan league ...` is the league's own work, never a call.
+  if (argc > 1 && std::string(argv[1]) == "league") {
+    return league::RunLeagueCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   // The options are settled before the terminal is touched: --help and a
   // refused option only print and leave.

@@ -59,6 +59,15 @@ bool OverGamesLimit(CallState& cs) {
   return true;
 }
 
+// On a board of a league, "NAME@BOARD" names a player of another board: a
+// caller of this board whose name has an @ could otherwise play that
+// player's turns in this board's copy of a league game.
+bool LeagueNameClash(CallState& cs) {
+  if (!cs.LeagueOn || cs.CurrentUser.UserName.find('@') == std::string::npos) return false;
+  Refuse(cs, "Names with an @ are kept for players of other league boards.");
+  return true;
+}
+
 // No game can go on without words for the next turn.
 bool NoWords(CallState& cs) {
   if (DictionaryHasWords()) return false;
@@ -147,7 +156,7 @@ std::optional<int32_t> ReadNumber(const std::string& text) {
 }
 
 void StartGame(CallState& cs) {
-  if (OverGamesLimit(cs) || NoWords(cs)) return;
+  if (LeagueNameClash(cs) || OverGamesLimit(cs) || NoWords(cs)) return;
   if (GameFileFull(cs, GameCountNow(cs))) return;
   cs.ClearLines(5, 1, 24);
   cs.SendText(std::string(kBold) + kCyan + "Are you sure you want to start a game" + kGreen + "?" +
@@ -180,13 +189,14 @@ void StartGame(CallState& cs) {
     // elsewhere, and no lock wait can end the call, between the append and
     // the caller's list naming it.
     SharedRecordFile users = LockUserFile(cs);
+    cs.NoteGameChange(GameChange::Start, nullptr, game);
     StoreOwnGame(cs, games, number, game, users);
   }
   UpdateResults(cs, game, number, false);
 }
 
 void ChallengeUser(CallState& cs) {
-  if (OverGamesLimit(cs) || NoWords(cs)) return;
+  if (LeagueNameClash(cs) || OverGamesLimit(cs) || NoWords(cs)) return;
   const std::string name = Name(cs);
   std::vector<Listed> list;
   {
@@ -229,6 +239,7 @@ void ChallengeUser(CallState& cs) {
     game = chosen.Game;
     game.PlayerTwo = name;
     SharedRecordFile users = LockUserFile(cs);
+    cs.NoteGameChange(GameChange::Claim, &chosen.Game, game);
     StoreOwnGame(cs, games, number, game, users);
     users.Close();
     cs.ClearScreen();
@@ -244,7 +255,7 @@ void ChallengeUser(CallState& cs) {
 }
 
 void PlayYourGames(CallState& cs) {
-  if (NoWords(cs)) return;
+  if (LeagueNameClash(cs) || NoWords(cs)) return;
   const std::string name = Name(cs);
   std::vector<Listed> list;
   {
@@ -304,6 +315,10 @@ void PlayYourGames(CallState& cs) {
     // back but taken out with its end, so a call cut off before the end
     // leaves it as it was before the turn, never a game with no word to play.
     AddPoints(cs, Points);
+    if (cs.LeagueOn) {
+      SharedRecordFile games = OpenGames(cs);
+      cs.NoteGameChange(GameChange::End, &read, game);
+    }
     UpdateResults(cs, game, number, true, &read);
     return;
   }

@@ -82,8 +82,10 @@ std::vector<Record> ReadAll(const platform::RecordFile& file, Decode decode) {
   return all;
 }
 
+// `league`: the board is in a league, whose other boards' open games have no
+// player here.
 void Examine(platform::RecordFile& game_file, platform::RecordFile* user_file, IntentLog* log,
-             DataCheck& out) {
+             bool league, DataCheck& out) {
   CheckTail(game_file, log, out);
   if (user_file != nullptr) CheckTail(*user_file, log, out);
   std::vector<GameRecord> games = ReadAll<GameRecord>(game_file, DecodeGameRecord);
@@ -150,7 +152,9 @@ void Examine(platform::RecordFile& game_file, platform::RecordFile* user_file, I
         out.Problems.push_back(label + ": not in the list of " + Shown(*p));
       }
     }
-    if (!any_record && user_file != nullptr) {
+    // On a board of a league, another board's open game has no player here.
+    const bool other_boards = league && game.PlayerOne.find('@') != std::string::npos;
+    if (!any_record && user_file != nullptr && !other_boards) {
       out.Problems.push_back(label + ": neither player has a user record (left for the purge)");
     }
   }
@@ -240,7 +244,7 @@ DataCheck CheckDataFiles(CallState& cs, bool repair) {
     platform::RecordFile games = platform::RecordFile::Open(game_path, kGameRecordSize);
     std::optional<platform::RecordFile> users;
     if (!user_path.empty()) users = platform::RecordFile::Open(user_path, kUserRecordSize);
-    Examine(games, users ? &*users : nullptr, nullptr, out);
+    Examine(games, users ? &*users : nullptr, nullptr, cs.LeagueOn, out);
     return out;
   }
 
@@ -249,7 +253,7 @@ DataCheck CheckDataFiles(CallState& cs, bool repair) {
   SharedRecordFile games(cs, platform::RecordFile::Open(game_path, kGameRecordSize));
   if (user_path.empty()) {
     IntentLog log(games.File());
-    Examine(games.File(), nullptr, &log, out);
+    Examine(games.File(), nullptr, &log, cs.LeagueOn, out);
     log.Commit();
   } else {
     SharedRecordFile users(cs, platform::RecordFile::Open(user_path, kUserRecordSize));
@@ -257,7 +261,7 @@ DataCheck CheckDataFiles(CallState& cs, bool repair) {
       out.Repairs.push_back("completed the change " + intent + " held");
     }
     IntentLog log(games.File(), users.File());
-    Examine(games.File(), &users.File(), &log, out);
+    Examine(games.File(), &users.File(), &log, cs.LeagueOn, out);
     log.Commit();
   }
   return out;

@@ -55,6 +55,16 @@ TEST_F(DataCheckTest, ACleanSetIsReportedCleanAndLeftByteForByte) {
   EXPECT_EQ(dir.Read("vorlstat.dat"), games);
 }
 
+// Another board's open game (player one NAME@BOARD) has no player here: on a board of a
+// league that is how it should be.
+TEST_F(DataCheckTest, AnotherLeagueBoardsOpenGameIsNoFaultWithTheLeagueOn) {
+  WriteGames({Game("ANN LEE@A", "")});
+  WriteUsers({User("BOB", 5, 0, {})});
+  EXPECT_TRUE(Says(CheckDataFiles(cs, false).Problems, "neither player"));
+  cs.LeagueOn = true;
+  EXPECT_TRUE(CheckDataFiles(cs, false).Problems.empty());
+}
+
 // A game end cut off half way (a free slot inside BOB's count, a game CAL no longer lists), a
 // list naming another pair's game, a torn tail and a name from an older version with a control
 // code: each is found, and the repair leaves the set the door would have made.

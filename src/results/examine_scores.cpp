@@ -18,6 +18,8 @@ namespace {
 constexpr uint8_t kMenuLastRow = 24;
 constexpr int16_t kMenuRowsDown = 12;
 constexpr std::string_view kChoices = "TSWQY";
+// With the league on, L shows the league's top ten as well.
+constexpr std::string_view kLeagueChoices = "TSWQYL";
 
 struct Bulletin {
   char key;
@@ -32,14 +34,14 @@ constexpr Bulletin kBulletins[] = {
 };
 
 // Waits for one of the menu's keys, counting idle minutes as every menu does.
-char WaitForChoice(CallState& cs) {
+char WaitForChoice(CallState& cs, std::string_view choices) {
   DoorContext& door = cs.Door;
   StartWait(door);
   ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
   uint8_t key = 0;
   for (;;) {
     const char up = UpperChar(key);
-    if (up != 0 && kChoices.find(up) != std::string_view::npos) return up;
+    if (up != 0 && choices.find(up) != std::string_view::npos) return up;
     MinuteTickOrEnd(door);
     if (MinutesLeft(door) < 1) platform::EndProgram(0);
     bool LocalKey = false;
@@ -58,13 +60,18 @@ void ExamineScores(CallState& cs) {
     cs.ClearLines(1, 1, kMenuLastRow);
     cs.Down(kMenuRowsDown);
     std::string menu =
-        "Show [T]opten list, [S]coreboard, [W]inners bulletin, [Y]our games, or [Q]uit?";
+        cs.LeagueOn
+            ? "Show [T]opten, [L]eague top ten, [S]coreboard, [W]inners, [Y]our games, [Q]uit?"
+            : "Show [T]opten list, [S]coreboard, [W]inners bulletin, [Y]our games, or [Q]uit?";
     for (char letter : {'T', 'S', 'W', 'Q', 'Y'}) HighlightKey(letter, menu);
+    if (cs.LeagueOn) HighlightKey('L', menu);
     cs.SendLine("\x1b[1m\x1b[36m" + menu + "\x1b[0m");
 
-    const char choice = WaitForChoice(cs);
+    const char choice = WaitForChoice(cs, cs.LeagueOn ? kLeagueChoices : kChoices);
     if (choice == 'Q') return;
-    if (choice == 'Y') {
+    if (choice == 'L') {
+      ShowTextFile(cs, "leagtop.bul", "The league top ten has not come yet");
+    } else if (choice == 'Y') {
       ShowTextFile(cs, cs.YourGamesFileName, "You're not envolved in any games!");
     } else {
       for (const Bulletin& b : kBulletins) {

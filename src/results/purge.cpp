@@ -98,6 +98,15 @@ bool UserIsInactive(std::string_view LastCallDate, int16_t LastCallDay, const Ca
   return DateAge(LastCallDate, LastCallDay, cs.Today) > cs.Settings.DaysKeepUsers;
 }
 
+bool HomeIsAnotherBoard(const uint8_t* bytes) {
+  // PlayerOne: a length byte and up to 40 characters, "NAME@BOARD" for a
+  // player of another board. Its home board judges the game and says when
+  // it goes.
+  const std::size_t n = std::min<std::size_t>(bytes[0], kNameCapacity);
+  return std::string_view(reinterpret_cast<const char*>(bytes + 1), n).find('@') !=
+         std::string_view::npos;
+}
+
 bool GameIsInactive(const GameDates& dates, const CallState& cs) {
   std::optional<int32_t> age;
   auto count = [&](const std::string& date, int16_t day) {
@@ -147,7 +156,8 @@ void PurgeInactive(CallState& cs) {
     }
   }
   ForEachRecord(games.File(), removals.Original(), [&](int32_t n, const uint8_t* bytes) {
-    if (!removals.IsRemoved(n) && GameIsInactive(StoredGameDates(bytes), cs)) {
+    if (!removals.IsRemoved(n) && GameIsInactive(StoredGameDates(bytes), cs) &&
+        !(cs.LeagueOn && HomeIsAnotherBoard(bytes))) {
       removals.RemoveAt(removals.PositionNow(n));
     }
     return true;

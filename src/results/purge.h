@@ -43,6 +43,10 @@ int32_t DateAge(std::string_view Date, int16_t Day, const CallDate& Today);
 // A user is inactive when his last call is more than DaysKeepUsers days old.
 bool UserIsInactive(std::string_view LastCallDate, int16_t LastCallDay, const CallState& cs);
 
+// With the league on, a game whose player one is of another board (an
+// encoded record's name "NAME@BOARD") is left to its home board's purge.
+bool HomeIsAnotherBoard(const uint8_t* bytes);
+
 // A game is inactive when the more recent of its two players' last turns is
 // more than DaysKeepGames days old; an empty date does not count, and a game
 // with no date at all is kept.

@@ -8,16 +8,28 @@
 // sees them. The page is written beside OUT.html and renamed over it, so a
 // web server never sends half a page. Nothing is written when a bulletin
 // cannot be read whole; an absent bulletin gets a line saying so.
+//
+// On a board of a league (a league.cfg in DIR that the door would accept)
+// the page also shows the league top ten LEAGTOP.BUL and the league games of
+// the game file. Of league.cfg only the board's id is kept; its key is never
+// copied out of the parse, and a refusal names the line, never a value.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "data/game_record.h"
+#include "league/league_config.h"
+#include "league/tosser.h"
 #include "platform/clock.h"
 #include "platform/directories.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
+#include "platform/spool_files.h"
 #include "tools/bulletin_page.h"
+#include "tools/league_page.h"
 #include "tools/text_file.h"
 
 namespace {
@@ -27,6 +39,8 @@ constexpr int kUsageError = 2;
 // decades (a finished game adds about 130 bytes to winners.bul); a file above
 // it is not a bulletin, and would make a page no browser shows.
 constexpr std::size_t kMaxBulletinBytes = 16u << 20;
+// A league.cfg is a few dozen lines, even on a hub of many members.
+constexpr std::size_t kMaxLeagueConfigBytes = 64u << 10;
 
 const char kUsage[] =
     "usage: vorlan-web DIR OUT.html\n"
@@ -34,7 +48,9 @@ const char kUsage[] =
     "\n"
     "Writes the bulletins of the door directory DIR (TOPTEN.BUL, vorlan.sco,\n"
     "winners.bul) as one static HTML page OUT.html, in the colours and box\n"
-    "drawing a caller sees, for the board's web site.\n";
+    "drawing a caller sees, for the board's web site. On a board of a league\n"
+    "(a league.cfg in DIR) the page also shows the league top ten LEAGTOP.BUL\n"
+    "and the league games of vorlstat.dat.\n";
 
 struct Bulletin {
   const char* Name;     // as the door names the file
@@ -49,6 +65,11 @@ constexpr Bulletin kBulletins[] = {
     {"winners.bul", "winners", "Winners' circle", "winners"},
 };
 
+constexpr Bulletin kLeagueTopTen = {vorlan::league::kLeagueTopFileName, "league-topten",
+                                    "League top ten", "league top ten"};
+constexpr Bulletin kLeagueGames = {vorlan::kGameFileName, "league-games", "League games",
+                                   "league games"};
+
 int Usage(const std::string& why) {
   std::cerr << "vorlan-web: " << why << "\n\n" << kUsage;
   return kUsageError;
@@ -62,6 +83,72 @@ std::string Now() {
   return text;
 }
 
+// Reads one of the door's files into the section; false (after saying
+// why) when the page is not to be written.
+bool ReadBulletin(const std::string& door, const Bulletin& b, const std::string& output,
+                  vorlan::PageSection& s) {
+  const std::string path = vorlan::platform::ResolvePath(door + "/" + b.Name);
+  if (vorlan::SameFile(path, output)) {
+    std::cerr << "vorlan-web: " << output << " is the door's " << b.Name
+              << "; give the page another name\n";
+    return false;
+  }
+  std::string bytes;
+  std::string why;
+  switch (vorlan::platform::ReadRegularFile(path, kMaxBulletinBytes, bytes, why)) {
+    case vorlan::platform::RegularFileRead::Read:
+      s.Bulletin = std::move(bytes);
+      s.Missing = std::string("No ") + b.Subject + " yet (" + b.Name + " is empty).";
+      return true;
+    case vorlan::platform::RegularFileRead::Missing:
+      s.Missing =
+          std::string("No ") + b.Subject + " yet (" + b.Name + " is not in the door directory).";
+      return true;
+    case vorlan::platform::RegularFileRead::NotRegular:
+      std::cerr << "vorlan-web: " << path << " is not a regular file; " << output
+                << " not written\n";
+      return false;
+    case vorlan::platform::RegularFileRead::TooLarge:
+      std::cerr << "vorlan-web: " << path << " is larger than " << (kMaxBulletinBytes >> 20)
+                << " MiB, too large for a bulletin; " << output << " not written\n";
+      return false;
+    case vorlan::platform::RegularFileRead::Failed:
+      std::cerr << "vorlan-web: cannot read " << path << ": " << why << "; " << output
+                << " not written\n";
+      return false;
+  }
+  return false;
+}
+
+// This board's id in the league, when DIR holds a league.cfg the door would
+// accept. A refused one is named in one line and leaves the league off the
+// page; nothing of the file but the id leaves this function.
+std::optional<std::string> LeagueBoard(const std::string& door) {
+  const std::string path =
+      vorlan::platform::ResolvePath(door + "/" + vorlan::league::kLeagueConfigName);
+  std::string text;
+  std::string why;
+  const auto read = vorlan::platform::ReadRegularFile(path, kMaxLeagueConfigBytes, text, why);
+  if (read == vorlan::platform::RegularFileRead::Missing) return std::nullopt;
+  if (read == vorlan::platform::RegularFileRead::NotRegular) {
+    why = "league.cfg is not a regular file";
+  } else if (read == vorlan::platform::RegularFileRead::TooLarge) {
+    why = "league.cfg is too big";
+  } else if (read == vorlan::platform::RegularFileRead::Failed) {
+    why = "league.cfg cannot be read: " + why;
+  } else if (!vorlan::platform::IsPrivateToOwner(path)) {
+    why = "league.cfg may be read by other users of this machine, and the door refuses it";
+  } else {
+    const auto parsed = vorlan::league::ParseLeagueConfig(text, vorlan::league::LeagueRole::Either);
+    why = parsed.Error;
+    std::fill(text.begin(), text.end(), '\0');
+    if (parsed.Config) return parsed.Config->Board;
+  }
+  std::fill(text.begin(), text.end(), '\0');
+  std::cerr << "vorlan-web: " << why << "; the page is made without the league\n";
+  return std::nullopt;
+}
+
 int Render(const std::string& dir, const std::string& output) {
   if (!vorlan::platform::IsEnterableDirectory(dir)) {
     std::cerr << "vorlan-web: " << dir << " is not a directory; " << output << " not written\n";
@@ -70,38 +157,20 @@ int Render(const std::string& dir, const std::string& output) {
   const std::string door = vorlan::platform::ResolvePath(dir);
   std::vector<vorlan::PageSection> sections;
   for (const Bulletin& b : kBulletins) {
-    const std::string path = vorlan::platform::ResolvePath(door + "/" + b.Name);
-    if (vorlan::SameFile(path, output)) {
-      std::cerr << "vorlan-web: " << output << " is the door's " << b.Name
-                << "; give the page another name\n";
-      return 1;
-    }
     vorlan::PageSection s{b.Id, b.Heading, std::nullopt, {}};
-    std::string bytes;
-    std::string why;
-    switch (vorlan::platform::ReadRegularFile(path, kMaxBulletinBytes, bytes, why)) {
-      case vorlan::platform::RegularFileRead::Read:
-        s.Bulletin = std::move(bytes);
-        s.Missing = std::string("No ") + b.Subject + " yet (" + b.Name + " is empty).";
-        break;
-      case vorlan::platform::RegularFileRead::Missing:
-        s.Missing =
-            std::string("No ") + b.Subject + " yet (" + b.Name + " is not in the door directory).";
-        break;
-      case vorlan::platform::RegularFileRead::NotRegular:
-        std::cerr << "vorlan-web: " << path << " is not a regular file; " << output
-                  << " not written\n";
-        return 1;
-      case vorlan::platform::RegularFileRead::TooLarge:
-        std::cerr << "vorlan-web: " << path << " is larger than " << (kMaxBulletinBytes >> 20)
-                  << " MiB, too large for a bulletin; " << output << " not written\n";
-        return 1;
-      case vorlan::platform::RegularFileRead::Failed:
-        std::cerr << "vorlan-web: cannot read " << path << ": " << why << "; " << output
-                  << " not written\n";
-        return 1;
-    }
+    if (!ReadBulletin(door, b, output, s)) return 1;
     sections.push_back(std::move(s));
+  }
+  if (const auto board = LeagueBoard(door)) {
+    vorlan::PageSection top{kLeagueTopTen.Id, kLeagueTopTen.Heading, std::nullopt, {}};
+    vorlan::PageSection games{kLeagueGames.Id, kLeagueGames.Heading, std::nullopt, {}};
+    if (!ReadBulletin(door, kLeagueTopTen, output, top) ||
+        !ReadBulletin(door, kLeagueGames, output, games))
+      return 1;
+    if (games.Bulletin) games.Bulletin = vorlan::LeagueGamesText(*games.Bulletin, *board);
+    games.Missing = "No league games in play on this board.";
+    sections.push_back(std::move(top));
+    sections.push_back(std::move(games));
   }
   std::string why;
   if (!vorlan::ReplaceWholeFile(output, vorlan::RenderBulletinPage(sections, Now()), why)) {

@@ -2,6 +2,7 @@
 // code, rendered by the built tool, loaded in headless Chromium, and read
 // back as the browser lays them out (text, colours, the character grid).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -11,12 +12,15 @@
 
 #include "data/game_record.h"
 #include "headless_browser.h"
+#include "league/league_top_ten.h"
 #include "platform/console.h"
 #include "platform/record_file.h"
 #include "results/results_fixture.h"
 #include "results/top_ten.h"
 #include "results/winners_bulletin.h"
 #include "results/your_games.h"
+#include "support/record_bytes.h"
+#include "tools/league_page.h"
 
 namespace vorlan::testing {
 namespace {
@@ -149,47 +153,59 @@ class PageInBrowserTest : public ResultsTest {
     ASSERT_TRUE(AddWinnersRow(cs, WinnersRow("ANNA SMITH", 57, kMarkupName, 42)));
   }
 
+  // Makes the page with vorlan-web, loads it and reads back its sections, in
+  // their order.
+  std::vector<std::string> ShowPage() {
+    const std::string command = std::string(VORLAN_WEB) + " . page.html";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+
+    HeadlessBrowser browser;
+    std::string error;
+    if (!browser.Start(browser_program_, dir.path() + "/profile", dir.path() + "/browser.log",
+                       error)) {
+      ADD_FAILURE() << error << "\n" << dir.Read("browser.log");
+      return {};
+    }
+    std::string expression = kReadBack;
+    expression.replace(expression.find("PALETTE"), 7, kPalette);
+    std::string answer;
+    if (!browser.Evaluate("file://" + dir.path() + "/page.html", expression, answer, error)) {
+      ADD_FAILURE() << error;
+      return {};
+    }
+    browser.Stop();
+
+    std::vector<std::string> order;
+    Shown* current = nullptr;
+    for (const std::string& line : Split(answer, '\n')) {
+      if (line.rfind("section ", 0) == 0) {
+        order.push_back(line.substr(8));
+        current = &sections_[order.back()];
+      } else if (current == nullptr) {
+        head_ = line;
+      } else if (line.rfind("text ", 0) == 0) {
+        current->text.push_back(line.substr(5));
+      } else if (line.rfind("colour ", 0) == 0) {
+        current->colours.push_back(line.substr(7));
+      } else if (line.rfind("grid ", 0) == 0) {
+        current->grid = line;
+      }
+    }
+    answer_ = answer;
+    return order;
+  }
+
   std::map<std::string, Shown> sections_;
+  std::string answer_;
   std::string head_;
   std::string browser_program_;
 };
 
 TEST_F(PageInBrowserTest, ShowsTheBulletinsInTheirColoursOnOneGrid) {
   WriteBulletins();
-  const std::string command = std::string(VORLAN_WEB) + " . page.html";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-
-  HeadlessBrowser browser;
-  std::string error;
-  ASSERT_TRUE(
-      browser.Start(browser_program_, dir.path() + "/profile", dir.path() + "/browser.log", error))
-      << error << "\n"
-      << dir.Read("browser.log");
-  std::string expression = kReadBack;
-  expression.replace(expression.find("PALETTE"), 7, kPalette);
-  std::string answer;
-  ASSERT_TRUE(browser.Evaluate("file://" + dir.path() + "/page.html", expression, answer, error))
-      << error;
-  browser.Stop();
-
-  std::vector<std::string> order;
-  Shown* current = nullptr;
-  for (const std::string& line : Split(answer, '\n')) {
-    if (line.rfind("section ", 0) == 0) {
-      order.push_back(line.substr(8));
-      current = &sections_[order.back()];
-    } else if (current == nullptr) {
-      head_ = line;
-    } else if (line.rfind("text ", 0) == 0) {
-      current->text.push_back(line.substr(5));
-    } else if (line.rfind("colour ", 0) == 0) {
-      current->colours.push_back(line.substr(7));
-    } else if (line.rfind("grid ", 0) == 0) {
-      current->grid = line;
-    }
-  }
+  const std::vector<std::string> order = ShowPage();
   EXPECT_EQ(head_, "scripts 0 resources 0 background rgb(0, 0, 0)");
-  EXPECT_EQ(order, (std::vector<std::string>{"topten", "scoreboard", "winners"})) << answer;
+  EXPECT_EQ(order, (std::vector<std::string>{"topten", "scoreboard", "winners"})) << answer_;
 
   // Every line as a caller sees it, the markup name as plain text.
   const std::pair<const char*, const char*> files[] = {
@@ -239,6 +255,62 @@ TEST_F(PageInBrowserTest, ShowsTheBulletinsInTheirColoursOnOneGrid) {
                                          {3, 'e'},
                                          {4, 'b'},
                                          {2, 'e'}}));
+}
+
+TEST_F(PageInBrowserTest, OnABoardOfALeagueShowsTheLeagueInTheSameLook) {
+  WriteBulletins();
+  dir.Write("league.cfg",
+            "name = Dragon's Lair\nboard = LAIR\nhub = HUB\n"
+            "key = 00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n"
+            "inbound = in\noutbound = out\n");
+  ASSERT_EQ(::chmod("league.cfg", 0600), 0);
+  // Names from other boards are whatever those boards let their callers type.
+  league::WriteLeagueTopTen(
+      {{"<SCRIPT>X</SCRIPT>", "EVIL", 300, 4}, {"ANNA SMITH", "LAIR", 120, 3}});
+  GameRecord local;
+  local.PlayerOne = "ANNA SMITH";
+  local.PlayerTwo = "BOB";
+  GameRecord league = local;
+  league.PlayerTwo = "<B>EVE</B> & 'CO'@EVIL";
+  league.PlayerTwoScore = 1234;
+  WriteGames({local, league});
+
+  const std::vector<std::string> order = ShowPage();
+  EXPECT_EQ(head_, "scripts 0 resources 0 background rgb(0, 0, 0)");
+  EXPECT_EQ(order, (std::vector<std::string>{"topten", "scoreboard", "winners", "league-topten",
+                                             "league-games"}))
+      << answer_;
+  const std::pair<const char*, std::string> shown[] = {
+      {"league-topten", dir.Read("LEAGTOP.BUL")},
+      {"league-games", LeagueGamesText(dir.Read("vorlstat.dat"), "LAIR")}};
+  for (const auto& [id, bulletin] : shown) {
+    const Shown& s = sections_[id];
+    EXPECT_EQ(s.text, ShownLines(bulletin)) << id;
+    ASSERT_EQ(s.colours.size(), s.text.size()) << id;
+    EXPECT_EQ(s.grid, "grid ok") << id;
+  }
+  EXPECT_NE(sections_["league-topten"].text[3].find("<SCRIPT>X</@EVIL"), std::string::npos);
+  const Shown& games = sections_["league-games"];
+  ASSERT_EQ(games.text.size(), 6u);
+  EXPECT_NE(games.text[3].find("*ANNA SMITH@LAIR"), std::string::npos);
+  EXPECT_NE(games.text[3].find("*<B>EVE</B> & '@EVIL"), std::string::npos);
+  EXPECT_EQ(games.colours[3], Colours({{3, 'e'},
+                                       {4, 'c'},
+                                       {1, 'e'},
+                                       {1, 'b'},
+                                       {20, '9'},
+                                       {2, 'e'},
+                                       {5, 'a'},
+                                       {2, 'e'},
+                                       {4, 'd'},
+                                       {1, 'e'},
+                                       {1, 'b'},
+                                       {20, '9'},
+                                       {2, 'e'},
+                                       {5, 'a'},
+                                       {2, 'e'},
+                                       {4, 'd'},
+                                       {1, 'e'}}));
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// The door's side of the league.
+#include "league/league_door.h"
+
+#include "doorkit/output.h"
+#include "league/league_config.h"
+#include "league/league_journal.h"
+
+namespace vorlan::league {
+
+namespace {
+
+// Long enough to read why the league is off before the title clears the screen.
+constexpr int kRefusedNoticeMs = 2000;
+
+}  // namespace
+
+void StartLeague(CallState& cs) {
+  const LeagueConfigResult loaded = LoadLeagueConfig(LeagueRole::Either);
+  if (loaded.Missing) return;
+  if (!loaded.Config) {
+    // The local screen only: the caller has no business with the board's settings.
+    cs.Door.Line.LocalScreen().SendLine("League off: " + loaded.Error);
+    cs.Door.Clock.Delay(kRefusedNoticeMs);
+    return;
+  }
+  cs.LeagueOn = true;
+  cs.LeagueNote = [](GameChange change, const GameRecord* before, const GameRecord& after) {
+    AppendJournal(static_cast<NoteKind>(change), before, after);
+  };
+}
+
+void ShowLeagueNotices(CallState& cs) {
+  if (!cs.LeagueOn) return;
+  for (const std::string& text : TakeNotices(cs.CurrentUser.UserName)) {
+    cs.SendLine("\x1b[1m\x1b[33m" + text + "\x1b[0m");
+  }
+}
+
+}  // namespace vorlan::league

@@ -1,0 +1,36 @@
+// How league packets leave this board and arrive from others. The tosser owns
+// one Transport; which one is a league setting (a plain directory pair here, a
+// mailer's outbound elsewhere), so nothing above this interface knows how the
+// bytes travel.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorlan::league {
+
+// Every league packet file ends with this extension. Mail tossers leave it
+// alone: it is neither a mail packet (.PKT) nor an ARCmail bundle (.MO0, .TU0 ...).
+inline constexpr const char* kPacketExtension = ".VLP";
+
+// A packet file on its way out.
+struct OutboundPacket {
+  std::string to_board;   // the league board id it is for
+  std::string file_name;  // its file name: 8.3, upper case, unique, the league's extension
+  std::string bytes;      // the whole packet
+};
+
+// How packets leave this board and where they arrive. The tosser owns one.
+class Transport {
+ public:
+  virtual ~Transport() = default;
+  // Hands a packet over for sending. Durable on return: written under a
+  // temporary name, synced, renamed into place, so a kill leaves it whole or absent.
+  virtual void Send(const OutboundPacket& packet) = 0;
+  // Full paths of the complete packet files that have arrived (only the league's
+  // extension; temporary and other files are left alone), sorted by name.
+  // The tosser deletes each after applying it, or moves it to the bad folder.
+  virtual std::vector<std::string> Inbound() = 0;
+};
+
+}  // namespace vorlan::league
