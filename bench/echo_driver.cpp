@@ -27,7 +27,7 @@ int main() {
   try {
     console.Write("ready\r\n");
     std::string line;
-    vorlan::InputLine(door, 0, false, true, true, 1, 0, line);
+    vorlan::InputLine(door, 1, 0, line);  // a local call: the line is the local screen
     console.Write("typed " + std::to_string(line.size()) + "\r\n");
   } catch (const vorlan::platform::ProgramEnd& end) {
     code = end.Code;

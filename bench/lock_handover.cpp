@@ -26,6 +26,7 @@
 
 #include "data/file_access.h"
 #include "doorkit/door_context.h"
+#include "doorkit/output.h"
 #include "doorkit/serial/caller_port.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -66,6 +67,9 @@ Result Node(const std::string& path, int accesses, bool sleep_after_grant, unsig
   platform::SystemClock clock;
   DoorContext door(console, port, clock);
   door.Info.LocalMode = true;
+  const FileWaits waits{clock, [&](const std::string& line) {
+                          door.Line.LocalScreen().SendLine(line);
+                        }};
   LockCall old_rule = [&](int handle, int32_t start, int32_t length, int wait_ms) {
     const platform::LockResult answer = platform::LockRegion(handle, start, length);
     if (wait_ms > 0) clock.Delay(wait_ms);
@@ -76,7 +80,7 @@ Result Node(const std::string& path, int accesses, bool sleep_after_grant, unsig
   try {
     for (int i = 0; i < accesses; ++i) {
       platform::RecordFile file = platform::RecordFile::Open(path, kRecord);
-      WaitForFileAccess(door, file.Handle(), 0, static_cast<int32_t>(kRecord), false, true,
+      WaitForFileAccess(waits, file.Handle(), 0, static_cast<int32_t>(kRecord),
                         sleep_after_grant ? old_rule : LockCall{});
       uint8_t bytes[kRecord];
       file.Seek(0);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "data/game_record.h"
 #include "data/user_record.h"
 #include "doorkit/serial/caller_port.h"

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const bool caller_sequences = !local && std::find(keys, keys + n, 27) != keys + n;
   std::string line;
   try {
-    InputLine(t.door, local ? 0 : 1, false, local, true, start_col, row, line);
+    InputLine(t.door, start_col, row, line);
   } catch (const platform::ProgramEnd& end) {
     // Those waits move the clock on: enough of them make an idle caller, ended in order.
     fuzz::Check(!completes || (caller_sequences && end.Code == 0), "only F1 ends the line editor");

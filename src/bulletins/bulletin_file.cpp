@@ -10,7 +10,7 @@
 namespace vorlan {
 
 void ReportNotWritten(CallState& cs, const std::string& path, int err) {
-  SendLine(cs.Door, cs.Fossil(), true, true, "Could not write " + path + ": " + std::strerror(err));
+  cs.Door.Line.LocalScreen().SendLine("Could not write " + path + ": " + std::strerror(err));
 }
 
 bool WriteBulletin(CallState& cs, const std::string& path, std::string_view text) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "platform/files.h"
 
 namespace vorlan {

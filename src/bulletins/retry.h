@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "platform/files.h"
 
 namespace vorlan {

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <span>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 
 namespace vorlan {
 

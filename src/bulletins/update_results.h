@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "platform/files.h"
 
 namespace vorlan {

@@ -29,6 +29,14 @@ bool IsDoorFileName(std::string_view name) {
   return u.starts_with("DORINFO") && u.ends_with(".DEF");
 }
 
+std::string LettersAndDigits(std::string_view S) {
+  std::string kept;
+  for (char c : S) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) kept += c;
+  }
+  return kept;
+}
+
 std::string ClearOfDoorFiles(std::string name) {
   if (name.empty() || !IsDoorFileName(name)) return name;
   name[0] = '_';

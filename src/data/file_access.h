@@ -13,8 +13,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
-#include "doorkit/door_context.h"
+#include "platform/clock.h"
 #include "platform/locks.h"
 
 namespace vorlan {
@@ -31,10 +32,18 @@ inline constexpr int kLockRetryMs = 500;
 using LockCall =
     std::function<platform::LockResult(int handle, int32_t start, int32_t length, int wait_ms)>;
 
+// What a wait for a shared file needs of the call: the clock that waits for
+// a refused lock, and the line that tells the caller of each wait (the call
+// sends it to the caller's screen; empty, nothing is told).
+struct FileWaits {
+  platform::Clock& Clock;
+  std::function<void(const std::string&)> Tell;
+};
+
 // Obtains the lock or ends the program (exit code 0). Each refusal but the
-// tenth sends "Waiting to access file " and the refused attempt's DOS code, with
-// the routing flags given, then waits up to half a second for the lock.
-void WaitForFileAccess(DoorContext& door, int handle, int32_t start, int32_t length,
-                       bool FossilInUse, bool LocalMode, const LockCall& lock = {});
+// tenth tells "Waiting to access file " and the refused attempt's DOS code,
+// then waits up to half a second for the lock.
+void WaitForFileAccess(const FileWaits& waits, int handle, int32_t start, int32_t length,
+                       const LockCall& lock = {});
 
 }  // namespace vorlan

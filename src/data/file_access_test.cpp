@@ -20,7 +20,13 @@ namespace {
 
 using platform::RecordFile;
 using testing::TempDir;
-using testing::TestDoor;
+
+// A test clock, and the lines a wait told the caller.
+struct TestWaits {
+  testing::FakeClock clock;
+  std::string told;
+  FileWaits waits{clock, [this](const std::string& line) { told += line + "\r\n"; }};
+};
 
 constexpr std::size_t kRecord = 10;
 constexpr char kFile[] = "shared.dat";
@@ -54,20 +60,20 @@ class WaitForFileAccessScript : public ::testing::TestWithParam<Scripted> {};
 
 TEST_P(WaitForFileAccessScript, ShowsALineBeforeEachWaitAndEndsAfterTheTenthRefusal) {
   const Scripted& s = GetParam();
-  TestDoor t;
+  TestWaits t;
   std::vector<int> waits;          // the wait of each attempt
   std::vector<std::size_t> shown;  // the lines on the screen as each attempt began
   LockCall lock = [&](int handle, int32_t start, int32_t length, int wait_ms) {
     EXPECT_EQ(handle, 7);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(length, 3580);
-    shown.push_back(WaitingLines(t.console.output).size());
+    shown.push_back(WaitingLines(t.told).size());
     waits.push_back(wait_ms);
     return s.answers.at(waits.size() - 1);
   };
   bool ended = false;
   try {
-    WaitForFileAccess(t.door, 7, 0, 3580, false, true, lock);
+    WaitForFileAccess(t.waits, 7, 0, 3580, lock);
   } catch (const platform::ProgramEnd& e) {
     ended = true;
     EXPECT_EQ(e.Code, 0);
@@ -75,7 +81,7 @@ TEST_P(WaitForFileAccessScript, ShowsALineBeforeEachWaitAndEndsAfterTheTenthRefu
   }
   EXPECT_EQ(ended, s.ends);
   ASSERT_EQ(waits.size(), s.answers.size());
-  EXPECT_EQ(WaitingLines(t.console.output), s.lines);
+  EXPECT_EQ(WaitingLines(t.told), s.lines);
   // A first try at once, then each retry a wait of up to half a second that
   // comes after its line; nothing is slept once the lock is granted.
   for (std::size_t i = 0; i < waits.size(); ++i) {
@@ -111,28 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Scripted{"no locking on this file system", Refusals(10, kUnsupported), Lines(9, "1"),
                                true}));
 
-TEST(WaitForFileAccessTest, InARemoteCallTheLineGoesToTheCallerThroughHisDriver) {
-  TestDoor t;
-  t.door.Info.LocalMode = false;
-  std::vector<LockResult> answers = {kRefused, kGranted};
-  std::size_t calls = 0;
-  WaitForFileAccess(t.door, 3, 0, 10, true, false,
-                    [&](int, int32_t, int32_t, int) { return answers.at(calls++); });
-  EXPECT_EQ(t.port.sent, "Waiting to access file 33\r\n");
-  EXPECT_EQ(t.port.fossil_flags, std::vector<bool>(t.port.fossil_flags.size(), true));
-  EXPECT_EQ(t.console.output, "Waiting to access file 33\r\n");
-}
-
 TEST(WaitForFileAccessTest, ALockHeldByAnotherNodeEndsTheCallAfterNineLines) {
   TempDir dir;
   dir.Write(kFile, std::string(3 * kRecord, 'x'));
   RecordFile other = RecordFile::Open(kFile, kRecord);
   ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 30), platform::LockResult::Granted);
 
-  TestDoor t;
+  TestWaits t;
   RecordFile mine = RecordFile::Open(kFile, kRecord);
-  EXPECT_THROW(WaitForFileAccess(t.door, mine.Handle(), 0, 30, false, true), platform::ProgramEnd);
-  EXPECT_EQ(WaitingLines(t.console.output), Lines(9));
+  EXPECT_THROW(WaitForFileAccess(t.waits, mine.Handle(), 0, 30), platform::ProgramEnd);
+  EXPECT_EQ(WaitingLines(t.told), Lines(9));
 }
 
 class BracketTest : public ::testing::Test {
@@ -147,12 +141,12 @@ class BracketTest : public ::testing::Test {
     return granted;
   }
   TempDir dir;
-  TestDoor t;
+  TestWaits t;
 };
 
 TEST_F(BracketTest, LocksTheWholeFileFromByteZeroUntilClosed) {
   {
-    SharedRecordFile f(t.door, true, RecordFile::Open(kFile, kRecord));
+    SharedRecordFile f(t.waits, true, RecordFile::Open(kFile, kRecord));
     EXPECT_TRUE(f.Locked());
     EXPECT_EQ(f.LockLength(), 30);
     EXPECT_FALSE(OtherNodeCanLock());
@@ -161,19 +155,19 @@ TEST_F(BracketTest, LocksTheWholeFileFromByteZeroUntilClosed) {
     f.Close();  // twice is harmless
   }
   {
-    SharedRecordFile f(t.door, true, RecordFile::Open(kFile, kRecord));
+    SharedRecordFile f(t.waits, true, RecordFile::Open(kFile, kRecord));
     EXPECT_FALSE(OtherNodeCanLock());
   }
   EXPECT_TRUE(OtherNodeCanLock());  // the end of the scope released it
-  EXPECT_EQ(t.console.output, "");
+  EXPECT_EQ(t.told, "");
 }
 
 TEST_F(BracketTest, WithoutLockingOnNoLockIsTakenNorWaitedFor) {
   RecordFile other = RecordFile::Open(kFile, kRecord);
   ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 30), platform::LockResult::Granted);
-  SharedRecordFile f(t.door, false, RecordFile::Open(kFile, kRecord));
+  SharedRecordFile f(t.waits, false, RecordFile::Open(kFile, kRecord));
   EXPECT_FALSE(f.Locked());
-  EXPECT_EQ(t.console.output, "");
+  EXPECT_EQ(t.told, "");
   EXPECT_TRUE(t.clock.delays.empty());
   platform::UnlockRegion(other.Handle(), 0, 30);
   EXPECT_TRUE(OtherNodeCanLock());  // the bracket holds nothing either
@@ -182,7 +176,7 @@ TEST_F(BracketTest, WithoutLockingOnNoLockIsTakenNorWaitedFor) {
 TEST_F(BracketTest, AnEmptyFileIsLockedOverItsFirstRecord) {
   dir.Write(kFile, "");
   {
-    SharedRecordFile f(t.door, true, RecordFile::Open(kFile, kRecord));
+    SharedRecordFile f(t.waits, true, RecordFile::Open(kFile, kRecord));
     EXPECT_TRUE(f.Locked());
     EXPECT_EQ(f.LockLength(), 0);
     EXPECT_FALSE(OtherNodeCanLock());
@@ -190,14 +184,14 @@ TEST_F(BracketTest, AnEmptyFileIsLockedOverItsFirstRecord) {
   // Another node adding the first record keeps this one out until it is done.
   RecordFile other = RecordFile::Open(kFile, kRecord);
   ASSERT_EQ(platform::LockRegion(other.Handle(), 0, kRecord), platform::LockResult::Granted);
-  EXPECT_THROW(SharedRecordFile(t.door, true, RecordFile::Open(kFile, kRecord)),
+  EXPECT_THROW(SharedRecordFile(t.waits, true, RecordFile::Open(kFile, kRecord)),
                platform::ProgramEnd);
   EXPECT_EQ(dir.Read(kFile), "");
 }
 
 TEST_F(BracketTest, ACallThatEndsInsideTheBracketReleasesTheFile) {
   try {
-    SharedRecordFile f(t.door, true, RecordFile::Open(kFile, kRecord));
+    SharedRecordFile f(t.waits, true, RecordFile::Open(kFile, kRecord));
     platform::EndProgram(0);
   } catch (const platform::ProgramEnd&) {
   }
@@ -207,9 +201,9 @@ TEST_F(BracketTest, ACallThatEndsInsideTheBracketReleasesTheFile) {
 TEST_F(BracketTest, ARefusedLockEndsTheCallAndLeavesTheFileAsItWas) {
   RecordFile other = RecordFile::Open(kFile, kRecord);
   ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), platform::LockResult::Granted);  // any overlap from byte 0 refuses
-  EXPECT_THROW(SharedRecordFile(t.door, true, RecordFile::Open(kFile, kRecord)),
+  EXPECT_THROW(SharedRecordFile(t.waits, true, RecordFile::Open(kFile, kRecord)),
                platform::ProgramEnd);
-  EXPECT_EQ(WaitingLines(t.console.output), Lines(9));
+  EXPECT_EQ(WaitingLines(t.told), Lines(9));
   EXPECT_EQ(dir.Read(kFile), std::string(3 * kRecord, 'x'));
 }
 

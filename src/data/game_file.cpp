@@ -14,7 +14,7 @@ platform::RecordFile OpenGameFile() {
                                             kGameRecordSize);
 }
 
-void CountGames(CallState& cs) {
+void CountGames(CallRecords& cs, const std::string& caller_name) {
   cs.OpenGameAvailable = false;
   SharedRecordFile games(cs, OpenGameFile());
   const auto count = static_cast<std::size_t>(
@@ -22,7 +22,7 @@ void CountGames(CallState& cs) {
   ForEachRecord(games.File(), static_cast<int32_t>(count), [&](int32_t n, const uint8_t* bytes) {
     GameRecord& game = cs.GameTable[static_cast<std::size_t>(n)];
     game = DecodeGameRecord(bytes);
-    if (IsOpenFor(game, cs.Door.Info.CallerName)) cs.OpenGameAvailable = true;
+    if (IsOpenFor(game, caller_name)) cs.OpenGameAvailable = true;
     return true;
   });
   std::fill(cs.GameTable.begin() + static_cast<std::ptrdiff_t>(count), cs.GameTable.end(),
@@ -30,7 +30,7 @@ void CountGames(CallState& cs) {
   cs.GameTableCount = static_cast<uint16_t>(count + 1);
 }
 
-bool GameFileChanged(CallState& cs) {
+bool GameFileChanged(CallRecords& cs) {
   SharedRecordFile games(cs, OpenGameFile());
   const auto count = static_cast<std::size_t>(
       std::clamp<int32_t>(games.RecordCount(), 0, static_cast<int32_t>(kGameTableSize)));
@@ -43,7 +43,7 @@ bool GameFileChanged(CallState& cs) {
   return changed;
 }
 
-void WriteGameRecord(CallState& cs, int32_t position, const GameRecord& record) {
+void WriteGameRecord(CallRecords& cs, int32_t position, const GameRecord& record) {
   SharedRecordFile games(cs, platform::RecordFile::Open(platform::FindOrNameHere(kGameFileName), kGameRecordSize));
   games.WriteRecord(position, EncodeGameRecord(record).data());
 }

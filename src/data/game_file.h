@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/call_state.h"
+#include "data/call_records.h"
 #include "platform/files.h"
 
 namespace vorlan {
@@ -28,15 +28,15 @@ platform::RecordFile OpenGameFile();
 // that far: the menu counts, offers and shows the first kGameTableSize games,
 // GameTableCount is then kGameTableSize + 1 (no entry left for a new game),
 // and the records beyond stay in the file untouched.
-void CountGames(CallState& cs);
+void CountGames(CallRecords& cs, const std::string& caller_name);
 
 // True when the game file no longer holds what CountGames last read into the
 // game table: another node has started, taken, played or ended a game since.
-bool GameFileChanged(CallState& cs);
+bool GameFileChanged(CallRecords& cs);
 
 // Writes one game record at a 0-based position of the game file; the
 // position just past the last record appends.
-void WriteGameRecord(CallState& cs, int32_t position, const GameRecord& record);
+void WriteGameRecord(CallRecords& cs, int32_t position, const GameRecord& record);
 
 // It is `name`'s turn in the game: he is player one, no word waits for
 // player two and the game has a player two; or he is player two, no word

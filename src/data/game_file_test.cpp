@@ -36,15 +36,18 @@ GameRecord Game(const std::string& one, const std::string& two, const std::strin
 
 class GameFileTest : public ::testing::Test {
  protected:
-  GameFileTest() { cs.Door.Info.CallerName = "ANN LEE"; }
+  GameFileTest() {
+    cs.Waits.Tell = [this](const std::string& line) { told += line + "\n"; };
+  }
   TempDir dir;
   TestDoor t;
-  CallState cs{t.console, t.port, t.clock};
+  CallRecords cs{t.clock};
+  std::string told;  // the waits told to the caller
 };
 
 TEST_F(GameFileTest, WithNoGameFileAnEmptyOneIsCreatedAndTheTableIsEmpty) {
   cs.OpenGameAvailable = true;
-  CountGames(cs);
+  CountGames(cs, "ANN LEE");
   EXPECT_TRUE(dir.Exists(kGames));
   EXPECT_EQ(dir.Read(kGames), "");
   EXPECT_EQ(cs.GameTableCount, 1);
@@ -54,7 +57,7 @@ TEST_F(GameFileTest, WithNoGameFileAnEmptyOneIsCreatedAndTheTableIsEmpty) {
 TEST_F(GameFileTest, ChangedWhenAnotherNodeHasWrittenTheFileSinceItWasRead) {
   const std::vector<GameRecord> games = {Game("ANN LEE", "BOB", "WORD"), Game("BOB", "")};
   dir.Write(kGames, Bytes(games));
-  CountGames(cs);
+  CountGames(cs, "ANN LEE");
   EXPECT_FALSE(GameFileChanged(cs));
   // A game taken (a record changed), then a game started (a record more),
   // then one ended (a record fewer).
@@ -62,12 +65,12 @@ TEST_F(GameFileTest, ChangedWhenAnotherNodeHasWrittenTheFileSinceItWasRead) {
   later[1].PlayerTwo = "CAROL";
   dir.Write(kGames, Bytes(later));
   EXPECT_TRUE(GameFileChanged(cs));
-  CountGames(cs);
+  CountGames(cs, "ANN LEE");
   EXPECT_FALSE(GameFileChanged(cs));
   later.push_back(Game("DAVE", ""));
   dir.Write(kGames, Bytes(later));
   EXPECT_TRUE(GameFileChanged(cs));
-  CountGames(cs);
+  CountGames(cs, "ANN LEE");
   later.pop_back();
   later.pop_back();
   dir.Write(kGames, Bytes(later));
@@ -79,7 +82,7 @@ TEST_F(GameFileTest, RecordsFillTheTableInOrderAndStaleEntriesAreEmptied) {
   const std::vector<GameRecord> games = {Game("ANN LEE", "BOB", "WORD"), Game("BOB", "ANN LEE"),
                                          Game("CAROL", "DAVE", "", "PENDING")};
   dir.Write(kGames, Bytes(games) + std::string(300, 'x'));  // a partial record is not a game
-  CountGames(cs);
+  CountGames(cs, "ANN LEE");
   EXPECT_EQ(cs.GameTableCount, 4);
   for (std::size_t k = 0; k < games.size(); ++k) EXPECT_EQ(cs.GameTable[k], games[k]) << k;
   for (std::size_t k = games.size(); k < kGameTableSize; ++k)
@@ -99,7 +102,7 @@ class OpenGameTest : public GameFileTest, public ::testing::WithParamInterface<O
 
 TEST_P(OpenGameTest, AnOpenGameCountsOnlyWhenSomeoneElseStartedIt) {
   dir.Write(kGames, Bytes(GetParam().games));
-  CountGames(cs);
+  CountGames(cs, "ANN LEE");
   EXPECT_EQ(cs.OpenGameAvailable, GetParam().open);
 }
 
@@ -118,7 +121,7 @@ TEST_F(GameFileTest, MoreGamesThanTheTableHoldsAreLeftInTheFileAndNotOffered) {
   for (int i = 0; i < 80; ++i) games.push_back(Game("P" + std::to_string(i), "Q"));
   games[78].PlayerTwo = "";  // an open game, but beyond the table
   dir.Write(kGames, Bytes(games));
-  CountGames(cs);
+  CountGames(cs, "ANN LEE");
   EXPECT_EQ(cs.GameTableCount, kGameTableSize + 1);
   EXPECT_FALSE(cs.OpenGameAvailable);
   EXPECT_EQ(cs.GameTable[74], games[74]);
@@ -128,14 +131,14 @@ TEST_F(GameFileTest, MoreGamesThanTheTableHoldsAreLeftInTheFileAndNotOffered) {
 TEST_F(GameFileTest, WithLockingOnTheFileIsReadUnderItsLock) {
   dir.Write(kGames, Bytes({Game("BOB", "")}));
   cs.LockingOn = true;
-  CountGames(cs);  // nobody else holds it: no wait
+  CountGames(cs, "ANN LEE");  // nobody else holds it: no wait
   EXPECT_TRUE(cs.OpenGameAvailable);
-  EXPECT_EQ(t.console.output, "");
+  EXPECT_EQ(told, "");
 
   platform::RecordFile other = platform::RecordFile::Open(kGames, kGameRecordSize);
   ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), platform::LockResult::Granted);
-  EXPECT_THROW(CountGames(cs), platform::ProgramEnd);
-  EXPECT_NE(t.console.output.find("Waiting to access file 33"), std::string::npos);
+  EXPECT_THROW(CountGames(cs, "ANN LEE"), platform::ProgramEnd);
+  EXPECT_NE(told.find("Waiting to access file 33"), std::string::npos);
 }
 
 TEST_F(GameFileTest, WriteGameRecordRewritesOnePositionOrAppends) {

@@ -25,7 +25,7 @@ int32_t FindGame(SharedRecordFile& games, int32_t hint, const GameRecord& AsRead
   return -1;
 }
 
-void WriteGameAndCaller(CallState& cs, SharedRecordFile& games, int32_t position,
+void WriteGameAndCaller(CallRecords& cs, SharedRecordFile& games, int32_t position,
                         const GameRecord& Game, SharedRecordFile& users,
                         const std::function<void(UserRecord&)>& change) {
   IntentLog both(games.File(), users.File());
@@ -38,7 +38,7 @@ void WriteGameAndCaller(CallState& cs, SharedRecordFile& games, int32_t position
   both.Commit();
 }
 
-int32_t StoreTurn(CallState& cs, int32_t hint, const GameRecord& AsRead, const GameRecord& Game) {
+int32_t StoreTurn(CallRecords& cs, int32_t hint, const GameRecord& AsRead, const GameRecord& Game) {
   SharedRecordFile games(cs, OpenGameFile());
   const int32_t at = FindGame(games, hint, AsRead);
   SharedRecordFile users = LockUserFile(cs);

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "data/call_state.h"
+#include "data/call_records.h"
 #include "data/game_record.h"
 #include "data/shared_record_file.h"
 
@@ -29,7 +29,7 @@ int32_t FindGame(SharedRecordFile& games, int32_t hint, const GameRecord& AsRead
 // held locked by the caller, the game file's first. A kill leaves both as
 // they were or both written: never a game whose list does not name it, or a
 // turn passed on without its points.
-void WriteGameAndCaller(CallState& cs, SharedRecordFile& games, int32_t position,
+void WriteGameAndCaller(CallRecords& cs, SharedRecordFile& games, int32_t position,
                         const GameRecord& Game, SharedRecordFile& users,
                         const std::function<void(UserRecord&)>& change = {});
 
@@ -38,6 +38,6 @@ void WriteGameAndCaller(CallState& cs, SharedRecordFile& games, int32_t position
 // record (CurrentUser, its points already counted), as one change. A game
 // that has gone is not written; the caller's record is. Answers the position
 // written, or -1.
-int32_t StoreTurn(CallState& cs, int32_t hint, const GameRecord& AsRead, const GameRecord& Game);
+int32_t StoreTurn(CallRecords& cs, int32_t hint, const GameRecord& AsRead, const GameRecord& Game);
 
 }  // namespace vorlan

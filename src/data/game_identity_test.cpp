@@ -61,7 +61,7 @@ TEST(StoreTurnTest, WritesTheGameWhereItIsNowOrNowhereAndTheCallersPoints) {
     for (const auto& c : cases) {
       testing::TempDir dir;
       testing::TestDoor t;
-      CallState cs(t.console, t.port, t.clock);
+      CallRecords cs(t.clock);
       cs.LockingOn = locking;
       dir.Write("vorlstat.dat", Bytes(c.file));
       UserRecord bob;

@@ -16,7 +16,6 @@ namespace {
 
 using platform::RecordFile;
 using testing::TempDir;
-using testing::TestDoor;
 
 class IntentLogTest : public ::testing::Test {
  protected:
@@ -75,7 +74,8 @@ class IntentLogTest : public ::testing::Test {
   }
 
   TempDir dir;
-  TestDoor t;
+  testing::FakeClock clock;
+  FileWaits waits{clock, {}};
 };
 
 TEST_F(IntentLogTest, CommitMakesTheWholeChangeAndRemovesItsRecord) {
@@ -109,7 +109,7 @@ TEST_F(IntentLogTest, ALeftRecordIsCompletedByTheNextBracketOnEitherFile) {
       {
         const char* name = by_user_file ? kUserFileName : kGameFileName;
         const std::size_t size = by_user_file ? kUserRecordSize : kGameRecordSize;
-        SharedRecordFile bracket(t.door, true, RecordFile::Open(name, size));
+        SharedRecordFile bracket(waits, true, RecordFile::Open(name, size));
         EXPECT_TRUE(bracket.Locked());
       }
       ExpectChanged();
@@ -131,7 +131,7 @@ TEST_F(IntentLogTest, ARecordThatIsNotWholeIsRemovedUnapplied) {
        {record.substr(0, record.size() / 2), record.substr(0, record.size() - 1),
         std::string("VORLINT1"), std::string()}) {
     dir.Write(kIntentFileName, torn);
-    SharedRecordFile bracket(t.door, false, RecordFile::Open(kGameFileName, kGameRecordSize));
+    SharedRecordFile bracket(waits, false, RecordFile::Open(kGameFileName, kGameRecordSize));
     EXPECT_FALSE(dir.Exists(kIntentFileName));
     EXPECT_EQ(dir.Read(kGameFileName), games_before);
   }

@@ -37,23 +37,23 @@ bool NamedLike(const std::string& path, std::string_view name) {
 
 }  // namespace
 
-SharedRecordFile::SharedRecordFile(DoorContext& door, bool LockingOn, platform::RecordFile file)
-    : SharedRecordFile(door, LockingOn, std::move(file), Completion::Check) {}
+SharedRecordFile::SharedRecordFile(const FileWaits& waits, bool LockingOn, platform::RecordFile file)
+    : SharedRecordFile(waits, LockingOn, std::move(file), Completion::Check) {}
 
-SharedRecordFile::SharedRecordFile(DoorContext& door, bool LockingOn, platform::RecordFile file,
+SharedRecordFile::SharedRecordFile(const FileWaits& waits, bool LockingOn, platform::RecordFile file,
                                    Completion completion)
     : file_(std::move(file)), lock_length_(LengthOf(file_)) {
   if (LockingOn) {
     // An empty file is locked over its first record: two nodes adding the
     // first record at once must not both write it at position 0.
     locked_range_ = lock_length_ > 0 ? lock_length_ : static_cast<int32_t>(file_.RecordSize());
-    Lock(door);
+    Lock(waits);
   }
-  if (completion == Completion::Check) CompleteInterruptedChange(door, LockingOn);
+  if (completion == Completion::Check) CompleteInterruptedChange(waits, LockingOn);
 }
 
-void SharedRecordFile::Lock(DoorContext& door) {
-  WaitForFileAccess(door, file_.Handle(), 0, locked_range_, door.FossilInUse, door.Info.LocalMode);
+void SharedRecordFile::Lock(const FileWaits& waits) {
+  WaitForFileAccess(waits, file_.Handle(), 0, locked_range_);
   locked_ = true;
 }
 
@@ -63,7 +63,7 @@ void SharedRecordFile::Unlock() {
   locked_ = false;
 }
 
-void SharedRecordFile::CompleteInterruptedChange(DoorContext& door, bool LockingOn) {
+void SharedRecordFile::CompleteInterruptedChange(const FileWaits& waits, bool LockingOn) {
   const bool games = NamedLike(file_.Path(), kGameFileName);
   if (!games && !NamedLike(file_.Path(), kUserFileName)) return;
   const std::string game_path = games ? file_.Path() : platform::FindFile(kGameFileName);
@@ -76,7 +76,7 @@ void SharedRecordFile::CompleteInterruptedChange(DoorContext& door, bool Locking
       CompleteIntent(intent, file_, nullptr);
       return;
     }
-    SharedRecordFile users(door, LockingOn, platform::RecordFile::Open(user_path, kUserRecordSize),
+    SharedRecordFile users(waits, LockingOn, platform::RecordFile::Open(user_path, kUserRecordSize),
                            Completion::Skip);
     CompleteIntent(intent, file_, &users.File());
     return;
@@ -85,19 +85,19 @@ void SharedRecordFile::CompleteInterruptedChange(DoorContext& door, bool Locking
   const bool was_locked = locked_;
   Unlock();
   {
-    SharedRecordFile game_file(door, LockingOn,
+    SharedRecordFile game_file(waits, LockingOn,
                                platform::RecordFile::OpenOrCreate(game_path, kGameRecordSize),
                                Completion::Skip);
-    SharedRecordFile users(door, LockingOn,
+    SharedRecordFile users(waits, LockingOn,
                            platform::RecordFile::Open(file_.Path(), kUserRecordSize),
                            Completion::Skip);
     CompleteIntent(intent, game_file.File(), &users.File());
   }
-  if (was_locked) Lock(door);
+  if (was_locked) Lock(waits);
 }
 
-SharedRecordFile::SharedRecordFile(CallState& cs, platform::RecordFile file)
-    : SharedRecordFile(cs.Door, cs.LockingOn, std::move(file)) {}
+SharedRecordFile::SharedRecordFile(CallRecords& cs, platform::RecordFile file)
+    : SharedRecordFile(cs.Waits, cs.LockingOn, std::move(file)) {}
 
 SharedRecordFile::~SharedRecordFile() {
   Close();

@@ -36,8 +36,8 @@
 
 #include <cstdint>
 
-#include "data/call_state.h"
-#include "doorkit/door_context.h"
+#include "data/call_records.h"
+#include "data/file_access.h"
 #include "platform/files.h"
 
 namespace vorlan {
@@ -47,9 +47,9 @@ class SharedRecordFile {
   // Enters the bracket on an open file (opened with Open or OpenOrCreate,
   // never Create, which would empty another node's new file); locks it when
   // `LockingOn`.
-  SharedRecordFile(DoorContext& door, bool LockingOn, platform::RecordFile file);
-  // The same with the call's door context and LockingOn.
-  SharedRecordFile(CallState& cs, platform::RecordFile file);
+  SharedRecordFile(const FileWaits& waits, bool LockingOn, platform::RecordFile file);
+  // The same with the call's waits and LockingOn.
+  SharedRecordFile(CallRecords& cs, platform::RecordFile file);
   ~SharedRecordFile();
   SharedRecordFile(const SharedRecordFile&) = delete;
   SharedRecordFile& operator=(const SharedRecordFile&) = delete;
@@ -70,11 +70,11 @@ class SharedRecordFile {
 
  private:
   enum class Completion { Check, Skip };
-  SharedRecordFile(DoorContext& door, bool LockingOn, platform::RecordFile file,
+  SharedRecordFile(const FileWaits& waits, bool LockingOn, platform::RecordFile file,
                    Completion completion);
-  void Lock(DoorContext& door);
+  void Lock(const FileWaits& waits);
   void Unlock();
-  void CompleteInterruptedChange(DoorContext& door, bool LockingOn);
+  void CompleteInterruptedChange(const FileWaits& waits, bool LockingOn);
 
   platform::RecordFile file_;
   int32_t lock_length_ = 0;

@@ -9,7 +9,6 @@
 #include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_record.h"
-#include "doorkit/output.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
 
@@ -67,12 +66,12 @@ bool IsCounterFile(const std::string& path) {
   return end.empty() || end == "\r\n" || end == "\n" || end == "\r";
 }
 
-std::string CallerUserName(const CallState& cs) {
-  return cs.Door.Info.CallerName.substr(0, kNameCapacity);
+std::string CallerUserName(const std::string& caller_name) {
+  return caller_name.substr(0, kNameCapacity);
 }
 
-void FindOrEnrolUser(CallState& cs) {
-  const std::string name = CallerUserName(cs);
+void FindOrEnrolUser(CallRecords& cs, const std::string& caller_name) {
+  const std::string name = CallerUserName(caller_name);
   const int32_t expected_at = cs.UserRecordNumber;
   cs.UserRecordNumber = 0;
   cs.PreviousCallDate.clear();
@@ -101,19 +100,19 @@ void FindOrEnrolUser(CallState& cs) {
   }
 }
 
-SharedRecordFile LockUserFile(CallState& cs) {
+SharedRecordFile LockUserFile(CallRecords& cs) {
   const std::string path = platform::FindOrNameHere(kUserFileName);
   // A user file that has gone since the start of the call is an error, as
   // for any file that must exist: opening it ends the call.
   return SharedRecordFile(cs, platform::RecordFile::Open(path, kUserRecordSize));
 }
 
-void WriteUserRecord(CallState& cs, const std::function<void(UserRecord&)>& change) {
+void WriteUserRecord(CallRecords& cs, const std::function<void(UserRecord&)>& change) {
   SharedRecordFile users = LockUserFile(cs);
   WriteUserRecord(cs, users, change);
 }
 
-int32_t MergeCallerRecord(CallState& cs, SharedRecordFile& users,
+int32_t MergeCallerRecord(CallRecords& cs, SharedRecordFile& users,
                           const std::function<void(UserRecord&)>& stored_change) {
   std::optional<UserBytes> bytes;
   cs.UserRecordNumber = PositionOf(users, cs.CurrentUser.UserName, cs.UserRecordNumber, bytes);
@@ -139,7 +138,7 @@ int32_t FirstRecordNamed(SharedRecordFile& users, const std::string& name) {
   return found;
 }
 
-void WriteUserRecord(CallState& cs, SharedRecordFile& users,
+void WriteUserRecord(CallRecords& cs, SharedRecordFile& users,
                      const std::function<void(UserRecord&)>& change) {
   MergeCallerRecord(cs, users);
   if (change) change(cs.CurrentUser);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "data/call_state.h"
+#include "data/call_records.h"
 #include "data/shared_record_file.h"
 
 namespace vorlan {
@@ -28,11 +28,11 @@ inline constexpr char kNamelessCallerFileName[] = "_NONAME_.CNT";
 // UserRecordNumber on entry is where the caller's record is expected (the
 // start-up purge notes it while it reads the file): a record holding his
 // name there is taken without reading the rest of the file.
-void FindOrEnrolUser(CallState& cs);
+void FindOrEnrolUser(CallRecords& cs, const std::string& caller_name);
 
-// The name the caller is known by in the user file: DoorInfo's CallerName,
-// cut to the field's 40 characters.
-std::string CallerUserName(const CallState& cs);
+// The name the caller is known by in the user file: the drop file's caller
+// name (DoorInfo's CallerName), cut to the field's 40 characters.
+std::string CallerUserName(const std::string& caller_name);
 
 // Writes CurrentUser back into the user file. Another node's purge may have
 // moved the record since it was read, so under the lock the record is looked
@@ -44,20 +44,20 @@ std::string CallerUserName(const CallState& cs);
 // elsewhere renumbers his GameSlots, an opponent's last turn credits him a
 // win), and this node changes them only in the file, through `change`, which
 // is applied to the merged record under the same lock before it is written.
-void WriteUserRecord(CallState& cs, const std::function<void(UserRecord&)>& change = {});
+void WriteUserRecord(CallRecords& cs, const std::function<void(UserRecord&)>& change = {});
 
 // Opens and locks the user file as WriteUserRecord does, for work that must
 // hold its lock across more than one write: a change to the game file and
 // the caller's list that names it are written under both locks, taken in the
 // order every node uses, the game file's first and then the user file's.
-SharedRecordFile LockUserFile(CallState& cs);
+SharedRecordFile LockUserFile(CallRecords& cs);
 
 // Finds the caller's record as WriteUserRecord does (UserRecordNumber
 // follows it) and takes its games and wins into CurrentUser, after `stored`
 // has changed the file's record as the change being made will leave it (a
 // caller whose record has gone has `stored` applied to CurrentUser). Writes
 // nothing: answers where the caller's record is to be written.
-int32_t MergeCallerRecord(CallState& cs, SharedRecordFile& users,
+int32_t MergeCallerRecord(CallRecords& cs, SharedRecordFile& users,
                           const std::function<void(UserRecord&)>& stored = {});
 
 // The position of the first record holding `name` (exact, case and all), or
@@ -65,7 +65,7 @@ int32_t MergeCallerRecord(CallState& cs, SharedRecordFile& users,
 int32_t FirstRecordNamed(SharedRecordFile& users, const std::string& name);
 
 // WriteUserRecord in a user file the caller has opened and locked.
-void WriteUserRecord(CallState& cs, SharedRecordFile& users,
+void WriteUserRecord(CallRecords& cs, SharedRecordFile& users,
                      const std::function<void(UserRecord&)>& change = {});
 
 // The counter file's name for a user name: its ASCII letters and digits;

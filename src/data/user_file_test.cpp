@@ -50,7 +50,6 @@ class NodeClock : public testing::FakeClock {
 class UserFileTest : public ::testing::Test {
  protected:
   UserFileTest() {
-    cs.Door.Info.CallerName = "ANN LEE";
     cs.Today = {"12/22/26", 356};
   }
   void WriteUsers(const std::vector<UserRecord>& users) { dir.Write(kUsers, Bytes(users)); }
@@ -71,14 +70,12 @@ class UserFileTest : public ::testing::Test {
 
   TempDir dir;
   NodeClock clock;
-  testing::FakeConsole console{clock};
-  testing::FakePort port;
-  CallState cs{console, port, clock};
+  CallRecords cs{clock};
 };
 
 TEST_F(UserFileTest, WithNoUserFileTheCallerIsTheFirstRecordOfANewOne) {
   cs.UserRecordNumber = 5;  // whatever it was, enrolment starts from 0
-  FindOrEnrolUser(cs);
+  FindOrEnrolUser(cs, "ANN LEE");
   UserRecord expected = User("ANN LEE", "12/22/26");
   expected.LastCallDay = 356;
   EXPECT_EQ(cs.CurrentUser, expected);
@@ -90,7 +87,7 @@ TEST_F(UserFileTest, WithNoUserFileTheCallerIsTheFirstRecordOfANewOne) {
 
 TEST_F(UserFileTest, AnEmptyUserFileGetsTheCallerAtPositionZeroAndLaterWritesKeepIt) {
   dir.Write(kUsers, "");
-  FindOrEnrolUser(cs);
+  FindOrEnrolUser(cs, "ANN LEE");
   EXPECT_EQ(cs.UserRecordNumber, 0);
   cs.CurrentUser.TotalPoints = 12;
   WriteUserRecord(cs);
@@ -101,7 +98,7 @@ TEST_F(UserFileTest, AnEmptyUserFileGetsTheCallerAtPositionZeroAndLaterWritesKee
 
 TEST_F(UserFileTest, ANameThatDiffersOnlyInCaseIsANewUser) {
   WriteUsers({User("Ann Lee"), User("ANN LEE ")});
-  FindOrEnrolUser(cs);
+  FindOrEnrolUser(cs, "ANN LEE");
   EXPECT_EQ(cs.UserRecordNumber, 2);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Ann Lee", "ANN LEE ", "ANN LEE"}));
 }
@@ -115,7 +112,7 @@ TEST_F(UserFileTest, AReturningCallerIsReadAndHisNewDateStaysInMemoryUntilWritte
   WriteUsers({User("BOB"), User("ANN LEE-SMITH"), ann, User("ANN LEE")});
   const std::string before = dir.Read(kUsers);
 
-  FindOrEnrolUser(cs);
+  FindOrEnrolUser(cs, "ANN LEE");
   EXPECT_EQ(cs.UserRecordNumber, 2);
   EXPECT_EQ(cs.PreviousCallDate, "12/20/26");
   UserRecord now = ann;
@@ -131,7 +128,7 @@ TEST_F(UserFileTest, AReturningCallerIsReadAndHisNewDateStaysInMemoryUntilWritte
 
 TEST_F(UserFileTest, APartialRecordAtTheEndIsNotAUserAndTheNewCallerReplacesIt) {
   dir.Write(kUsers, Bytes({User("BOB")}) + std::string(100, 'x'));
-  FindOrEnrolUser(cs);
+  FindOrEnrolUser(cs, "ANN LEE");
   EXPECT_EQ(cs.UserRecordNumber, 1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"BOB", "ANN LEE"}));
 }
@@ -153,7 +150,7 @@ TEST_P(DailyResetTest, TheCounterFileGoesAtTheFirstCallOfADay) {
   if (c.last_call != nullptr) WriteUsers({User("ANN LEE", c.last_call)});
   dir.Write(c.counter, "1");
   dir.Write("BOBBY", "1");  // someone else's counter is never touched
-  FindOrEnrolUser(cs);
+  FindOrEnrolUser(cs, "ANN LEE");
   EXPECT_EQ(dir.Exists(c.counter), c.kept);
   EXPECT_TRUE(dir.Exists("BOBBY"));
 }
@@ -172,7 +169,7 @@ TEST_F(UserFileTest, ALargerFileWithTheCountersNameIsNeverDeleted) {
   WriteUsers({User("ANN LEE", "12/21/26")});
   const std::string program(4096, 'x');
   dir.Write("ANNLEE", program);
-  FindOrEnrolUser(cs);
+  FindOrEnrolUser(cs, "ANN LEE");
   EXPECT_EQ(dir.Read("ANNLEE"), program);
 }
 
@@ -186,7 +183,7 @@ TEST_F(UserFileTest, ARecordAppendedByAnotherNodeWhileWeWaitIsNotOverwritten) {
     other.Write(EncodeUserRecord(User("CAROL")).data());
     platform::UnlockRegion(other.Handle(), 0, kUserRecordSize);
   };
-  FindOrEnrolUser(cs);
+  FindOrEnrolUser(cs, "ANN LEE");
   EXPECT_EQ(cs.UserRecordNumber, 2);
   EXPECT_EQ(Names(), (std::vector<std::string>{"BOB", "CAROL", "ANN LEE"}));
 }
@@ -197,7 +194,7 @@ TEST_F(UserFileTest, ALockNeverGrantedEndsTheCallWithNothingWritten) {
   cs.LockingOn = true;
   platform::RecordFile other = platform::RecordFile::Open(kUsers, kUserRecordSize);
   ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 0x7fffffff), platform::LockResult::Granted);
-  EXPECT_THROW(FindOrEnrolUser(cs), platform::ProgramEnd);
+  EXPECT_THROW(FindOrEnrolUser(cs, "ANN LEE"), platform::ProgramEnd);
   EXPECT_EQ(Names(), std::vector<std::string>{"BOB"});
   EXPECT_TRUE(dir.Exists("ANNLEE"));
   EXPECT_THROW(WriteUserRecord(cs), platform::ProgramEnd);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "doorkit/door_info.h"
+#include "doorkit/door_line.h"
 #include "doorkit/serial/caller_port.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -24,6 +25,9 @@ enum class Charset { Cp437, Utf8 };
 struct DoorContext {
   DoorContext(platform::Console& console, CallerPort& port, platform::Clock& clock)
       : Console(console), Port(port), Clock(clock) {}
+  // The line holds this context: it stays where it was made.
+  DoorContext(const DoorContext&) = delete;
+  DoorContext& operator=(const DoorContext&) = delete;
 
   platform::Console& Console;
   CallerPort& Port;
@@ -49,6 +53,10 @@ struct DoorContext {
   std::optional<uint16_t> LocalKeyTaken;
 
   Charset CallerCharset = Charset::Cp437;
+
+  // The route of every screen call: where the caller is, and the local
+  // screen beside him.
+  DoorLine Line{*this};
 };
 
 }  // namespace vorlan

@@ -151,8 +151,7 @@ void FetchLocalKey(DoorContext& door, bool wait) {
 // line there is nothing to take back, and nothing is sent, so the prompt in
 // front of the input stays whole. A key at the start of a row the line
 // wrapped onto is taken out of the text, but not chased to the row above.
-void EraseTypedKey(DoorContext& door, bool Fossil, bool Local, bool Echo, int StartCol,
-                   std::string& S, int& surplus, int& Column, std::string& CurrentWord) {
+void EraseTypedKey(DoorContext& door, int StartCol, std::string& S, int& surplus, int& Column, std::string& CurrentWord) {
   if (S.empty()) return;
   if (surplus > 0) {
     --surplus;
@@ -161,7 +160,7 @@ void EraseTypedKey(DoorContext& door, bool Fossil, bool Local, bool Echo, int St
   }
   if (Column <= StartCol) return;
   --Column;
-  SendText(door, Fossil, Local, Echo, "\b \b");
+  door.Line.SendText("\b \b");
   // The word being typed is what runs back from the end to a blank, no
   // further than the start of this row.
   const auto on_row = static_cast<std::size_t>(Column - StartCol);
@@ -172,18 +171,17 @@ void EraseTypedKey(DoorContext& door, bool Fossil, bool Local, bool Echo, int St
 
 }  // namespace
 
-bool KeyReady(DoorContext& door, uint8_t /*Port*/, bool Fossil, bool Local, bool /*Echo*/,
-              bool& LocalKey) {
+bool KeyReady(DoorContext& door, bool& LocalKey) {
   FetchLocalKey(door, false);
   LocalKey = door.LocalKeyTaken.has_value();
   if (LocalKey) return true;
-  if (Local) return false;
-  FetchCallerKeys(door, Fossil, false);
+  if (door.Line.Local()) return false;
+  FetchCallerKeys(door, door.Line.ThroughFossil(), false);
   return !door.CallerKeys.empty();
 }
 
-uint8_t ReadKeyFrom(DoorContext& door, uint8_t /*Port*/, bool Fossil, bool LocalKey,
-                    bool* Extended) {
+uint8_t ReadKeyFrom(DoorContext& door, bool LocalKey, bool* Extended) {
+  const bool Fossil = door.Line.ThroughFossil();
   if (Extended != nullptr) *Extended = false;
   uint16_t key = 0;
   if (!LocalKey) {
@@ -206,20 +204,18 @@ uint8_t ReadKeyFrom(DoorContext& door, uint8_t /*Port*/, bool Fossil, bool Local
   return scan;
 }
 
-uint8_t WaitKey(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Echo,
-                bool& LocalKey) {
+uint8_t WaitKey(DoorContext& door, bool& LocalKey) {
   for (;;) {
-    if (KeyReady(door, Port, Fossil, Local, Echo, LocalKey)) {
-      uint8_t key = ReadKeyFrom(door, Port, Fossil, LocalKey);
+    if (KeyReady(door, LocalKey)) {
+      uint8_t key = ReadKeyFrom(door, LocalKey);
       if (key != 0) return key;
     } else {
-      door.Console.WaitForInput(-1, Local ? -1 : door.Port.WaitHandle());
+      door.Console.WaitForInput(-1, door.Line.Local() ? -1 : door.Port.WaitHandle());
     }
   }
 }
 
-void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Echo,
-               uint8_t StartCol, uint8_t Row, std::string& S) {
+void InputLine(DoorContext& door, uint8_t StartCol, uint8_t Row, std::string& S) {
   S.clear();
   int Column = StartCol;
   std::string CurrentWord;
@@ -229,37 +225,37 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
   uint8_t key = 0;
   do {
     bool LocalKey = false;
-    bool got = KeyReady(door, Port, Fossil, Local, Echo, LocalKey);
+    bool got = KeyReady(door, LocalKey);
     if (got) {
       door.IdleCount = 0;
       door.ShownMinutesLeft = MinutesLeft(door);
       bool extended = false;
-      key = ReadKeyFrom(door, Port, Fossil, LocalKey, &extended);
+      key = ReadKeyFrom(door, LocalKey, &extended);
       if (extended && key != kKeyF2) {
         key = 0;  // cursor keys and the like have no place in a typed line
       } else {
         bool wrapped = false;
         if (key == kKeyBackspace) {
-          EraseTypedKey(door, Fossil, Local, Echo, StartCol, S, surplus, Column, CurrentWord);
+          EraseTypedKey(door, StartCol, S, surplus, Column, CurrentWord);
         } else if (key >= 32) {
           if (S.size() >= kMaxTypedLine) ++surplus;
           if (AddTypedKey(S, Column, CurrentWord, static_cast<char>(key))) {
             wrapped = true;
             bool blank = CurrentWord == " ";
             if (!blank)
-              AnsiLeft(door, Fossil, Local, Echo, static_cast<int16_t>(CurrentWord.size()));
+              door.Line.Left(static_cast<int16_t>(CurrentWord.size()));
             for (std::size_t i = 0; i < CurrentWord.size(); ++i)
-              SendChar(door, Fossil, Local, Echo, ' ');
+              door.Line.SendChar(' ');
             if (Row == 0) {
               ++RowCount;
               if (blank) {
                 // A single blank does not reach the margin: start the next
                 // line explicitly instead of returning to the same one.
-                SendLine(door, Fossil, Local, Echo, "");
+                door.Line.SendLine("");
               } else {
-                AnsiLineStart(door, Fossil, Local, Echo);
+                door.Line.LineStart();
               }
-              AnsiRight(door, Fossil, Local, Echo, StartCol);
+              door.Line.Right(StartCol);
             } else if (row >= kLastInputRow) {
               // No row left above the status line: the redraw below
               // shows the line again, this word included.
@@ -269,10 +265,10 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
             } else {
               ++row;
               ++RowCount;
-              AnsiGotoXY(door, Fossil, Local, Echo, static_cast<int16_t>(row), StartCol);
+              door.Line.GotoXY(static_cast<int16_t>(row), StartCol);
             }
             if (!blank) {
-              SendText(door, Fossil, Local, Echo, CurrentWord);
+              door.Line.SendText(CurrentWord);
               Column = StartCol + static_cast<int>(CurrentWord.size());
             } else {
               Column = StartCol;
@@ -283,7 +279,7 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
         // Control characters are neither stored nor echoed: sent back, a
         // caller's ^N or ESC would work on his own terminal.
         if (!wrapped && (key >= 32 || key == kKeyEnter)) {
-          SendChar(door, Fossil, Local, Echo, static_cast<char>(key));
+          door.Line.SendChar(static_cast<char>(key));
         }
       }
     }
@@ -292,12 +288,12 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
       // Too many wrapped rows: show the whole line again in a fresh area
       // that ends above the status line, and go on typing behind it.
       TypedLineRedisplay again = PlanRedisplay(S, StartCol, Row);
-      AnsiClearLines(door, Fossil, Local, Echo, static_cast<uint8_t>(again.Top), StartCol,
+      door.Line.ClearLines(static_cast<uint8_t>(again.Top), StartCol,
                      kLastInputRow + 1);
       for (int i = 0; i < again.Used; ++i) {
-        AnsiGotoXY(door, Fossil, Local, Echo, static_cast<int16_t>(again.Top + i),
+        door.Line.GotoXY(static_cast<int16_t>(again.Top + i),
                    static_cast<int16_t>(again.Col));
-        SendText(door, Fossil, Local, Echo, again.Lines[static_cast<std::size_t>(i)]);
+        door.Line.SendText(again.Lines[static_cast<std::size_t>(i)]);
       }
       Column = again.Column;
       surplus = 0;  // only the stored text is shown again
@@ -307,7 +303,7 @@ void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ec
     }
     if (!got) IdleWait(door);
   } while (key != kKeyEnter);
-  SendLine(door, Fossil, Local, Echo, "");
+  door.Line.SendLine("");
 }
 
 }  // namespace vorlan

@@ -1,4 +1,5 @@
 // Keys from both keyboards, the caller's and the sysop's, and the line editor.
+// The caller's keys come the way door.Line says he is (none in a local call).
 //
 // The sysop's F1 ends the door at once and F2 hangs up the caller; both work
 // at every prompt, because every key is read through ReadKeyFrom.
@@ -21,8 +22,7 @@ inline constexpr uint8_t kKeyBackspace = 8;
 // keyboard has one. Nothing is consumed, but the caller's bytes are taken
 // into door.CallerKeys to decode his terminal's key sequences: a cursor or
 // function key that arrives whole is one key, and only F3 means anything.
-bool KeyReady(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Echo,
-              bool& LocalKey);
+bool KeyReady(DoorContext& door, bool& LocalKey);
 
 // Reads one key from the side LocalKey names and carries out the sysop keys.
 // The extended keys that mean something (the local F1, F2 and F3, the
@@ -30,19 +30,16 @@ bool KeyReady(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Ech
 // tells the caller it was one. The others, on either side, are no key at
 // all: KeyReady never reports them, and a read that meets only such keys
 // answers 0, a key to ignore. DEL is read as a backspace.
-uint8_t ReadKeyFrom(DoorContext& door, uint8_t Port, bool Fossil, bool LocalKey,
-                    bool* Extended = nullptr);
+uint8_t ReadKeyFrom(DoorContext& door, bool LocalKey, bool* Extended = nullptr);
 
 // The first non-zero key from either side; blocks without using the CPU.
-uint8_t WaitKey(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Echo,
-                bool& LocalKey);
+uint8_t WaitKey(DoorContext& door, bool& LocalKey);
 
 // The line editor: reads a line into S (without the Enter), echoing to both
 // sides, wrapping long input at a word boundary, keeping the status line
 // current and ending the call after IdleMinutes minutes without a key. A
 // backspace erases on both screens; other control keys are neither stored
 // nor echoed.
-void InputLine(DoorContext& door, uint8_t Port, bool Fossil, bool Local, bool Echo,
-               uint8_t StartCol, uint8_t Row, std::string& S);
+void InputLine(DoorContext& door, uint8_t StartCol, uint8_t Row, std::string& S);
 
 }  // namespace vorlan

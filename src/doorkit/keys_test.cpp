@@ -11,18 +11,22 @@ using testing::TestDoor;
 
 TEST(KeysTest, SysopKeysAtTheLocalKeyboard) {
   TestDoor t;
+  t.door.Info.LocalMode = false;  // a caller through the FOSSIL driver
+  t.door.FossilInUse = true;
   bool local = false;
   t.console.TypeExtended(kKeyF2);
-  ASSERT_TRUE(KeyReady(t.door, 1, true, false, true, local));
+  ASSERT_TRUE(KeyReady(t.door, local));
   EXPECT_TRUE(local);
-  EXPECT_EQ(ReadKeyFrom(t.door, 1, true, local), '<');
+  EXPECT_EQ(ReadKeyFrom(t.door, local), '<');
   EXPECT_EQ(t.port.drops, std::vector<bool>{true});
 
+  t.door.Info.LocalMode = true;  // a local call from here on
+  t.door.FossilInUse = false;
   t.console.TypeExtended(kKeyF3);  // concedes a guessing turn, as "="
-  EXPECT_EQ(WaitKey(t.door, 1, false, true, true, local), '=');
+  EXPECT_EQ(WaitKey(t.door, local), '=');
 
   t.console.TypeExtended(kKeyF1);
-  EXPECT_THROW(WaitKey(t.door, 1, false, true, true, local), platform::ProgramEnd);
+  EXPECT_THROW(WaitKey(t.door, local), platform::ProgramEnd);
 }
 
 TEST(KeysTest, SysopsOtherExtendedKeysAreNoKeyAtAll) {
@@ -32,18 +36,19 @@ TEST(KeysTest, SysopsOtherExtendedKeysAreNoKeyAtAll) {
     TestDoor t;
     bool local = false;
     t.console.TypeExtended(static_cast<uint8_t>(scan));
-    EXPECT_FALSE(KeyReady(t.door, 1, false, true, true, local)) << scan;
+    EXPECT_FALSE(KeyReady(t.door, local)) << scan;
     t.console.TypeExtended(static_cast<uint8_t>(scan));
     t.console.Type("x");
-    EXPECT_EQ(WaitKey(t.door, 1, false, true, true, local), 'x') << scan;
+    EXPECT_EQ(WaitKey(t.door, local), 'x') << scan;
   }
 }
 
 TEST(KeysTest, WaitKeySkipsZeroBytesFromTheCaller) {
   TestDoor t;
+  t.door.Info.LocalMode = false;
   t.port.incoming = {0, 'x'};
   bool local = true;
-  EXPECT_EQ(WaitKey(t.door, 1, false, false, true, local), 'x');
+  EXPECT_EQ(WaitKey(t.door, local), 'x');
   EXPECT_FALSE(local);
 }
 
@@ -51,7 +56,7 @@ TEST(KeysTest, LocalModeNeverAsksTheLine) {
   TestDoor t;
   t.port.incoming = {'x'};
   bool local = true;
-  EXPECT_FALSE(KeyReady(t.door, 0, false, true, true, local));
+  EXPECT_FALSE(KeyReady(t.door, local));
 }
 
 // The keys a remote caller's bytes deliver, as WaitKey's callers read them:
@@ -62,10 +67,10 @@ std::vector<std::string> CallerKeys(const std::string& bytes) {
   for (char c : bytes) t.port.incoming.push_back(static_cast<uint8_t>(c));
   std::vector<std::string> keys;
   bool local = true;
-  while (KeyReady(t.door, 1, false, false, true, local)) {
+  while (KeyReady(t.door, local)) {
     EXPECT_FALSE(local);
     bool extended = false;
-    uint8_t key = ReadKeyFrom(t.door, 1, false, false, &extended);
+    uint8_t key = ReadKeyFrom(t.door, false, &extended);
     keys.push_back(extended ? "^" + std::to_string(key) : std::string(1, static_cast<char>(key)));
   }
   EXPECT_TRUE(t.port.drops.empty());
@@ -106,8 +111,8 @@ std::vector<uint8_t> Utf8CallerKeys(const std::string& bytes) {
   for (char c : bytes) t.port.incoming.push_back(static_cast<uint8_t>(c));
   std::vector<uint8_t> keys;
   bool local = true;
-  while (KeyReady(t.door, 1, false, false, true, local)) {
-    keys.push_back(ReadKeyFrom(t.door, 1, false, false));
+  while (KeyReady(t.door, local)) {
+    keys.push_back(ReadKeyFrom(t.door, false));
   }
   return keys;
 }
@@ -131,7 +136,7 @@ TEST(KeysTest, Utf8CallerTypesOneKeyPerCharacter) {
   t.door.Info.LocalMode = false;
   t.port.incoming = {0x82};
   bool local = true;
-  EXPECT_EQ(WaitKey(t.door, 1, false, false, true, local), 0x82);
+  EXPECT_EQ(WaitKey(t.door, local), 0x82);
 }
 
 TEST(KeysTest, CallerArrowTakesNoPlaceInATypedLine) {
@@ -139,7 +144,7 @@ TEST(KeysTest, CallerArrowTakesNoPlaceInATypedLine) {
   t.door.Info.LocalMode = false;
   for (char c : std::string("a\x1b[Db\x1bOR\r")) t.port.incoming.push_back(static_cast<uint8_t>(c));
   std::string s;
-  InputLine(t.door, 1, false, false, true, 1, 0, s);
+  InputLine(t.door, 1, 0, s);
   EXPECT_EQ(s, "ab");
   EXPECT_EQ(t.port.sent, std::string("ab\r\0\r\n", 6));
 }
@@ -147,7 +152,7 @@ TEST(KeysTest, CallerArrowTakesNoPlaceInATypedLine) {
 std::string Input(TestDoor& t, const std::string& keys, uint8_t start = 1, uint8_t row = 0) {
   t.console.Type(keys);
   std::string s;
-  InputLine(t.door, 0, false, true, true, start, row, s);
+  InputLine(t.door, start, row, s);
   return s;
 }
 
@@ -173,7 +178,7 @@ TEST(InputLineTest, CallersBackspaceAndControlKeys) {
   t.door.Info.LocalMode = false;
   t.port.incoming = {'a', 127, 'b', 14, 27, 0, 'c', 8, 'd', 13};
   std::string s;
-  InputLine(t.door, 1, false, false, true, 1, 0, s);
+  InputLine(t.door, 1, 0, s);
   EXPECT_EQ(s, "bd");
   EXPECT_EQ(t.console.output, "a\b \bbc\b \bd\r\r\n");
   EXPECT_EQ(t.port.sent, std::string("a\b \bbc\b \bd\r\0\r\n", 14));
@@ -198,7 +203,7 @@ TEST(InputLineTest, ExtendedKeysOtherThanF2AreIgnored) {
   t.console.TypeExtended(kKeyF2);
   t.console.Type("\r");
   std::string s;
-  InputLine(t.door, 0, false, true, true, 1, 0, s);
+  InputLine(t.door, 1, 0, s);
   EXPECT_EQ(s, "a<");
 }
 
@@ -248,7 +253,7 @@ TEST(InputLineTest, IdleLimitEndsTheCall) {
   t.door.IdleMinutes = 3;
   t.console.Type("ab");
   std::string s;
-  EXPECT_THROW(InputLine(t.door, 0, false, true, true, 1, 0, s), platform::ProgramEnd);
+  EXPECT_THROW(InputLine(t.door, 1, 0, s), platform::ProgramEnd);
   EXPECT_EQ(t.door.IdleCount, 3);
 }
 

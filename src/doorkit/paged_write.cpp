@@ -18,27 +18,26 @@ uint8_t ApplyKey(uint8_t key, bool& Stop, bool& NonStop) {
   return key;
 }
 
-void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Port, bool Fossil, bool Local,
-                bool Echo, uint8_t Ansi, bool& Stop, bool& NonStop) {
+void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Ansi, bool& Stop, bool& NonStop) {
   uint8_t key = 'Z';
   bool LocalKey = false;
-  if (KeyReady(door, Port, Fossil, Local, Echo, LocalKey)) {
-    key = ApplyKey(ReadKeyFrom(door, Port, Fossil, LocalKey), Stop, NonStop);
+  if (KeyReady(door, LocalKey)) {
+    key = ApplyKey(ReadKeyFrom(door, LocalKey), Stop, NonStop);
   }
   if (LineCount == kPageLines && UpperChar(key) != 'C' && !NonStop) key = 'P';
   if (UpperChar(key) != 'P') return;
 
   const char* prompt = "Press (P)ause, (C)ontinue or (S)top?-";
   if (Ansi != 0) {
-    SendLine(door, Fossil, Local, Echo, std::string("\x1b[0m\x1b[1m\x1b[31m") + prompt + "\x1b[0m");
+    door.Line.SendLine(std::string("\x1b[0m\x1b[1m\x1b[31m") + prompt + "\x1b[0m");
   } else {
-    SendLine(door, Fossil, Local, Echo, prompt);
+    door.Line.SendLine(prompt);
   }
   StartWait(door);
   while (UpperChar(key) != 'C' && UpperChar(key) != 'S') {
     MinuteTickOrEnd(door);
-    if (KeyReady(door, Port, Fossil, Local, Echo, LocalKey)) {
-      key = ApplyKey(ReadKeyFrom(door, Port, Fossil, LocalKey), Stop, NonStop);
+    if (KeyReady(door, LocalKey)) {
+      key = ApplyKey(ReadKeyFrom(door, LocalKey), Stop, NonStop);
     } else {
       IdleWait(door);
     }

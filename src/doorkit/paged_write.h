@@ -16,7 +16,6 @@ uint8_t ApplyKey(uint8_t key, bool& Stop, bool& NonStop);
 // Looks at a key typed meanwhile and, with LineCount 16 and no continue
 // answer given, shows the pause prompt and waits for C, Enter or S. Stop is
 // set for S, NonStop for C and Enter; neither is ever cleared here.
-void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Port, bool Fossil, bool Local,
-                bool Echo, uint8_t Ansi, bool& Stop, bool& NonStop);
+void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Ansi, bool& Stop, bool& NonStop);
 
 }  // namespace vorlan

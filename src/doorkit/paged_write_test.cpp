@@ -21,7 +21,7 @@ Result Page(const std::string& keys, bool non_stop = false, int16_t lines = 16, 
   t.console.Type(keys);
   bool Stop = false;
   bool NonStop = non_stop;
-  PagedWrite(t.door, lines, 0, false, true, true, ansi, Stop, NonStop);
+  PagedWrite(t.door, lines, ansi, Stop, NonStop);
   return {Stop, NonStop, t.console.output, t.console.keys.size()};
 }
 

@@ -52,7 +52,7 @@ int16_t MinutesSince(DoorContext& door, int16_t Hour, int16_t Minute, int16_t /*
 int16_t MinutesLeft(DoorContext& door) { return MinutesLeftAt(door, door.Clock.Now()); }
 
 void ShowStatusLine(DoorContext& door, const DoorInfo& Info, int16_t TimeLeft) {
-  AnsiSaveCursor(door, false, true, true);
+  door.Line.LocalScreen().SaveCursor();
   std::string name = Info.CallerName.substr(0, 20);
   std::string time = std::to_string(TimeLeft);
   // The board's own figure where it gave one: a speed beyond 16 bits (115200)
@@ -72,7 +72,7 @@ void ShowStatusLine(DoorContext& door, const DoorInfo& Info, int16_t TimeLeft) {
   Put(cells, "|", 1, kRed);
   Put(cells, speed.substr(0, 11), 11, kYellow);
   door.Console.DrawStatusLine(kStatusRow, cells);
-  AnsiRestoreCursor(door, false, true, true);
+  door.Line.LocalScreen().RestoreCursor();
 }
 
 void StartWait(DoorContext& door) {

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "platform/clock.h"
 #include "platform/program_end.h"
 

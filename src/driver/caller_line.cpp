@@ -35,7 +35,7 @@ void ChooseCallerLine(CallState& cs) {
       const std::string text =
           "DOOR32.SYS names no socket (handle -1): start the door with --connect HOST:PORT "
           "or --stdio";
-      SendLine(cs.Door, false, true, true, text);
+      cs.Door.Line.LocalScreen().SendLine(text);
       platform::EndProgram(platform::EndReason::ConfigurationError, text);
     }
     line = "socket:" + std::to_string(info.CommHandle);

@@ -7,7 +7,7 @@
 // socket down, as one board writes it; --local makes any call a local one.
 #pragma once
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 
 namespace vorlan {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "doorkit/serial/caller_port.h"
 #include "league/league_config.h"
 #include "platform/clock.h"

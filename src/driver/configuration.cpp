@@ -28,7 +28,7 @@ bool Contains(const std::string& s, const char* what) {
 
 // Configuration messages go to the local screen only: the port is not open yet.
 void LocalMessage(CallState& cs, const std::string& text) {
-  SendLine(cs.Door, false, true, true, text);
+  cs.Door.Line.LocalScreen().SendLine(text);
 }
 
 [[noreturn]] void BadLine(CallState& cs, int line) {
@@ -49,7 +49,7 @@ int32_t OpenLocked(CallState& cs, platform::TextReader& file, const std::string&
   file.Open(path);
   int32_t length = TextFileSize(file);
   if (cs.LockingOn && length > 0) {
-    WaitForFileAccess(cs.Door, file.Handle(), 0, length, cs.Fossil(), cs.Local());
+    WaitForFileAccess(cs.Waits, file.Handle(), 0, length);
   }
   return length;
 }

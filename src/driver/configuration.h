@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "platform/files.h"
 
 namespace vorlan {

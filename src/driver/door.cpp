@@ -40,7 +40,7 @@ constexpr int kSmallScreenNoticeMs = 3000;
 void WarnOfSmallScreen(DoorContext& door) {
   const auto size = door.Console.LocalScreenSize();
   if (!size || (size->Columns >= kScreenColumns && size->Rows >= kScreenRows)) return;
-  SendLine(door, false, true, true,
+  door.Line.LocalScreen().SendLine(
            "This terminal is " + std::to_string(size->Columns) + " x " +
                std::to_string(size->Rows) + "; VORLAN needs " + std::to_string(kScreenColumns) +
                " x " + std::to_string(kScreenRows) + " (columns x rows) to show the game whole.");
@@ -78,7 +78,7 @@ void AskForAnsi(CallState& cs) {
   cs.SendLine("VORLAN uses ANSI and you're not in ANSI mode, do you want ANSI?");
   for (;;) {
     bool LocalKey = false;
-    char key = UpperChar(WaitKey(cs.Door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey));
+    char key = UpperChar(WaitKey(cs.Door, LocalKey));
     if (key == 'N') {
       cs.QuitRequested = true;
       return;
@@ -164,8 +164,8 @@ void MainMenuPass(CallState& cs) {
       ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
     }
     bool LocalKey = false;
-    if (KeyReady(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey)) {
-      cs.MenuKey = WaitKey(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey);
+    if (KeyReady(door, LocalKey)) {
+      cs.MenuKey = WaitKey(door, LocalKey);
     } else {
       IdleWait(door);
     }
@@ -194,7 +194,7 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
   cs.UserRecordNumber = 0;
 
   if (door.Info.TimeAllowed < kMinimumMinutes) {
-    SendLine(door, cs.Fossil(), true, true,
+    door.Line.LocalScreen().SendLine(
              "\x1b[36mNot enough time left to play. Sending you back to BBS.\x1b[0m");
     platform::EndProgram(platform::EndReason::NotEnoughTime);
   }
@@ -205,7 +205,7 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
   const std::string data_dir = platform::DirectoryOf(platform::FindOrNameHere(kGameFileName));
   if (!data_dir.empty()) platform::RemoveStaleTemporaryFiles(data_dir);
   PurgeInactive(cs);
-  FindOrEnrolUser(cs);
+  FindOrEnrolUser(cs, cs.Door.Info.CallerName);
   cs.ParityCode = ParityCodeFor(door.Info.Parity);
 
   bool remote = !door.Info.LocalMode;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 
 namespace vorlan {
 

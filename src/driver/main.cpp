@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "doorkit/serial/caller_port.h"
 #include "doorkit/serial/uart_driver.h"
 #include "driver/call_log.h"

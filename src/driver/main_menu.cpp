@@ -60,7 +60,7 @@ void SendMenuText(CallState& cs, const std::string& text) {
 }
 
 void ShowMainMenu(CallState& cs) {
-  CountGames(cs);
+  CountGames(cs, cs.Door.Info.CallerName);
   if (!cs.YourGamesFileName.empty()) {
     WriteBulletin(cs, cs.YourGamesFileName, "");  // emptied
   }

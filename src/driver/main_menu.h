@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 
 namespace vorlan {
 

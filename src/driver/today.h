@@ -1,7 +1,7 @@
 // The date of the run as the data files store it.
 #pragma once
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "platform/clock.h"
 
 namespace vorlan {

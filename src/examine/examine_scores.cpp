@@ -46,8 +46,8 @@ char WaitForChoice(CallState& cs, std::string_view choices) {
     MinuteTickOrEnd(door);
     if (MinutesLeft(door) < 1) platform::EndProgram(0);
     bool LocalKey = false;
-    if (KeyReady(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey)) {
-      key = WaitKey(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey);
+    if (KeyReady(door, LocalKey)) {
+      key = WaitKey(door, LocalKey);
     } else {
       IdleWait(door);
     }

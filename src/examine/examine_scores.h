@@ -1,7 +1,7 @@
 // The examine-scores menu (the main menu's E) and the help file (H).
 #pragma once
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 
 namespace vorlan {
 

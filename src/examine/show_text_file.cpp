@@ -99,7 +99,7 @@ void ShowTextFile(CallState& cs, const std::string& FileName, const std::string&
 
   // Locked only while it is read, so the caller's reading holds no node up.
   const bool lock = cs.LockingOn;
-  if (lock) WaitForFileAccess(cs.Door, file.Handle(), 0, size, cs.Fossil(), cs.Local());
+  if (lock) WaitForFileAccess(cs.Waits, file.Handle(), 0, size);
   std::vector<std::string> lines = ReadShownLines(file.Handle(), path);
   if (lock) platform::UnlockRegion(file.Handle(), 0, size);
   file.Close();
@@ -112,8 +112,7 @@ void ShowTextFile(CallState& cs, const std::string& FileName, const std::string&
     cs.SendLine(line);
     if (++shown < kLinesBetweenPauses) continue;
     NonStop = false;
-    PagedWrite(cs.Door, kPageLines, cs.Port(), cs.Fossil(), cs.Local(), true,
-               cs.Door.Info.AnsiCaller ? 1 : 0, Stop, NonStop);
+    PagedWrite(cs.Door, kPageLines, cs.Door.Info.AnsiCaller ? 1 : 0, Stop, NonStop);
     cs.SendText("\x1b[1m");
     shown = 0;
   }

@@ -116,7 +116,7 @@ void SendChoosePrompt(CallState& cs) {
 
 std::string ReadAnswer(CallState& cs) {
   std::string line;
-  InputLine(cs.Door, cs.Port(), cs.Fossil(), cs.Local(), true, 1, 0, line);
+  InputLine(cs.Door, 1, 0, line);
   return line;
 }
 
@@ -148,7 +148,7 @@ void StartGame(CallState& cs) {
   cs.SendText(std::string(kBold) + kCyan + "Are you sure you want to start a game" + kGreen + "?" +
               kRed + "- " + kReset);
   if (WaitForAnswer(cs, 'Y', 'N') == 'N') {
-    SendLine(cs.Door, cs.Fossil(), true, true, "");  // the local screen only
+    cs.Door.Line.LocalScreen().SendLine("");  // the local screen only
     return;
   }
   if (MinutesLeft(cs.Door) < 1) platform::EndProgram(platform::EndReason::TimeUsedUp);

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "data/game_record.h"
 #include "game/guess_turn.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "data/dictionary_entry.h"
 #include "platform/clock.h"
 

@@ -34,7 +34,7 @@ void IndentLine(CallState& cs, const LayoutGeometry& g, std::size_t i, bool firs
 
 void ReadLine(CallState& cs, const LayoutGeometry& g, uint8_t row, std::string& text) {
   if (g.Indent != 0) cs.Right(g.Indent);
-  InputLine(cs.Door, cs.Port(), cs.Fossil(), cs.Local(), true, g.Left, row, text);
+  InputLine(cs.Door, g.Left, row, text);
 }
 
 char AskEnterOrPick(CallState& cs, const LayoutGeometry& g) {

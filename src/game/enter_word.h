@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "data/dictionary_entry.h"
 
 namespace vorlan {

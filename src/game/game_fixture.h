@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "data/dictionary_entry.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"

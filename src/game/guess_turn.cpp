@@ -103,12 +103,12 @@ char WaitForLetter(CallState& cs, GameRecord& Game, int32_t GameNumber, GuessKin
                 std::to_string(door.IdleMinutes));
     }
     bool LocalKey = false;
-    if (!KeyReady(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey)) {
+    if (!KeyReady(door, LocalKey)) {
       IdleWait(door);
       continue;
     }
     const auto key =
-        static_cast<char>(WaitKey(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey));
+        static_cast<char>(WaitKey(door, LocalKey));
     if (IsWordChar(key)) return key;
     StartWait(door);
     ShowPausedMessage(
@@ -258,7 +258,7 @@ TurnOutcome GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, Guess
 
   if (Kind == kPlayerTwoGuesses) {
     Game.PlayerTwoScore = Add(Game.PlayerTwoScore, Points);
-    SendLine(cs.Door, cs.Fossil(), true, true, "");  // the local screen only
+    cs.Door.Line.LocalScreen().SendLine("");  // the local screen only
     Game.PlayerTwoDate = cs.Today.DateText;
     Game.PlayerTwoDay = cs.Today.DayOfYear;
     ++Game.PlayerTwoWords;

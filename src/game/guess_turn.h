@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "data/game_record.h"
 #include "game/turn.h"
 

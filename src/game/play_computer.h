@@ -1,7 +1,7 @@
 // A game against the computer: one word picked from the dictionary.
 #pragma once
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 
 namespace vorlan {
 

@@ -23,8 +23,8 @@ char WaitForAnswer(CallState& cs, char first, char second) {
     char up = UpperChar(key);
     if (up == first || up == second) return up;
     bool LocalKey = false;
-    if (KeyReady(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey)) {
-      key = WaitKey(door, cs.Port(), cs.Fossil(), cs.Local(), true, LocalKey);
+    if (KeyReady(door, LocalKey)) {
+      key = WaitKey(door, LocalKey);
     } else {
       IdleWait(door);
     }

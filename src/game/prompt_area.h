@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "strings/ansi_colours.h"
 
 namespace vorlan {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "data/shared_record_file.h"
 #include "league/league_config.h"
 #include "league/league_state.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "strings/numbers.h"
 #include "doorkit/serial/caller_port.h"
 #include "league/bso_transport.h"

@@ -19,7 +19,7 @@ void StartLeague(CallState& cs) {
   if (loaded.Missing) return;
   if (!loaded.Config) {
     // The local screen only: the caller has no business with the board's settings.
-    SendLine(cs.Door, false, true, true, "League off: " + loaded.Error);
+    cs.Door.Line.LocalScreen().SendLine("League off: " + loaded.Error);
     cs.Door.Clock.Delay(kRefusedNoticeMs);
     return;
   }

@@ -4,7 +4,7 @@
 // league's news for him at his next menu.
 #pragma once
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 
 namespace vorlan::league {
 

@@ -19,7 +19,7 @@
 
 #include <string>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "league/league_config.h"
 #include "league/transport.h"
 

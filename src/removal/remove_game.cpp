@@ -35,7 +35,7 @@ void RemoveGameRecord(CallState& cs, platform::RecordFile& GameFile, int32_t Gam
   const int32_t length = Size * static_cast<int32_t>(kGameRecordSize);
   const bool lock = cs.LockingOn && Size != 0;
   if (lock) {
-    WaitForFileAccess(cs.Door, GameFile.Handle(), 0, length, cs.Fossil(), cs.Local());
+    WaitForFileAccess(cs.Waits, GameFile.Handle(), 0, length);
   }
   // The count read before the lock may be stale; the move and the cut
   // follow the file as it is now.

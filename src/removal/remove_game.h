@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_record.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 
 namespace vorlan {
 

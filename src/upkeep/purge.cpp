@@ -131,7 +131,7 @@ void PurgeInactive(CallState& cs) {
   // The caller's record is noted on the way (where it will stand once the
   // users before it have gone), so that his look-up need not read the file
   // again.
-  const std::string caller = CallerUserName(cs);
+  const std::string caller = CallerUserName(cs.Door.Info.CallerName);
   std::optional<int32_t> caller_at;
   int32_t users_gone = 0;
   const std::vector<UserScan> scans = WalkInRanges<UserScan>(
@@ -202,7 +202,7 @@ void RemoveUserRecord(CallState& cs, platform::RecordFile& UserFile, int32_t Ind
   const int32_t Size = UserFile.RecordCount();
   const int32_t length = Size * static_cast<int32_t>(kUserRecordSize);
   const bool lock = cs.LockingOn && Size != 0;
-  if (lock) WaitForFileAccess(cs.Door, UserFile.Handle(), 0, length, cs.Fossil(), cs.Local());
+  if (lock) WaitForFileAccess(cs.Waits, UserFile.Handle(), 0, length);
   // Counted again under the lock; cut before the lock is released, so that a
   // user another node enrols meanwhile is not cut off.
   const int32_t count = UserFile.RecordCount();

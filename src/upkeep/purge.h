@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/call_state.h"
+#include "call/call_state.h"
 #include "data/game_record.h"
 #include "platform/files.h"
 

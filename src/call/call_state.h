@@ -1,17 +1,19 @@
 // The state of one call, owned by the driver for the run and passed to every
 // part of the game: the door kit's context, the settings from vorlan.cfg, the
-// date, the command-line flags, the caller's record and the game table.
+// command-line flags, the files the call went on without and the menu loop,
+// over the data layer's share of the call (data/call_records.h: the date,
+// locking, the caller's record and the game table).
+//
+// The call folder sits above the door kit and the data layer, which it joins;
+// the game, the results and the driver sit above it.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "data/game_record.h"
-#include "data/user_record.h"
+#include "data/call_records.h"
 #include "doorkit/door_context.h"
 
 namespace vorlan {
@@ -28,25 +30,9 @@ struct GameSettings {
   std::string BbsName;
 };
 
-// The changes to a game a league must hear of.
-enum class GameChange : uint8_t { Start = 1, Claim = 2, Turn = 3, End = 4 };
-
-// The date of the run, computed once at start-up.
-struct CallDate {
-  std::string DateText;   // MM/DD/YY
-  int16_t DayOfYear = 0;  // counted without a leap day
-};
-
-struct CallState {
-  CallState(platform::Console& console, CallerPort& port, platform::Clock& clock)
-      : Door(console, port, clock) {}
-
-  DoorContext Door;
-  GameSettings Settings;
-  CallDate Today;
-
-  // Command line.
-  bool LockingOn = false;
+// The command line's words and options (LockingOn, which the data files
+// use, is with them in CallRecords).
+struct CallOptions {
   bool FossilRelease = false;
   bool SetupRan = false;
   std::string NodeSuffix;
@@ -63,46 +49,33 @@ struct CallState {
   // How the caller's line was chosen when the drop file alone did not say
   // it, for the call log; empty otherwise.
   std::string CallerLineNote;
+};
 
-  // The caller.
-  UserRecord CurrentUser;
-  int32_t UserRecordNumber = 0;
-  std::string PreviousCallDate;
-  std::string CallerFileName;
-  std::string YourGamesFileName;
-  uint8_t ChallengeCountToday = 0;
+// The main menu's loop: the letters it offers, the key read, and the quit.
+struct MenuLoop {
+  std::string MenuLetters;
+  uint8_t MenuKey = 0;
+  bool QuitRequested = false;
+};
 
-  // The game file as last loaded by the menu; GameTable[0] is entry 1.
-  std::array<GameRecord, kGameTableSize> GameTable;
-  uint16_t GameTableCount = 0;
-  bool OpenGameAvailable = false;
+// The parts are bases, so that the data files' operations take the call as
+// it is (as its CallRecords) and every field reads as the call's own.
+struct CallState : CallRecords, CallOptions, MenuLoop {
+  // Tells the caller of each wait for a shared file on his screen.
+  CallState(platform::Console& console, CallerPort& port, platform::Clock& clock);
+  // The waits hold this call: it stays where it was made.
+  CallState(const CallState&) = delete;
+  CallState& operator=(const CallState&) = delete;
+
+  DoorContext Door;
+  GameSettings Settings;
 
   // Files the call could not use and went on without (a picture that is a
   // FIFO, a help file too big to read): each was told to the sysop, and the
   // call log's line names them.
   std::vector<std::string> Troubles;
 
-  // The league, when league.cfg was read: told of every league-relevant
-  // change to a game before the change is written, while the game file is
-  // still locked for it (for an end: before the end is made).
-  bool LeagueOn = false;
-  std::function<void(GameChange, const GameRecord* before, const GameRecord& after)> LeagueNote;
-  void NoteGameChange(GameChange change, const GameRecord* before, const GameRecord& after) {
-    if (LeagueNote) LeagueNote(change, before, after);
-  }
-
-  // Main loop.
-  std::string MenuLetters;
-  uint8_t MenuKey = 0;
-  bool QuitRequested = false;
-
-  // The routing flags every part of the game passes: the caller's driver,
-  // local mode, and echo to the local screen always on.
-  bool Fossil() const { return Door.FossilInUse; }
-  bool Local() const { return Door.Info.LocalMode; }
-  uint8_t Port() const { return Door.Info.ComPort; }
-
-  // Door-kit output with those flags.
+  // The door's line (Door.Line) for short: the caller and the local screen.
   void SendText(std::string_view s);
   void SendLine(std::string_view s);
   void GotoXY(int16_t row, int16_t col);
