@@ -19,7 +19,7 @@ TEST(CallStateTest, InARemoteCallAWaitIsToldToTheCallerThroughHisDriver) {
   testing::FakePort port;
   CallState cs{console, port, clock};
   cs.Door.Info.LocalMode = false;
-  cs.Door.FossilInUse = true;
+  cs.Door.Line.UseFossil(true);
   std::vector<int> answers = {33, 0};
   std::size_t calls = 0;
   WaitForFileAccess(cs.Waits, 3, 0, 10,
