@@ -19,7 +19,7 @@ TEST(CallStateTest, InARemoteCallAWaitIsToldToTheCallerThroughHisDriver) {
   testing::FakePort port;
   CallState cs{console, port, clock};
   cs.Door.Info.LocalMode = false;
-  cs.Door.FossilInUse = true;
+  cs.Door.Line.UseFossil(true);
   std::vector<platform::LockResult> answers = {platform::LockResult::Refused,
                                                platform::LockResult::Granted};
   std::size_t calls = 0;

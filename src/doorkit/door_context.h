@@ -34,7 +34,6 @@ struct DoorContext {
   platform::Clock& Clock;
 
   DoorInfo Info;
-  bool FossilInUse = false;
 
   // Clock time when the door started: the reference for the time left.
   int16_t StartHour = 0;

@@ -30,19 +30,15 @@ bool Translated(std::string_view s, Charset charset) {
 }  // namespace
 
 DoorLine DoorLine::LocalScreen() const {
-  return DoorLine(door_, true, true);
+  return DoorLine(door_, fossil_, true, true);
 }
 
 DoorLine DoorLine::WithoutEcho() const {
-  return DoorLine(door_, local_only_, false);
+  return DoorLine(door_, fossil_, local_only_, false);
 }
 
 bool DoorLine::Local() const {
   return local_only_ || door_.Info.LocalMode;
-}
-
-bool DoorLine::ThroughFossil() const {
-  return door_.FossilInUse;
 }
 
 void DoorLine::SendText(std::string_view s) const {

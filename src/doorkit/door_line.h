@@ -2,9 +2,9 @@
 // screen beside him. The door's context holds one as `Line`, so a screen call
 // names only what it shows: `door.Line.SendText("...")`.
 //
-// Where the caller is comes from the context: no caller in a local call
-// (Info.LocalMode), else his line, served by the FOSSIL driver (FossilInUse)
-// or by the UART driver, as which a descriptor or socket line answers too.
+// Where the caller is: no caller in a local call (the context's
+// Info.LocalMode), else his line, served by the FOSSIL driver (UseFossil) or
+// by the UART driver, as which a descriptor or socket line answers too.
 // Everything is also shown on the local screen (echo), unless a route made by
 // WithoutEcho says otherwise.
 #pragma once
@@ -29,7 +29,9 @@ class DoorLine {
   // No caller: nothing goes to a driver.
   bool Local() const;
   // The caller's line is served by the FOSSIL driver (else the UART driver).
-  bool ThroughFossil() const;
+  bool ThroughFossil() const { return fossil_; }
+  // Chosen once the port is opened: the FOSSIL word of the command line.
+  void UseFossil(bool on) { fossil_ = on; }
 
   void SendText(std::string_view s) const;
   void SendLine(std::string_view s) const;
@@ -51,10 +53,11 @@ class DoorLine {
   void ClearLines(uint8_t first_row, uint8_t col, uint8_t end_row) const;
 
  private:
-  DoorLine(DoorContext& door, bool local_only, bool echo)
-      : door_(door), local_only_(local_only), echo_(echo) {}
+  DoorLine(DoorContext& door, bool fossil, bool local_only, bool echo)
+      : door_(door), fossil_(fossil), local_only_(local_only), echo_(echo) {}
 
   DoorContext& door_;
+  bool fossil_ = false;
   bool local_only_ = false;
   bool echo_ = true;
 };

@@ -16,7 +16,7 @@ using testing::TestDoor;
 // The test door's line for a call through the FOSSIL or the UART driver, or
 // a local one, with or without the echo to the local screen.
 DoorLine Route(TestDoor& t, bool fossil, bool local, bool echo) {
-  t.door.FossilInUse = fossil;
+  t.door.Line.UseFossil(fossil);
   t.door.Info.LocalMode = local;
   return echo ? t.door.Line : t.door.Line.WithoutEcho();
 }

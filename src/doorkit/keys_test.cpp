@@ -12,7 +12,7 @@ using testing::TestDoor;
 TEST(KeysTest, SysopKeysAtTheLocalKeyboard) {
   TestDoor t;
   t.door.Info.LocalMode = false;  // a caller through the FOSSIL driver
-  t.door.FossilInUse = true;
+  t.door.Line.UseFossil(true);
   bool local = false;
   t.console.TypeExtended(kKeyF2);
   ASSERT_TRUE(KeyReady(t.door, local));
@@ -21,7 +21,7 @@ TEST(KeysTest, SysopKeysAtTheLocalKeyboard) {
   EXPECT_EQ(t.port.drops, std::vector<bool>{true});
 
   t.door.Info.LocalMode = true;  // a local call from here on
-  t.door.FossilInUse = false;
+  t.door.Line.UseFossil(false);
   t.console.TypeExtended(kKeyF3);  // concedes a guessing turn, as "="
   EXPECT_EQ(WaitKey(t.door, local), '=');
 

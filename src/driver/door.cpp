@@ -181,7 +181,7 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
   StartCallClock(cs);
 
   cs.GameTableCount = 0;
-  door.FossilInUse = false;
+  door.Line.UseFossil(false);
   cs.LockingOn = false;
   cs.QuitRequested = false;
   cs.ChallengeCountToday = 0;
@@ -210,16 +210,18 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
 
   bool remote = !door.Info.LocalMode;
   if (remote) {
-    door.FossilInUse = !cs.FossilWord.empty();
-    cs.FossilRelease = door.FossilInUse && UpperChar(cs.FossilWord.back()) == 'U';
+    door.Line.UseFossil(!cs.FossilWord.empty());
+    cs.FossilRelease = door.Line.ThroughFossil() && UpperChar(cs.FossilWord.back()) == 'U';
     uint16_t status = 0;
-    OpenPort(door.FossilInUse, door.Info.ComPort, door.Info.PortSpeed, cs.ParityCode, status);
+    bool fossil = door.Line.ThroughFossil();  // the opening may fall back to the UART driver
+    OpenPort(fossil, door.Info.ComPort, door.Info.PortSpeed, cs.ParityCode, status);
+    door.Line.UseFossil(fossil);
     if (!door.Info.AnsiCaller) AskForAnsi(cs);
   }
 
   while (!cs.QuitRequested) MainMenuPass(cs);
 
-  if (remote && (!door.FossilInUse || cs.FossilRelease)) ClosePort(door.FossilInUse);
+  if (remote && (!door.Line.ThroughFossil() || cs.FossilRelease)) ClosePort(door.Line.ThroughFossil());
 }
 
 }  // namespace vorlan
