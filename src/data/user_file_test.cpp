@@ -13,7 +13,7 @@
 
 #include "data/door_file_names.h"
 #include "data/user_record.h"
-#include "doorkit/output.h"
+#include "strings/letter_case.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
