@@ -133,11 +133,7 @@ TEST_F(LeagueFaults, BoardsAgreeAndNothingIsAppliedTwiceOrLost) {
   ASSERT_EQ(GamesOf(Board("C").Dir()).size(), 1u);
 
   // Bob's claim is lost on the way; three days later B sends it again.
-  Call("B", "Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'C', "[1] ANN LEE@A", 1);
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("B", "Bob", "Smith", [](DoorProcess& d) { TakeTurn(d, 'C', "[1] ANN LEE@A", 1); });
   ASSERT_EQ(Toss("B"), 0);
   const fs::path aside = hub_.Dir() / "delayed";
   fs::create_directories(aside);
@@ -159,11 +155,8 @@ TEST_F(LeagueFaults, BoardsAgreeAndNothingIsAppliedTwiceOrLost) {
   // Ann's turn and then a new game of hers: two packets on one link, the first held back.
   ASSERT_EQ(Toss("HUB"), 0);  // the acknowledgements of the round
   ASSERT_TRUE(PacketsIn(hub_in).empty());
-  Call("A", "Ann", "Lee", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("A", "Ann", "Lee",
+       [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B"); });
   ASSERT_EQ(Toss("A"), 0);
   Call("A", "Ann", "Lee", StartGame);
   ASSERT_EQ(Toss("A"), 0);
@@ -179,11 +172,8 @@ TEST_F(LeagueFaults, BoardsAgreeAndNothingIsAppliedTwiceOrLost) {
   EXPECT_EQ(GamesOf(Board("B").Dir())[0].PlayerOneWords, 2) << "Ann's turn came first";
 
   // The rest of the game with every toss killed once at a random moment.
-  Call("B", "Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE@A 2:BOB SMITH", 1);
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("B", "Bob", "Smith",
+       [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:ANN LEE@A 2:BOB SMITH", 1); });
   KilledRound(random);
   Call("A", "Ann", "Lee", [](DoorProcess& d) {
     PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B");
