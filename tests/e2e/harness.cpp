@@ -22,6 +22,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/utf8.h"
+
 namespace vorlan::e2e {
 namespace fs = std::filesystem;
 
@@ -42,24 +44,6 @@ std::string FindLibFaketime() {
   }
   globfree(&found);
   return path;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 void WriteCrLfFile(const fs::path& path, const std::vector<std::string>& lines) {
@@ -401,7 +385,7 @@ ScreenCell TerminalScreen::Cell(int row, int col) const {
     out.ch = " ";
   } else if (cell.chars[0] != 0xFFFFFFFFu) {  // the right half of a wide character stays empty
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-      AppendUtf8(out.ch, cell.chars[i]);
+      vorlan::testing::AppendUtf8(out.ch, cell.chars[i]);
     }
   }
   const auto convert = [this](VTermColor c, bool is_default) {
