@@ -110,21 +110,13 @@ class LeagueOverBinkdTest : public ::testing::Test {
 
   // What `vorlan league status` shows on board `id`.
   std::string Status(const std::string& id) {
-    DoorOptions options = StillClock();
-    options.fake_start = clock_;
-    options.args = {"league", "status"};
-    if (id == "HUB") options.args.push_back("--hub");
-    DoorProcess status(*installs_.at(id), options);
+    DoorProcess status(*installs_.at(id), LeagueRun("status", id, clock_));
     EXPECT_EQ(status.WaitForExit(10s), 0);
     return status.Screen();
   }
 
   int Toss(const std::string& id) {
-    DoorOptions options = StillClock();
-    options.fake_start = clock_;
-    options.args = {"league", "toss"};
-    if (id == "HUB") options.args.push_back("--hub");
-    DoorProcess toss(*installs_.at(id), options);
+    DoorProcess toss(*installs_.at(id), LeagueRun("toss", id, clock_));
     const auto code = toss.WaitForExit(30s);
     last_screen_ = toss.Screen();
     return code ? *code : -1;

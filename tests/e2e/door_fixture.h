@@ -116,6 +116,17 @@ inline int ShownMinutes(const DoorProcess& door) {
   }
 }
 
+// The door run as `vorlan league <command>` on board `id` ("HUB" for the hub, which adds --hub),
+// its clock standing still at `start`.
+inline DoorOptions LeagueRun(const std::string& command, const std::string& id,
+                             const std::string& start) {
+  DoorOptions options = StillClock();
+  options.fake_start = start;
+  options.args = {"league", command};
+  if (id == "HUB") options.args.push_back("--hub");
+  return options;
+}
+
 // Steps of a call that plays games, each waiting for the screen it leads to.
 inline constexpr const char* kMenuPrompt = "[H]elp, or [Q]uit";
 

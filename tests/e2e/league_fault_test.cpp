@@ -65,11 +65,7 @@ class LeagueFaults : public LeagueTest {
   // A toss killed after a random moment; the next toss must mend whatever it left.
   void KilledToss(const std::string& id, std::mt19937& random) {
     Installation& inst = id == "HUB" ? hub_ : Board(id);
-    DoorOptions options = StillClock();
-    options.fake_start = clock_;
-    options.args = {"league", "toss"};
-    if (id == "HUB") options.args.push_back("--hub");
-    DoorProcess toss(inst, options);
+    DoorProcess toss(inst, TossOptions(id));
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % 80));
     ::kill(toss.Pid(), SIGKILL);
     toss.WaitForExit(10s);
@@ -201,10 +197,7 @@ TEST_F(LeagueFaults, BoardsAgreeAndNothingIsAppliedTwiceOrLost) {
   // A killed toss's temporary files are gone with the next toss.
   for (const char* b : {"A", "B", "C"}) EXPECT_EQ(Temporaries(Board(b).Dir()), 0u) << b;
   // Nothing is left waiting for an acknowledgement.
-  DoorOptions options = StillClock();
-  options.fake_start = clock_;
-  options.args = {"league", "status"};
-  DoorProcess status(Board("A"), options);
+  DoorProcess status(Board("A"), LeagueRun("status", "A", clock_));
   status.WaitForExit(10s);
   EXPECT_TRUE(status.Shows("League board A (Board A)")) << status.Screen();
   EXPECT_TRUE(status.Shows("HUB       The Hub               2026-12-25 10:00:00   0        -"))

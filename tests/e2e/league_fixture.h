@@ -93,14 +93,13 @@ class LeagueTest : public ::testing::Test {
   Installation& Board(const std::string& id) { return id == "HUB" ? hub_ : *boards_.at(id); }
   const fs::path& Net() const { return net_; }
 
+  // The door run as the toss of one board ("HUB" for the hub), on the clock the test set.
+  DoorOptions TossOptions(const std::string& id) const { return LeagueRun("toss", id, clock_); }
+
   // The toss of one board ("HUB" for the hub), on the clock the test set.
   int Toss(const std::string& id) {
     Installation& inst = id == "HUB" ? hub_ : Board(id);
-    DoorOptions options = StillClock();
-    options.fake_start = clock_;
-    options.args = {"league", "toss"};
-    if (id == "HUB") options.args.push_back("--hub");
-    DoorProcess toss(inst, options);
+    DoorProcess toss(inst, TossOptions(id));
     const auto code = toss.WaitForExit(30s);
     last_toss_screen_ = toss.Screen();
     return code ? *code : -1;
