@@ -210,12 +210,8 @@ TEST_F(LeagueOverBinkdTest, AWholeGameTravelsOnTheMailersAndWaitsOutAStoppedOne)
   EXPECT_EQ(arrived[0].PlayerTwoWords, bob_words_before + 1);
   EXPECT_EQ(arrived[0].PlayerTwoScore, 18);
 
-  Call("A", "Ann", "Lee", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B");
-    ASSERT_TRUE(d.WaitForText("Congradulations ANN LEE you just beat")) << d.Screen();
-    d.Type("C");
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("A", "Ann", "Lee",
+       [](DoorProcess& d) { WinningTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B", "ANN LEE"); });
   Round();
   Round();
 

@@ -166,6 +166,15 @@ inline void PlayTurn(DoorProcess& d, char choice, const std::string& header, int
   d.Type(std::string("QXJ").substr(0, static_cast<std::size_t>(misses)) + "ZEBRAcc");
 }
 
+// The turn that ends the game with `winner`'s win: PlayTurn, the congratulations, back at the menu.
+inline void WinningTurn(DoorProcess& d, char choice, const std::string& header,
+                        const std::string& winner) {
+  PlayTurn(d, choice, header);
+  ASSERT_TRUE(d.WaitForText("Congradulations " + winner + " you just beat")) << d.Screen();
+  d.Type("C");
+  ASSERT_TRUE(d.WaitForText(kMenuPrompt));
+}
+
 // A turn that does not end the game: PlayTurn, then the next word picked, back at the menu.
 inline void TakeTurn(DoorProcess& d, char choice, const std::string& header, int misses = 0) {
   PlayTurn(d, choice, header, misses);

@@ -171,12 +171,8 @@ TEST_F(LeagueFaults, BoardsAgreeAndNothingIsAppliedTwiceOrLost) {
   Call("B", "Bob", "Smith",
        [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:ANN LEE@A 2:BOB SMITH", 1); });
   KilledRound(random);
-  Call("A", "Ann", "Lee", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B");
-    ASSERT_TRUE(d.WaitForText("Congradulations ANN LEE you just beat")) << d.Screen();
-    d.Type("C");
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("A", "Ann", "Lee",
+       [](DoorProcess& d) { WinningTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B", "ANN LEE"); });
   KilledRound(random);
   KilledRound(random);
   Round();

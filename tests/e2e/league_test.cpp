@@ -34,12 +34,8 @@ TEST_F(LeagueTest, AWholeGameBetweenTwoBoardsEndsInBothBulletinsAndTheLeagueTopT
        [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:ANN LEE@A 2:BOB SMITH", 1); });
   Round();
   // Ann's second guess is the last word of the game.
-  Call("A", "Ann", "Lee", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B");
-    ASSERT_TRUE(d.WaitForText("Congradulations ANN LEE you just beat")) << d.Screen();
-    d.Type("C");
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("A", "Ann", "Lee",
+       [](DoorProcess& d) { WinningTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B", "ANN LEE"); });
   Round();
   Round();  // the standings reach the hub, and its top ten every board
 
