@@ -19,7 +19,6 @@ namespace {
 
 using namespace bulletin;
 
-constexpr std::size_t kNameShown = 16;
 constexpr std::size_t kNameWidth = 17;
 constexpr std::size_t kPointsWidth = 7;
 constexpr std::size_t kWinsWidth = 4;
@@ -43,35 +42,41 @@ void SelectionSort(std::span<T> items, int16_t Count, Less less) {
   }
 }
 
-std::string Border(char left, char join, char right) {
-  return kIndent + bulletin::Border(left, join, right, {18, 8, 5, 31});
-}
-
 std::string Row(UserRecord slot) {
-  std::string row = kIndent + kVertical + ' ';
-  row += kRed;
-  row += NameField(slot.UserName, kNameShown, kNameWidth);
-  row += std::string(kCyan) + kVertical + ' ' + std::string(kGreen);
-  row += PadTo(std::to_string(slot.TotalPoints), kPointsWidth);
-  row += std::string(kCyan) + kVertical + ' ' + std::string(kMagenta);
-  row += PadTo(std::to_string(slot.Wins), kWinsWidth);
-  row += std::string(kCyan) + kVertical + ' ';
-
   SortGameSlots(slot.GameSlots, static_cast<int16_t>(slot.GameSlots.size()));
+  std::string games;
   std::size_t shown = 0;  // the list's width without its colour sequences
   for (int32_t game : slot.GameSlots) {
     if (game == -1) continue;
     std::string entry = std::to_string(static_cast<int64_t>(game) + 1) + ", ";
-    row += kYellow;
-    row += entry;
+    games += kYellow;
+    games += entry;
     shown += entry.size();
   }
-  if (shown < kGameListWidth) row.append(kGameListWidth - shown, ' ');
-  row += std::string(kCyan) + kVertical;
-  return row;
+  return TopTenRow(slot.UserName, slot.TotalPoints, slot.Wins, games, shown);
 }
 
 }  // namespace
+
+std::string TopTenBorder(char left, char join, char right) {
+  return kIndent + bulletin::Border(left, join, right, {18, 8, 5, 31});
+}
+
+std::string TopTenRow(std::string_view name, int64_t points, int64_t wins, std::string_view games,
+                      std::size_t gamesShown) {
+  std::string row = kIndent + kVertical + ' ';
+  row += kRed;
+  row += NameField(name, kTopTenNameShown, kNameWidth);
+  row += std::string(kCyan) + kVertical + ' ' + std::string(kGreen);
+  row += PadTo(std::to_string(points), kPointsWidth);
+  row += std::string(kCyan) + kVertical + ' ' + std::string(kMagenta);
+  row += PadTo(std::to_string(wins), kWinsWidth);
+  row += std::string(kCyan) + kVertical + ' ';
+  row += games;
+  if (gamesShown < kGameListWidth) row.append(kGameListWidth - gamesShown, ' ');
+  row += std::string(kCyan) + kVertical;
+  return row;
+}
 
 void SortByPoints(std::span<UserRecord> Slots, int16_t Count) {
   SelectionSort(Slots, Count, [](const UserRecord& a, const UserRecord& b) {
@@ -107,9 +112,9 @@ void WriteTopTen(CallState& cs) {
                     "VORLAN");
   AddLine(text,
           std::string(kBlue) + "       Name              total pts  wins  Involved in game #'s");
-  AddLine(text, std::string(kCyan) + Border(kTopLeft, kTopJoin, kTopRight));
+  AddLine(text, std::string(kCyan) + TopTenBorder(kTopLeft, kTopJoin, kTopRight));
   for (auto slot = Slots.rbegin(); slot != Slots.rend(); ++slot) AddLine(text, Row(*slot));
-  AddLine(text, Border(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
+  AddLine(text, TopTenBorder(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
 
   WriteBulletin(cs, kTopTenFileName, text);
   users.Close();

@@ -15,8 +15,11 @@
 //   - a user with negative points never enters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "call/call_state.h"
 
@@ -34,5 +37,15 @@ void WriteTopTen(CallState& cs);
 // the users); whole records are exchanged.
 void SortByPoints(std::span<UserRecord> Slots, int16_t Count);
 void SortGameSlots(std::span<int32_t> Slots, int16_t Count);
+
+// The table of TOPTEN.BUL, whose layout LEAGTOP.BUL shares: a border line,
+// and a row of name, points, wins and game list. `games` is the list with its
+// colour sequences and `gamesShown` its width without them; the column is
+// padded to its width. Only the first kTopTenNameShown letters of the name
+// are shown.
+inline constexpr std::size_t kTopTenNameShown = 16;
+std::string TopTenBorder(char left, char join, char right);
+std::string TopTenRow(std::string_view name, int64_t points, int64_t wins, std::string_view games,
+                      std::size_t gamesShown);
 
 }  // namespace vorlan

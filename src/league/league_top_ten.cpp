@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/spool_files.h"
 #include "bulletins/bulletin_text.h"
+#include "bulletins/top_ten.h"
 
 namespace vorlan::league {
 
@@ -17,36 +18,17 @@ namespace {
 
 using namespace bulletin;
 
-constexpr std::size_t kNameShown = 16;
-constexpr std::size_t kNameWidth = 17;
-constexpr std::size_t kPointsWidth = 7;
-constexpr std::size_t kWinsWidth = 4;
-constexpr std::size_t kGameListWidth = 30;
-const std::string kIndent(6, ' ');
-
-std::string TableBorder(char left, char join, char right) {
-  return kIndent + bulletin::Border(left, join, right, {18, 8, 5, 31});
-}
-
 // The name cut so that its board still shows in the column.
 std::string ShownName(const StandingRow& r) {
   if (r.Name.empty()) return {};
   const std::string suffix = "@" + r.Board;
-  const std::size_t room = kNameShown > suffix.size() ? kNameShown - suffix.size() : 0;
+  const std::size_t room = kTopTenNameShown > suffix.size() ? kTopTenNameShown - suffix.size() : 0;
   return r.Name.substr(0, room) + suffix;
 }
 
+// TOPTEN.BUL's row with its game list left blank.
 std::string Row(const StandingRow& r) {
-  std::string row = kIndent + kVertical + ' ';
-  row += kRed;
-  row += NameField(ShownName(r), kNameShown, kNameWidth);
-  row += std::string(kCyan) + kVertical + ' ' + std::string(kGreen);
-  row += PadTo(std::to_string(r.TotalPoints), kPointsWidth);
-  row += std::string(kCyan) + kVertical + ' ' + std::string(kMagenta);
-  row += PadTo(std::to_string(r.Wins), kWinsWidth);
-  row += std::string(kCyan) + kVertical + ' ' + std::string(kGameListWidth, ' ');
-  row += std::string(kCyan) + kVertical;
-  return row;
+  return TopTenRow(ShownName(r), r.TotalPoints, r.Wins, {}, 0);
 }
 
 }  // namespace
@@ -65,11 +47,11 @@ std::string LeagueTopTenText(const std::vector<StandingRow>& rows) {
                     "the league");
   AddLine(text,
           std::string(kBlue) + "       Name              total pts  wins                      ");
-  AddLine(text, std::string(kCyan) + TableBorder(kTopLeft, kTopJoin, kTopRight));
+  AddLine(text, std::string(kCyan) + TopTenBorder(kTopLeft, kTopJoin, kTopRight));
   for (std::size_t i = 0; i < kTopRows; ++i) {
     AddLine(text, Row(i < rows.size() ? rows[i] : StandingRow{}));
   }
-  AddLine(text, TableBorder(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
+  AddLine(text, TopTenBorder(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
   return text;
 }
 

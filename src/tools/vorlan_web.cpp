@@ -31,6 +31,7 @@
 #include "tools/bulletin_page.h"
 #include "tools/league_page.h"
 #include "tools/text_file.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -184,14 +185,8 @@ int Render(const std::string& dir, const std::string& output) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::cout << "vorlan-web " << VORLAN_VERSION << "\n";
-    return 0;
-  }
+  if (const auto code = vorlan::AnswerHelpOrVersion(args, "vorlan-web", kUsage, VORLAN_VERSION))
+    return *code;
   for (const std::string& a : args) {
     if (a.rfind("--", 0) == 0) return Usage("unknown option " + a);
   }

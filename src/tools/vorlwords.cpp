@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tools/text_file.h"
+#include "tools/tool_options.h"
 #include "tools/word_list.h"
 #include "tools/word_review.h"
 #include "tools/wordnet_import.h"
@@ -170,14 +171,8 @@ int ImportWordNet(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::cout << "vorlwords " << VORLAN_VERSION << "\n";
-    return 0;
-  }
+  if (const auto code = vorlan::AnswerHelpOrVersion(args, "vorlwords", kUsage, VORLAN_VERSION))
+    return *code;
   if (!args.empty() && args[0] == "import-wordnet") {
     return ImportWordNet(std::vector<std::string>(args.begin() + 1, args.end()));
   }

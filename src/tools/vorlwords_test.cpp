@@ -6,27 +6,17 @@
 #include <sys/wait.h>
 
 #include "support/fakes.h"
+#include "support/tool_run.h"
 
 namespace vorlan {
 namespace {
 
 using testing::TempDir;
 
-struct ToolRun {
-  int code = -1;
-  std::string output;  // standard output and standard error together
-};
+using testing::ToolRun;
 
 ToolRun Vorlwords(const std::string& args) {
-  const std::string command = std::string(VORLWORDS) + " " + args + " 2>&1";
-  ToolRun r;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testing::RunTool(VORLWORDS, args);
 }
 
 TEST(VorlwordsTest, HelpVersionAndUnknownOptions) {

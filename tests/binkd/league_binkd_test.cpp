@@ -23,7 +23,7 @@ using binkd_test::BinkdNode;
 using binkd_test::BinkdProgram;
 using vorlan::testing::Visible;
 
-constexpr const char* kMenuBack = "[H]elp, or [Q]uit";
+constexpr const char* kMenuBack = kMenuPrompt;
 constexpr const char* kBoards[] = {"A", "B", "C"};
 const std::map<std::string, std::string> kAddresses = {
     {"HUB", "21:1/1"}, {"A", "21:1/2"}, {"B", "21:1/3"}, {"C", "21:1/4"}};
@@ -110,21 +110,13 @@ class LeagueOverBinkdTest : public ::testing::Test {
 
   // What `vorlan league status` shows on board `id`.
   std::string Status(const std::string& id) {
-    DoorOptions options = StillClock();
-    options.fake_start = clock_;
-    options.args = {"league", "status"};
-    if (id == "HUB") options.args.push_back("--hub");
-    DoorProcess status(*installs_.at(id), options);
+    DoorProcess status(*installs_.at(id), LeagueRun("status", id, clock_));
     EXPECT_EQ(status.WaitForExit(10s), 0);
     return status.Screen();
   }
 
   int Toss(const std::string& id) {
-    DoorOptions options = StillClock();
-    options.fake_start = clock_;
-    options.args = {"league", "toss"};
-    if (id == "HUB") options.args.push_back("--hub");
-    DoorProcess toss(*installs_.at(id), options);
+    DoorProcess toss(*installs_.at(id), LeagueRun("toss", id, clock_));
     const auto code = toss.WaitForExit(30s);
     last_screen_ = toss.Screen();
     return code ? *code : -1;
@@ -149,38 +141,9 @@ class LeagueOverBinkdTest : public ::testing::Test {
 
   void Call(const std::string& id, const std::string& first, const std::string& last,
             const std::function<void(DoorProcess&)>& play) {
-    installs_.at(id)->WriteDropFile(Caller(first, last));
     DoorOptions options = StillClock();
     options.fake_start = clock_;
-    DoorProcess d(*installs_.at(id), options);
-    ASSERT_TRUE(d.WaitForText(kMenuBack, 10s)) << d.Screen();
-    play(d);
-    d.Type("Q");
-    EXPECT_EQ(d.WaitForExit(), 0);
-  }
-
-  static void ComputerPick(DoorProcess& d) {
-    ASSERT_TRUE(d.WaitForText("[E]nter a word")) << d.Screen();
-    d.Type("C");
-    ASSERT_TRUE(d.WaitForText("Computer picked"));
-    d.Type("Y");
-  }
-
-  static void StartGame(DoorProcess& d) {
-    d.Type("S");
-    ASSERT_TRUE(d.WaitForText("Are you sure you want to start a game?-"));
-    d.Type("Y");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  }
-
-  // Chooses list entry 1 (after `header` shows) and guesses ZEBRA after `misses` wrong letters.
-  static void PlayTurn(DoorProcess& d, char choice, const std::string& header, int misses = 0) {
-    d.Type(std::string(1, choice));
-    ASSERT_TRUE(d.WaitForText(header)) << d.Screen();
-    d.Type("1\r");
-    ASSERT_TRUE(d.WaitForText("Available letters are - "));
-    d.Type(std::string("QXJ").substr(0, static_cast<std::size_t>(misses)) + "ZEBRAcc");
+    PlayCall(*installs_.at(id), Caller(first, last), options, play);
   }
 
   // Nothing left behind anywhere: every packet sent was received and
@@ -206,20 +169,13 @@ TEST_F(LeagueOverBinkdTest, AWholeGameTravelsOnTheMailersAndWaitsOutAStoppedOne)
   ASSERT_EQ(GamesOf(Dir("B")).size(), 1u);
   EXPECT_EQ(GamesOf(Dir("B"))[0].PlayerOne, "ANN LEE@A");
 
-  Call("B", "Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'C', "[1] ANN LEE@A", 1);
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("B", "Bob", "Smith", [](DoorProcess& d) { TakeTurn(d, 'C', "[1] ANN LEE@A", 1); });
   Round();
   ASSERT_EQ(GamesOf(Dir("A")).size(), 1u);
   EXPECT_EQ(GamesOf(Dir("A"))[0].PlayerTwo, "BOB SMITH@B");
 
-  Call("A", "Ann", "Lee", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("A", "Ann", "Lee",
+       [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B"); });
   Round();
 
   // B's mailer goes down, and a crash leaves its busy flag for the hub. Bob
@@ -228,11 +184,8 @@ TEST_F(LeagueOverBinkdTest, AWholeGameTravelsOnTheMailersAndWaitsOutAStoppedOne)
   Node("B").Stop();
   const fs::path stale_flag = fs::path(Node("B").outbound()) / "00010001.bsy";
   { std::ofstream(stale_flag) << "99999\n"; }
-  Call("B", "Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE@A 2:BOB SMITH", 1);
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("B", "Bob", "Smith",
+       [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:ANN LEE@A 2:BOB SMITH", 1); });
   Round();
   Round();
   EXPECT_FALSE(FilesUnder(Spool("B") / "HUB").empty());
@@ -257,12 +210,8 @@ TEST_F(LeagueOverBinkdTest, AWholeGameTravelsOnTheMailersAndWaitsOutAStoppedOne)
   EXPECT_EQ(arrived[0].PlayerTwoWords, bob_words_before + 1);
   EXPECT_EQ(arrived[0].PlayerTwoScore, 18);
 
-  Call("A", "Ann", "Lee", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B");
-    ASSERT_TRUE(d.WaitForText("Congradulations ANN LEE you just beat")) << d.Screen();
-    d.Type("C");
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("A", "Ann", "Lee",
+       [](DoorProcess& d) { WinningTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B", "ANN LEE"); });
   Round();
   Round();
 
@@ -282,16 +231,8 @@ TEST_F(LeagueOverBinkdTest, AWholeGameTravelsOnTheMailersAndWaitsOutAStoppedOne)
 TEST_F(LeagueOverBinkdTest, OfTwoClaimsCarriedByTheMailersOneWinsAndTheOtherCallerIsTold) {
   Call("A", "Ann", "Lee", StartGame);
   Round();
-  Call("B", "Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'C', "[1] ANN LEE@A");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
-  Call("C", "Cal", "Wu", [](DoorProcess& d) {
-    PlayTurn(d, 'C', "[1] ANN LEE@A");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("B", "Bob", "Smith", [](DoorProcess& d) { TakeTurn(d, 'C', "[1] ANN LEE@A"); });
+  Call("C", "Cal", "Wu", [](DoorProcess& d) { TakeTurn(d, 'C', "[1] ANN LEE@A"); });
   Round();
   Round();
 

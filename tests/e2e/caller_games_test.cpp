@@ -59,7 +59,7 @@ std::vector<int32_t> UsedSlots(const UserRecord& u) {
 }
 
 // The main menu is back: every variant ends with its help choice.
-constexpr const char* kMenuShown = "[H]elp, or [Q]uit";
+constexpr const char* kMenuShown = kMenuPrompt;
 
 class CallerGames : public ::testing::Test {
  protected:
@@ -85,37 +85,7 @@ class CallerGames : public ::testing::Test {
   // One call on node 1 from the menu to the quit; `play` works the menu choices.
   void Call(const std::string& first, const std::string& last,
             const std::function<void(DoorProcess&)>& play) {
-    inst.WriteDropFile(Caller(first, last));
-    DoorProcess d(inst, StillClock());
-    ASSERT_TRUE(d.WaitForText(kMenuShown, 10s));
-    play(d);
-    d.Type("Q");
-    EXPECT_EQ(d.WaitForExit(), 0);
-  }
-
-  // The word dialog after a turn or for a new game: the computer's pick, accepted.
-  static void ComputerPick(DoorProcess& d) {
-    ASSERT_TRUE(d.WaitForText("[E]nter a word"));
-    d.Type("C");
-    ASSERT_TRUE(d.WaitForText("Computer picked"));
-    d.Type("Y");
-  }
-
-  static void StartGame(DoorProcess& d) {
-    d.Type("S");
-    ASSERT_TRUE(d.WaitForText("Are you sure you want to start a game?-"));
-    d.Type("Y");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuShown));
-  }
-
-  // Chooses list entry 1 and guesses ZEBRA (after `misses` wrong letters); both pauses answered.
-  static void PlayTurn(DoorProcess& d, char choice, const std::string& header, int misses = 0) {
-    d.Type(std::string(1, choice));
-    ASSERT_TRUE(d.WaitForText(header));
-    d.Type("1\r");
-    ASSERT_TRUE(d.WaitForText("Available letters are - "));
-    d.Type(std::string("QXJ").substr(0, static_cast<std::size_t>(misses)) + "ZEBRAcc");
+    PlayCall(inst, Caller(first, last), StillClock(), play);
   }
 
   // Answers a pause prompt, and quits at the menu that follows.
@@ -150,22 +120,11 @@ TEST_P(WholeGameAcrossCalls, EndsInTheBulletinsAndLeavesBothCallersLists) {
   EXPECT_EQ(Games()[0].WordForTwo.Word, "ZEBRA");
 
   // Bob accepts and plays the first turn with a miss: 9 points to Ann's 10 a word.
-  Call("Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'C', "[1] ANN LEE", 1);
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuShown));
-  });
+  Call("Bob", "Smith", [](DoorProcess& d) { TakeTurn(d, 'C', "[1] ANN LEE", 1); });
   for (int turn = 1; turn < turns; ++turn) {
-    Call("Ann", "Lee", [](DoorProcess& d) {
-      PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH");
-      ComputerPick(d);
-      ASSERT_TRUE(d.WaitForText(kMenuShown));
-    });
-    Call("Bob", "Smith", [](DoorProcess& d) {
-      PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH", 1);
-      ComputerPick(d);
-      ASSERT_TRUE(d.WaitForText(kMenuShown));
-    });
+    Call("Ann", "Lee", [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH"); });
+    Call("Bob", "Smith",
+         [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH", 1); });
   }
   // Ann's last word ends the game.
   Call("Ann", "Lee", [](DoorProcess& d) {

@@ -31,39 +31,6 @@ TEST_F(Configuration, MissingConfigurationFile) {
   ExpectRefusal(d, "Looked for " + (inst.Dir() / "vorlan.cfg").string());
 }
 
-// The door run as a board runs a socket door: standard input and output on /dev/null. Answers
-// what it wrote to standard error and its exit code.
-std::pair<std::string, int> RunWithoutATerminal(const Installation& inst,
-                                                std::vector<std::string> args) {
-  int err[2];
-  EXPECT_EQ(::pipe(err), 0);
-  std::vector<std::string> words{VORLAN_E2E_DOOR};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(inst.Dir().c_str()) != 0) ::_exit(126);
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(err[1], 2);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(err[1]);
-  std::string said;
-  char buf[512];
-  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) {
-    said.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(err[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return {said, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
 // A message that ends the door before the caller's line is open reaches standard error, and the
 // log line says what it was; so does a fault.
 TEST_F(Configuration, WhatEndsADoorWithoutATerminalReachesStandardErrorAndTheLog) {

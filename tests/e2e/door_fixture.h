@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -113,6 +114,72 @@ inline int ShownMinutes(const DoorProcess& door) {
   } catch (const std::exception&) {
     return -1000;
   }
+}
+
+// The door run as `vorlan league <command>` on board `id` ("HUB" for the hub, which adds --hub),
+// its clock standing still at `start`.
+inline DoorOptions LeagueRun(const std::string& command, const std::string& id,
+                             const std::string& start) {
+  DoorOptions options = StillClock();
+  options.fake_start = start;
+  options.args = {"league", command};
+  if (id == "HUB") options.args.push_back("--hub");
+  return options;
+}
+
+// Steps of a call that plays games, each waiting for the screen it leads to.
+inline constexpr const char* kMenuPrompt = "[H]elp, or [Q]uit";
+
+// One call on `inst` by `caller` from the menu to the quit; `play` works the menu choices.
+inline void PlayCall(Installation& inst, const DropFile& caller, DoorOptions options,
+                     const std::function<void(DoorProcess&)>& play) {
+  inst.WriteDropFile(caller);
+  DoorProcess d(inst, std::move(options));
+  ASSERT_TRUE(d.WaitForText(kMenuPrompt, 10s)) << d.Screen();
+  play(d);
+  d.Type("Q");
+  EXPECT_EQ(d.WaitForExit(), 0);
+}
+
+// The word dialog after a turn or for a new game: the computer's pick, accepted.
+inline void ComputerPick(DoorProcess& d) {
+  ASSERT_TRUE(d.WaitForText("[E]nter a word")) << d.Screen();
+  d.Type("C");
+  ASSERT_TRUE(d.WaitForText("Computer picked"));
+  d.Type("Y");
+}
+
+inline void StartGame(DoorProcess& d) {
+  d.Type("S");
+  ASSERT_TRUE(d.WaitForText("Are you sure you want to start a game?-"));
+  d.Type("Y");
+  ComputerPick(d);
+  ASSERT_TRUE(d.WaitForText(kMenuPrompt));
+}
+
+// Chooses list entry 1 (after `header` shows) and guesses ZEBRA after `misses` wrong letters.
+inline void PlayTurn(DoorProcess& d, char choice, const std::string& header, int misses = 0) {
+  d.Type(std::string(1, choice));
+  ASSERT_TRUE(d.WaitForText(header)) << d.Screen();
+  d.Type("1\r");
+  ASSERT_TRUE(d.WaitForText("Available letters are - "));
+  d.Type(std::string("QXJ").substr(0, static_cast<std::size_t>(misses)) + "ZEBRAcc");
+}
+
+// The turn that ends the game with `winner`'s win: PlayTurn, the congratulations, back at the menu.
+inline void WinningTurn(DoorProcess& d, char choice, const std::string& header,
+                        const std::string& winner) {
+  PlayTurn(d, choice, header);
+  ASSERT_TRUE(d.WaitForText("Congradulations " + winner + " you just beat")) << d.Screen();
+  d.Type("C");
+  ASSERT_TRUE(d.WaitForText(kMenuPrompt));
+}
+
+// A turn that does not end the game: PlayTurn, then the next word picked, back at the menu.
+inline void TakeTurn(DoorProcess& d, char choice, const std::string& header, int misses = 0) {
+  PlayTurn(d, choice, header, misses);
+  ComputerPick(d);
+  ASSERT_TRUE(d.WaitForText(kMenuPrompt));
 }
 
 }  // namespace vorlan::e2e

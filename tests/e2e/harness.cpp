@@ -22,6 +22,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/utf8.h"
+
 namespace vorlan::e2e {
 namespace fs = std::filesystem;
 
@@ -42,24 +44,6 @@ std::string FindLibFaketime() {
   }
   globfree(&found);
   return path;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 void WriteCrLfFile(const fs::path& path, const std::vector<std::string>& lines) {
@@ -231,6 +215,37 @@ void DoorProcess::Reap(int status) {
   exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+std::pair<std::string, int> RunWithoutATerminal(const Installation& inst,
+                                                std::vector<std::string> args, bool with_output) {
+  int err[2];
+  EXPECT_EQ(::pipe(err), 0);
+  std::vector<std::string> words{VORLAN_E2E_DOOR};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(inst.Dir().c_str()) != 0) ::_exit(126);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(with_output ? err[1] : null, 1);
+    ::dup2(err[1], 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  std::string said;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) {
+    said.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return {said, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
 void TypeInto(int master, std::string_view bytes, std::string_view where) {
   while (!bytes.empty()) {
     const ssize_t n = write(master, bytes.data(), bytes.size());
@@ -370,7 +385,7 @@ ScreenCell TerminalScreen::Cell(int row, int col) const {
     out.ch = " ";
   } else if (cell.chars[0] != 0xFFFFFFFFu) {  // the right half of a wide character stays empty
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-      AppendUtf8(out.ch, cell.chars[i]);
+      vorlan::testing::AppendUtf8(out.ch, cell.chars[i]);
     }
   }
   const auto convert = [this](VTermColor c, bool is_default) {

@@ -205,6 +205,13 @@ class DoorProcess {
   std::optional<termios> after_;
 };
 
+// The door run with `args` in the installation as a board runs a socket door: no terminal, standard
+// input on /dev/null. Answers what it wrote to standard error (and to standard output too when
+// `with_output`, else that goes to /dev/null) and its exit code (-1 when it did not exit).
+std::pair<std::string, int> RunWithoutATerminal(const Installation& inst,
+                                                std::vector<std::string> args,
+                                                bool with_output = false);
+
 // Writes all of `bytes` to the master end of a pseudo-terminal, as typed keys; a failed write
 // fails the test, naming `where` ("the door's terminal").
 void TypeInto(int master, std::string_view bytes, std::string_view where);

@@ -65,11 +65,7 @@ class LeagueFaults : public LeagueTest {
   // A toss killed after a random moment; the next toss must mend whatever it left.
   void KilledToss(const std::string& id, std::mt19937& random) {
     Installation& inst = id == "HUB" ? hub_ : Board(id);
-    DoorOptions options = StillClock();
-    options.fake_start = clock_;
-    options.args = {"league", "toss"};
-    if (id == "HUB") options.args.push_back("--hub");
-    DoorProcess toss(inst, options);
+    DoorProcess toss(inst, TossOptions(id));
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % 80));
     ::kill(toss.Pid(), SIGKILL);
     toss.WaitForExit(10s);
@@ -133,11 +129,7 @@ TEST_F(LeagueFaults, BoardsAgreeAndNothingIsAppliedTwiceOrLost) {
   ASSERT_EQ(GamesOf(Board("C").Dir()).size(), 1u);
 
   // Bob's claim is lost on the way; three days later B sends it again.
-  Call("B", "Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'C', "[1] ANN LEE@A", 1);
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("B", "Bob", "Smith", [](DoorProcess& d) { TakeTurn(d, 'C', "[1] ANN LEE@A", 1); });
   ASSERT_EQ(Toss("B"), 0);
   const fs::path aside = hub_.Dir() / "delayed";
   fs::create_directories(aside);
@@ -159,11 +151,8 @@ TEST_F(LeagueFaults, BoardsAgreeAndNothingIsAppliedTwiceOrLost) {
   // Ann's turn and then a new game of hers: two packets on one link, the first held back.
   ASSERT_EQ(Toss("HUB"), 0);  // the acknowledgements of the round
   ASSERT_TRUE(PacketsIn(hub_in).empty());
-  Call("A", "Ann", "Lee", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("A", "Ann", "Lee",
+       [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B"); });
   ASSERT_EQ(Toss("A"), 0);
   Call("A", "Ann", "Lee", StartGame);
   ASSERT_EQ(Toss("A"), 0);
@@ -179,18 +168,11 @@ TEST_F(LeagueFaults, BoardsAgreeAndNothingIsAppliedTwiceOrLost) {
   EXPECT_EQ(GamesOf(Board("B").Dir())[0].PlayerOneWords, 2) << "Ann's turn came first";
 
   // The rest of the game with every toss killed once at a random moment.
-  Call("B", "Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE@A 2:BOB SMITH", 1);
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("B", "Bob", "Smith",
+       [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:ANN LEE@A 2:BOB SMITH", 1); });
   KilledRound(random);
-  Call("A", "Ann", "Lee", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B");
-    ASSERT_TRUE(d.WaitForText("Congradulations ANN LEE you just beat")) << d.Screen();
-    d.Type("C");
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("A", "Ann", "Lee",
+       [](DoorProcess& d) { WinningTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B", "ANN LEE"); });
   KilledRound(random);
   KilledRound(random);
   Round();
@@ -211,10 +193,7 @@ TEST_F(LeagueFaults, BoardsAgreeAndNothingIsAppliedTwiceOrLost) {
   // A killed toss's temporary files are gone with the next toss.
   for (const char* b : {"A", "B", "C"}) EXPECT_EQ(Temporaries(Board(b).Dir()), 0u) << b;
   // Nothing is left waiting for an acknowledgement.
-  DoorOptions options = StillClock();
-  options.fake_start = clock_;
-  options.args = {"league", "status"};
-  DoorProcess status(Board("A"), options);
+  DoorProcess status(Board("A"), LeagueRun("status", "A", clock_));
   status.WaitForExit(10s);
   EXPECT_TRUE(status.Shows("League board A (Board A)")) << status.Screen();
   EXPECT_TRUE(status.Shows("HUB       The Hub               2026-12-25 10:00:00   0        -"))

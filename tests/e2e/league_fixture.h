@@ -53,7 +53,7 @@ inline const UserRecord* UserNamed(const std::vector<UserRecord>& users, const s
   return nullptr;
 }
 
-constexpr const char* kMenuBack = "[H]elp, or [Q]uit";
+constexpr const char* kMenuBack = kMenuPrompt;
 
 class LeagueTest : public ::testing::Test {
  protected:
@@ -93,14 +93,13 @@ class LeagueTest : public ::testing::Test {
   Installation& Board(const std::string& id) { return id == "HUB" ? hub_ : *boards_.at(id); }
   const fs::path& Net() const { return net_; }
 
+  // The door run as the toss of one board ("HUB" for the hub), on the clock the test set.
+  DoorOptions TossOptions(const std::string& id) const { return LeagueRun("toss", id, clock_); }
+
   // The toss of one board ("HUB" for the hub), on the clock the test set.
   int Toss(const std::string& id) {
     Installation& inst = id == "HUB" ? hub_ : Board(id);
-    DoorOptions options = StillClock();
-    options.fake_start = clock_;
-    options.args = {"league", "toss"};
-    if (id == "HUB") options.args.push_back("--hub");
-    DoorProcess toss(inst, options);
+    DoorProcess toss(inst, TossOptions(id));
     const auto code = toss.WaitForExit(30s);
     last_toss_screen_ = toss.Screen();
     return code ? *code : -1;
@@ -116,39 +115,9 @@ class LeagueTest : public ::testing::Test {
   // One call on board `id` from the menu to the quit.
   void Call(const std::string& id, const std::string& first, const std::string& last,
             const std::function<void(DoorProcess&)>& play) {
-    Installation& inst = Board(id);
-    inst.WriteDropFile(Caller(first, last));
     DoorOptions options = StillClock();
     options.fake_start = clock_;
-    DoorProcess d(inst, options);
-    ASSERT_TRUE(d.WaitForText(kMenuBack, 10s)) << d.Screen();
-    play(d);
-    d.Type("Q");
-    EXPECT_EQ(d.WaitForExit(), 0);
-  }
-
-  static void ComputerPick(DoorProcess& d) {
-    ASSERT_TRUE(d.WaitForText("[E]nter a word")) << d.Screen();
-    d.Type("C");
-    ASSERT_TRUE(d.WaitForText("Computer picked"));
-    d.Type("Y");
-  }
-
-  static void StartGame(DoorProcess& d) {
-    d.Type("S");
-    ASSERT_TRUE(d.WaitForText("Are you sure you want to start a game?-"));
-    d.Type("Y");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  }
-
-  // Chooses list entry 1 (after `header` shows) and guesses ZEBRA after `misses` wrong letters.
-  static void PlayTurn(DoorProcess& d, char choice, const std::string& header, int misses = 0) {
-    d.Type(std::string(1, choice));
-    ASSERT_TRUE(d.WaitForText(header)) << d.Screen();
-    d.Type("1\r");
-    ASSERT_TRUE(d.WaitForText("Available letters are - "));
-    d.Type(std::string("QXJ").substr(0, static_cast<std::size_t>(misses)) + "ZEBRAcc");
+    PlayCall(Board(id), Caller(first, last), options, play);
   }
 
   Installation hub_;

@@ -19,37 +19,23 @@ TEST_F(LeagueTest, AWholeGameBetweenTwoBoardsEndsInBothBulletinsAndTheLeagueTopT
   ASSERT_EQ(GamesOf(Board("C").Dir()).size(), 1u);
 
   // Bob of B accepts and plays at once (one miss: 9 points).
-  Call("B", "Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'C', "[1] ANN LEE@A", 1);
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("B", "Bob", "Smith", [](DoorProcess& d) { TakeTurn(d, 'C', "[1] ANN LEE@A", 1); });
   Round();
   ASSERT_EQ(GamesOf(Board("A").Dir()).size(), 1u);
   EXPECT_EQ(GamesOf(Board("A").Dir())[0].PlayerTwo, "BOB SMITH@B");
   EXPECT_EQ(GamesOf(Board("A").Dir())[0].PlayerTwoScore, 9);
 
-  Call("A", "Ann", "Lee", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("A", "Ann", "Lee",
+       [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B"); });
   Round();
   // C's copy went when the home board's word that the game was taken came round.
   EXPECT_TRUE(GamesOf(Board("C").Dir()).empty());
-  Call("B", "Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE@A 2:BOB SMITH", 1);
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("B", "Bob", "Smith",
+       [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:ANN LEE@A 2:BOB SMITH", 1); });
   Round();
   // Ann's second guess is the last word of the game.
-  Call("A", "Ann", "Lee", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B");
-    ASSERT_TRUE(d.WaitForText("Congradulations ANN LEE you just beat")) << d.Screen();
-    d.Type("C");
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("A", "Ann", "Lee",
+       [](DoorProcess& d) { WinningTurn(d, 'L', "Game #1 1:ANN LEE 2:BOB SMITH@B", "ANN LEE"); });
   Round();
   Round();  // the standings reach the hub, and its top ten every board
 
@@ -96,16 +82,8 @@ TEST_F(LeagueTest, OfTwoClaimsTheHomeBoardTakesTheFirstAndTheOtherCallerIsToldOn
   Call("A", "Ann", "Lee", StartGame);
   Round();
   // Both accept before any toss; each plays his first turn at once.
-  Call("B", "Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'C', "[1] ANN LEE@A");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
-  Call("C", "Cal", "Wu", [](DoorProcess& d) {
-    PlayTurn(d, 'C', "[1] ANN LEE@A");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("B", "Bob", "Smith", [](DoorProcess& d) { TakeTurn(d, 'C', "[1] ANN LEE@A"); });
+  Call("C", "Cal", "Wu", [](DoorProcess& d) { TakeTurn(d, 'C', "[1] ANN LEE@A"); });
   Round();
   Round();
 
@@ -139,11 +117,7 @@ TEST_F(LeagueTest, AGameTakenOnItsHomeBoardLeavesTheOtherBoards) {
   Call("A", "Ann", "Lee", StartGame);
   Round();
   ASSERT_EQ(GamesOf(Board("B").Dir()).size(), 1u);
-  Call("A", "Dot", "Kay", [](DoorProcess& d) {
-    PlayTurn(d, 'C', "[1] ANN LEE");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("A", "Dot", "Kay", [](DoorProcess& d) { TakeTurn(d, 'C', "[1] ANN LEE"); });
   Round();
   Round();
   EXPECT_TRUE(GamesOf(Board("B").Dir()).empty());
@@ -155,22 +129,15 @@ TEST_F(LeagueTest, AGameTakenOnItsHomeBoardLeavesTheOtherBoards) {
 TEST_F(LeagueTest, TheHubsOwnCallersPlayTheMembersToo) {
   Call("HUB", "Hal", "Jones", StartGame);
   Round();
-  Call("B", "Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'C', "[1] HAL JONES@HUB");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("B", "Bob", "Smith", [](DoorProcess& d) { TakeTurn(d, 'C', "[1] HAL JONES@HUB"); });
   Round();
   ASSERT_EQ(GamesOf(hub_.Dir()).size(), 1u);
   EXPECT_EQ(GamesOf(hub_.Dir())[0].PlayerTwo, "BOB SMITH@B");
   EXPECT_EQ(GamesOf(hub_.Dir())[0].WordForOne.Word, "ZEBRA") << "Bob's turn came with his claim";
   Round();
   EXPECT_TRUE(GamesOf(Board("C").Dir()).empty());
-  Call("HUB", "Hal", "Jones", [](DoorProcess& d) {
-    PlayTurn(d, 'L', "Game #1 1:HAL JONES 2:BOB SMITH@B");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("HUB", "Hal", "Jones",
+       [](DoorProcess& d) { TakeTurn(d, 'L', "Game #1 1:HAL JONES 2:BOB SMITH@B"); });
   Round();
   ASSERT_EQ(GamesOf(Board("B").Dir()).size(), 1u);
   EXPECT_EQ(GamesOf(Board("B").Dir())[0].PlayerOneWords, 2);
@@ -182,11 +149,7 @@ TEST_F(LeagueTest, AnInactiveGameIsPurgedByItsHomeBoardWhichTellsTheOther) {
   for (const char* b : kBoards) Board(b).WriteConfig(config_);
   Call("A", "Ann", "Lee", StartGame);
   Round();
-  Call("B", "Bob", "Smith", [](DoorProcess& d) {
-    PlayTurn(d, 'C', "[1] ANN LEE@A");
-    ComputerPick(d);
-    ASSERT_TRUE(d.WaitForText(kMenuBack));
-  });
+  Call("B", "Bob", "Smith", [](DoorProcess& d) { TakeTurn(d, 'C', "[1] ANN LEE@A"); });
   Round();
   ASSERT_EQ(GamesOf(Board("A").Dir()).size(), 1u);
 

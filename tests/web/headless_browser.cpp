@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/utf8.h"
+
 namespace vorlan::testing {
 
 namespace {
@@ -45,24 +47,6 @@ std::string JsonString(std::string_view text) {
     }
   }
   return out + "\"";
-}
-
-void AppendUtf8(uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // The JSON string that follows `"key":` in a message, decoded; false when
@@ -105,7 +89,7 @@ bool StringField(const std::string& message, const std::string& key, std::string
           cp = 0x10000 + ((cp - 0xD800) << 10) + (hex4(i + 3) - 0xDC00);
           i += 6;
         }
-        AppendUtf8(cp, value);
+        AppendUtf8(value, cp);
         break;
       }
       default:
