@@ -67,9 +67,8 @@ Result Node(const std::string& path, int accesses, bool sleep_after_grant, unsig
   platform::SystemClock clock;
   DoorContext door(console, port, clock);
   door.Info.LocalMode = true;
-  const FileWaits waits{clock, [&](const std::string& line) {
-                          door.Line.LocalScreen().SendLine(line);
-                        }};
+  const FileWaits waits{clock,
+                        [&](const std::string& line) { door.Line.LocalScreen().SendLine(line); }};
   LockCall old_rule = [&](int handle, int32_t start, int32_t length, int wait_ms) {
     const platform::LockResult answer = platform::LockRegion(handle, start, length);
     if (wait_ms > 0) clock.Delay(wait_ms);
@@ -116,7 +115,8 @@ int main(int argc, char** argv) {
   const bool old_rule = std::string(argv[3]) == "sleep-after-grant";
 
   // The system's temporary directory (TMPDIR when set), a fresh folder in it.
-  std::string dir_template = (std::filesystem::temp_directory_path() / "vorlan-locks-XXXXXX").string();
+  std::string dir_template =
+      (std::filesystem::temp_directory_path() / "vorlan-locks-XXXXXX").string();
   if (::mkdtemp(dir_template.data()) == nullptr) return 1;
   const std::string path = dir_template + "/shared.dat";
   { platform::RecordFile::Create(path, kRecord).Write(std::vector<uint8_t>(kRecord).data()); }

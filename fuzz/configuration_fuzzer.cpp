@@ -17,8 +17,8 @@
 #include "driver/configuration.h"
 #include "fuzz_input.h"
 #include "platform/program_end.h"
-#include "support/fakes.h"
 #include "strings/letter_case.h"
+#include "support/fakes.h"
 
 using namespace vorlan;
 

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "doorkit/output.h"
 #include "bulletins/retry.h"
+#include "doorkit/output.h"
 
 namespace vorlan {
 
@@ -16,14 +16,15 @@ void ReportNotWritten(CallState& cs, const std::string& path, int err) {
 bool WriteBulletin(CallState& cs, const std::string& path, std::string_view text) {
   const std::string resolved = platform::ResolvePath(path);
   platform::TextWriter out;
-  const Attempts created =
-      AttemptWithRetry(cs, [&] { return out.TryCreate(resolved) ? 0 : errno; }, true);
+  const Attempts created = AttemptWithRetry(
+      cs, [&] { return out.TryCreate(resolved) ? 0 : errno; }, true);
   if (created.Succeeded == 0) {
     ReportNotWritten(cs, resolved, created.Error);
     return false;
   }
   out.Write(text);
-  const Attempts finished = AttemptWithRetry(cs, [&] { return out.Finish() ? 0 : errno; }, true);
+  const Attempts finished = AttemptWithRetry(
+      cs, [&] { return out.Finish() ? 0 : errno; }, true);
   if (finished.Succeeded == 0) {
     out.Discard();
     ReportNotWritten(cs, resolved, finished.Error);

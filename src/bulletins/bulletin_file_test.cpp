@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/program_end.h"
-#include "support/results_fixture.h"
 #include "bulletins/top_ten.h"
 #include "bulletins/your_games.h"
+#include "platform/program_end.h"
 #include "support/file_size_limit.h"
+#include "support/results_fixture.h"
 
 namespace vorlan::testing {
 namespace {

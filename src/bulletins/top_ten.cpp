@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "bulletins/bulletin_file.h"
+#include "bulletins/bulletin_text.h"
 #include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "platform/files.h"
-#include "bulletins/bulletin_text.h"
 #include "removal/shared_files.h"
-#include "bulletins/bulletin_file.h"
 
 namespace vorlan {
 

@@ -4,19 +4,19 @@
 #include <cerrno>
 #include <limits>
 
+#include "bulletins/bulletin_file.h"
+#include "bulletins/bulletin_text.h"
+#include "bulletins/top_ten.h"
+#include "bulletins/winners_bulletin.h"
+#include "bulletins/your_games.h"
 #include "data/game_identity.h"
 #include "data/intent_log.h"
 #include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
 #include "platform/program_end.h"
-#include "bulletins/bulletin_file.h"
-#include "bulletins/bulletin_text.h"
 #include "removal/remove_game.h"
 #include "removal/shared_files.h"
-#include "bulletins/top_ten.h"
-#include "bulletins/winners_bulletin.h"
-#include "bulletins/your_games.h"
 
 namespace vorlan {
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/files.h"
-#include "platform/program_end.h"
-#include "support/results_fixture.h"
 #include "bulletins/top_ten.h"
 #include "bulletins/winners_bulletin.h"
 #include "bulletins/your_games.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "support/results_fixture.h"
 
 namespace vorlan::testing {
 namespace {

@@ -1,9 +1,9 @@
 // Building the rows of the winners' circle and adding one to the bulletin.
 #include "bulletins/winners_bulletin.h"
 
-#include "platform/files.h"
 #include "bulletins/bulletin_file.h"
 #include "bulletins/bulletin_text.h"
+#include "platform/files.h"
 
 namespace vorlan {
 

@@ -25,14 +25,14 @@ TEST(WinnersRowTest, FieldsArePaddedCutAndWidened) {
     std::string expected;
   } cases[] = {
       {"plain", "ANNE", 42, "BOB", 7,
-       kRowStart + "ANNE             " + kBar + "\x1b[35m42  " + kBar + "\x1b[32mBOB              " +
-           kBar + "\x1b[33m7   \x1b[36m \xB3"},
+       kRowStart + "ANNE             " + kBar + "\x1b[35m42  " + kBar +
+           "\x1b[32mBOB              " + kBar + "\x1b[33m7   \x1b[36m \xB3"},
       {"long name cut to 16, empty name 17 spaces", "ABCDEFGHIJKLMNOPQRS", -3, "", 0,
        kRowStart + "ABCDEFGHIJKLMNOP " + kBar + "\x1b[35m-3  " + kBar + "\x1b[32m" +
            std::string(17, ' ') + kBar + "\x1b[33m0   \x1b[36m \xB3"},
       {"four digits fill, five widen", "A", 1000, "B", 10000,
-       kRowStart + "A                " + kBar + "\x1b[35m1000" + kBar + "\x1b[32mB                " +
-           kBar + "\x1b[33m10000\x1b[36m \xB3"},
+       kRowStart + "A                " + kBar + "\x1b[35m1000" + kBar +
+           "\x1b[32mB                " + kBar + "\x1b[33m10000\x1b[36m \xB3"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WinnersRow(c.winner, c.wscore, c.loser, c.lscore), c.expected) << c.what;
@@ -47,8 +47,8 @@ TEST_F(ResultsTest, NewBulletinGetsItsHeadTheRowAndTheBorder) {
   AddWinnersRow(cs, "ROW");
   const std::vector<std::string> lines = Lines(dir.Read("winners.bul"));
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0], "\x1b[1m\x1b[32m" + std::string(31, ' ') + "WINNERS CIRCLE" +
-                          std::string(11, ' '));
+  EXPECT_EQ(lines[0],
+            "\x1b[1m\x1b[32m" + std::string(31, ' ') + "WINNERS CIRCLE" + std::string(11, ' '));
   EXPECT_EQ(lines[1], "\x1b[34m             WINNER            score    Loser             score");
   EXPECT_EQ(lines[2], "\x1b[36m" + std::string(11, ' ') + "\xD5" + Bars(19) + "\xD1" + Bars(6) +
                           "\xD1" + Bars(19) + "\xD1" + Bars(6) + "\xB8");

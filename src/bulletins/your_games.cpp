@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bulletins/bulletin_file.h"
+#include "bulletins/bulletin_text.h"
 #include "data/door_file_names.h"
 #include "data/game_file.h"
 #include "data/record_chunks.h"
@@ -14,8 +16,6 @@
 #include "doorkit/output.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
-#include "bulletins/bulletin_file.h"
-#include "bulletins/bulletin_text.h"
 
 namespace vorlan {
 

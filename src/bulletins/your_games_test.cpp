@@ -134,10 +134,11 @@ TEST_F(YourGamesTest, TheCallersGamesMissingFromHisListAreAddedBack) {
   EXPECT_TRUE(WriteYourGames(cs, cs.CurrentUser));
   const std::vector<int32_t> expected = {0, 1, 3};
   EXPECT_EQ(cs.CurrentUser.GameCount, 3);
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(cs.CurrentUser.GameSlots[i], expected[i]);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(cs.CurrentUser.GameSlots[i], expected[i]);
   EXPECT_EQ(cs.CurrentUser.GameSlots[3], -1);
-  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes(std::vector<UserRecord>{User("ANNE", 0, 0, {2}),
-                                                                    User("ME", 5, 0, {0, 1, 3})}));
+  EXPECT_EQ(dir.Read("vorluser.dat"),
+            Bytes(std::vector<UserRecord>{User("ANNE", 0, 0, {2}), User("ME", 5, 0, {0, 1, 3})}));
   EXPECT_EQ(Lines(dir.Read("ME.SCO")).size(), 7u);
 }
 

@@ -50,8 +50,7 @@ void CallState::ReportTrouble(const std::string& text) {
 void CallState::PausePrompt() {
   bool Stop = false;
   bool NonStop = false;
-  PagedWrite(Door, kPageLines, Door.Info.AnsiCaller ? 1 : 0, Stop,
-             NonStop);
+  PagedWrite(Door, kPageLines, Door.Info.AnsiCaller ? 1 : 0, Stop, NonStop);
 }
 
 void CallState::ShowStatus() {

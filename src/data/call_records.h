@@ -1,8 +1,8 @@
 // The data layer's share of one call: how the shared files are reached (the
 // waits for a refused lock and whether files are locked at all), the date of
 // the run, the caller's user record, the game table as the menu last loaded
-// it, and the league's note of each change to a game. The call's state (call/call_state.h) holds it beside the door's
-// context; the data files' operations take only this part.
+// it, and the league's note of each change to a game. The call's state (call/call_state.h) holds it
+// beside the door's context; the data files' operations take only this part.
 #pragma once
 
 #include <array>

@@ -23,7 +23,8 @@ void WaitForFileAccess(const FileWaits& waits, int handle, int32_t start, int32_
     }
     result = attempt(kLockRetryMs);
   }
-  if (result != platform::LockResult::Granted) platform::EndProgram(platform::EndReason::LockGaveUp);
+  if (result != platform::LockResult::Granted)
+    platform::EndProgram(platform::EndReason::LockGaveUp);
 }
 
 }  // namespace vorlan

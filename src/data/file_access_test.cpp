@@ -105,17 +105,17 @@ std::vector<LockResult> Then(std::vector<LockResult> v, LockResult last) {
 INSTANTIATE_TEST_SUITE_P(
     Locks, WaitForFileAccessScript,
     ::testing::Values(Scripted{"granted at once", {kGranted}, {}, false},
-                      Scripted{"refused once then granted", {kRefused, kGranted}, Lines(1),
-                               false},
+                      Scripted{"refused once then granted", {kRefused, kGranted}, Lines(1), false},
                       // Each line names the refusal before the retry that follows it.
                       Scripted{"each line names the refusal before it",
                                {kUnsupported, kRefused, kGranted},
                                {"Waiting to access file 1", "Waiting to access file 33"},
                                false},
-                      Scripted{"the tenth attempt granted", Then(Refusals(9), kGranted), Lines(9), false},
+                      Scripted{"the tenth attempt granted", Then(Refusals(9), kGranted), Lines(9),
+                               false},
                       Scripted{"ten refusals", Refusals(10), Lines(9), true},
-                      Scripted{"no locking on this file system", Refusals(10, kUnsupported), Lines(9, "1"),
-                               true}));
+                      Scripted{"no locking on this file system", Refusals(10, kUnsupported),
+                               Lines(9, "1"), true}));
 
 TEST(WaitForFileAccessTest, ALockHeldByAnotherNodeEndsTheCallAfterNineLines) {
   TempDir dir;
@@ -200,7 +200,8 @@ TEST_F(BracketTest, ACallThatEndsInsideTheBracketReleasesTheFile) {
 
 TEST_F(BracketTest, ARefusedLockEndsTheCallAndLeavesTheFileAsItWas) {
   RecordFile other = RecordFile::Open(kFile, kRecord);
-  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), platform::LockResult::Granted);  // any overlap from byte 0 refuses
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1),
+            platform::LockResult::Granted);  // any overlap from byte 0 refuses
   EXPECT_THROW(SharedRecordFile(t.waits, true, RecordFile::Open(kFile, kRecord)),
                platform::ProgramEnd);
   EXPECT_EQ(WaitingLines(t.told), Lines(9));

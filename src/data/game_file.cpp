@@ -44,7 +44,8 @@ bool GameFileChanged(CallRecords& cs) {
 }
 
 void WriteGameRecord(CallRecords& cs, int32_t position, const GameRecord& record) {
-  SharedRecordFile games(cs, platform::RecordFile::Open(platform::FindOrNameHere(kGameFileName), kGameRecordSize));
+  SharedRecordFile games(
+      cs, platform::RecordFile::Open(platform::FindOrNameHere(kGameFileName), kGameRecordSize));
   games.WriteRecord(position, EncodeGameRecord(record).data());
 }
 

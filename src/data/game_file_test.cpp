@@ -16,8 +16,8 @@
 namespace vorlan {
 namespace {
 
-using testing::TempDir;
 using testing::Bytes;
+using testing::TempDir;
 using testing::TestDoor;
 
 constexpr char kGames[] = "vorlstat.dat";

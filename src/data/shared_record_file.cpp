@@ -37,11 +37,12 @@ bool NamedLike(const std::string& path, std::string_view name) {
 
 }  // namespace
 
-SharedRecordFile::SharedRecordFile(const FileWaits& waits, bool LockingOn, platform::RecordFile file)
+SharedRecordFile::SharedRecordFile(const FileWaits& waits, bool LockingOn,
+                                   platform::RecordFile file)
     : SharedRecordFile(waits, LockingOn, std::move(file), Completion::Check) {}
 
-SharedRecordFile::SharedRecordFile(const FileWaits& waits, bool LockingOn, platform::RecordFile file,
-                                   Completion completion)
+SharedRecordFile::SharedRecordFile(const FileWaits& waits, bool LockingOn,
+                                   platform::RecordFile file, Completion completion)
     : file_(std::move(file)), lock_length_(LengthOf(file_)) {
   if (LockingOn) {
     // An empty file is locked over its first record: two nodes adding the

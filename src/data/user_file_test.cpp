@@ -13,12 +13,11 @@
 
 #include "data/door_file_names.h"
 #include "data/user_record.h"
-#include "strings/letter_case.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "strings/letter_case.h"
 #include "support/fakes.h"
 #include "support/record_bytes.h"
-#include "strings/letter_case.h"
 
 namespace vorlan {
 namespace {
@@ -49,9 +48,7 @@ class NodeClock : public testing::FakeClock {
 
 class UserFileTest : public ::testing::Test {
  protected:
-  UserFileTest() {
-    cs.Today = {"12/22/26", 356};
-  }
+  UserFileTest() { cs.Today = {"12/22/26", 356}; }
   void WriteUsers(const std::vector<UserRecord>& users) { dir.Write(kUsers, Bytes(users)); }
   std::vector<UserRecord> ReadUsers() const {
     const std::string s = dir.Read(kUsers);
@@ -177,7 +174,8 @@ TEST_F(UserFileTest, ARecordAppendedByAnotherNodeWhileWeWaitIsNotOverwritten) {
   WriteUsers({User("BOB")});
   cs.LockingOn = true;
   platform::RecordFile other = platform::RecordFile::Open(kUsers, kUserRecordSize);
-  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, kUserRecordSize), platform::LockResult::Granted);
+  ASSERT_EQ(platform::LockRegion(other.Handle(), 0, kUserRecordSize),
+            platform::LockResult::Granted);
   clock.then = [&] {  // the other node enrols CAROL and lets go
     other.Seek(1);
     other.Write(EncodeUserRecord(User("CAROL")).data());

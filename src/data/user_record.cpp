@@ -35,7 +35,8 @@ UserRecord DecodeUserRecord(const uint8_t* b) {
   u.LastCallDate = GetString(b + kLastCallDate, kDateCapacity);
   u.LastCallDay = GetInt16(b + kLastCallDay);
   u.UserName = GetString(b + kUserName, kNameCapacity);
-  for (std::size_t i = 0; i < kGameSlotCount; ++i) u.GameSlots[i] = GetInt32(b + kGameSlots + 4 * i);
+  for (std::size_t i = 0; i < kGameSlotCount; ++i)
+    u.GameSlots[i] = GetInt32(b + kGameSlots + 4 * i);
   u.GameCount = GetInt16(b + kGameCount);
   u.Wins = GetInt16(b + kWins);
   u.TotalPoints = GetInt16(b + kTotalPoints);
@@ -51,10 +52,18 @@ std::string_view StoredLastCallDate(const uint8_t* bytes) {
   const std::size_t len = std::min<std::size_t>(bytes[kLastCallDate], kDateCapacity);
   return {reinterpret_cast<const char*>(bytes + kLastCallDate + 1), len};
 }
-int16_t StoredLastCallDay(const uint8_t* bytes) { return GetInt16(bytes + kLastCallDay); }
-int16_t StoredTotalPoints(const uint8_t* bytes) { return GetInt16(bytes + kTotalPoints); }
-int16_t StoredGameCount(const uint8_t* bytes) { return GetInt16(bytes + kGameCount); }
-std::size_t GameSlotOffset(std::size_t i) { return kGameSlots + 4 * i; }
+int16_t StoredLastCallDay(const uint8_t* bytes) {
+  return GetInt16(bytes + kLastCallDay);
+}
+int16_t StoredTotalPoints(const uint8_t* bytes) {
+  return GetInt16(bytes + kTotalPoints);
+}
+int16_t StoredGameCount(const uint8_t* bytes) {
+  return GetInt16(bytes + kGameCount);
+}
+std::size_t GameSlotOffset(std::size_t i) {
+  return kGameSlots + 4 * i;
+}
 int32_t StoredGameSlot(const uint8_t* bytes, std::size_t i) {
   return GetInt32(bytes + GameSlotOffset(i));
 }

@@ -1,9 +1,10 @@
+#include "doorkit/door_sys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "doorkit/door_sys.h"
 #include "doorkit/drop_file_fixture.h"
 #include "platform/program_end.h"
 
@@ -21,58 +22,58 @@ std::string Join(const std::vector<std::string>& lines, const std::string& end) 
 // A DOOR.SYS as a board writes it for a caller on COM2, line by line.
 std::vector<std::string> DoorSys() {
   return {
-      "COM2:",             // 1  port
-      "57600",             // 2  connect speed
-      "8",                 // 3  data bits (8: no parity)
-      "3",                 // 4  node
-      "115200",            // 5  locked port speed
-      "Y",                 // 6  screen display
-      "N",                 // 7  printer
-      "Y",                 // 8  page bell
-      "Y",                 // 9  caller alarm
-      "Jane Doe",          // 10 full name
-      "Springfield, IL",   // 11 calling from
-      "555-1234",          // 12 home phone
-      "555-9876",          // 13 data phone
-      "SECRET",            // 14 password
-      "100",               // 15 security level
-      "42",                // 16 times on
-      "12/21/26",          // 17 last call
-      "2700",              // 18 seconds left
-      "45",                // 19 minutes left
-      "GR",                // 20 graphics
-      "24",                // 21 page length
-      "N",                 // 22 expert mode
-      "1,2,3",             // 23 conferences
-      "1",                 // 24 conference exited from
-      "12/31/99",          // 25 expiration date
-      "17",                // 26 user record number
-      "Z",                 // 27 protocol
-      "0",                 // 28 uploads
-      "0",                 // 29 downloads
-      "0",                 // 30 daily download K
-      "9999",              // 31 daily download limit K
-      "01/01/80",          // 32 birth date
-      "C:\\BBS\\",         // 33 main directory
-      "C:\\BBS\\GEN\\",    // 34 gen directory
-      "Sam Sysop",         // 35 sysop's name
-      "Hangman Jane",      // 36 alias
-      "00:00",             // 37 event time
-      "Y",                 // 38 error-correcting connection
-      "N",                 // 39 ANSI in NG mode
-      "Y",                 // 40 record locking
-      "7",                 // 41 default colour
-      "0",                 // 42 time credits
-      "12/21/26",          // 43 last new-files scan
-      "10:00",             // 44 time of this call
-      "09:00",             // 45 time of last call
-      "999",               // 46 daily file limit
-      "0",                 // 47 files today
-      "0",                 // 48 K uploaded
-      "0",                 // 49 K downloaded
-      "",                  // 50 comment
-      "5",                 // 51 doors opened
-      "12",                // 52 messages left
+      "COM2:",            // 1  port
+      "57600",            // 2  connect speed
+      "8",                // 3  data bits (8: no parity)
+      "3",                // 4  node
+      "115200",           // 5  locked port speed
+      "Y",                // 6  screen display
+      "N",                // 7  printer
+      "Y",                // 8  page bell
+      "Y",                // 9  caller alarm
+      "Jane Doe",         // 10 full name
+      "Springfield, IL",  // 11 calling from
+      "555-1234",         // 12 home phone
+      "555-9876",         // 13 data phone
+      "SECRET",           // 14 password
+      "100",              // 15 security level
+      "42",               // 16 times on
+      "12/21/26",         // 17 last call
+      "2700",             // 18 seconds left
+      "45",               // 19 minutes left
+      "GR",               // 20 graphics
+      "24",               // 21 page length
+      "N",                // 22 expert mode
+      "1,2,3",            // 23 conferences
+      "1",                // 24 conference exited from
+      "12/31/99",         // 25 expiration date
+      "17",               // 26 user record number
+      "Z",                // 27 protocol
+      "0",                // 28 uploads
+      "0",                // 29 downloads
+      "0",                // 30 daily download K
+      "9999",             // 31 daily download limit K
+      "01/01/80",         // 32 birth date
+      "C:\\BBS\\",        // 33 main directory
+      "C:\\BBS\\GEN\\",   // 34 gen directory
+      "Sam Sysop",        // 35 sysop's name
+      "Hangman Jane",     // 36 alias
+      "00:00",            // 37 event time
+      "Y",                // 38 error-correcting connection
+      "N",                // 39 ANSI in NG mode
+      "Y",                // 40 record locking
+      "7",                // 41 default colour
+      "0",                // 42 time credits
+      "12/21/26",         // 43 last new-files scan
+      "10:00",            // 44 time of this call
+      "09:00",            // 45 time of last call
+      "999",              // 46 daily file limit
+      "0",                // 47 files today
+      "0",                // 48 K uploaded
+      "0",                // 49 K downloaded
+      "",                 // 50 comment
+      "5",                // 51 doors opened
+      "12",               // 52 messages left
   };
 }
 
@@ -159,12 +160,12 @@ TEST(ReadDoor32SysTest, CommTypeDecidesTheLine) {
     uint8_t port;
     int32_t handle_kept;
   } cases[] = {
-      {"0", "0", true, 0, 0},   // local call
-      {"0", "6", true, 0, 6},   // local, unless the door finds a socket at handle 6
-      {"1", "2", false, 2, -1}, // serial port COM2
-      {"1", "1234", false, 1, -1}, // an operating-system handle: COM1
-      {"2", "7", false, 1, 7},  // inherited socket
-      {"2", "-1", false, 1, -1},  // the board passes the connection otherwise
+      {"0", "0", true, 0, 0},       // local call
+      {"0", "6", true, 0, 6},       // local, unless the door finds a socket at handle 6
+      {"1", "2", false, 2, -1},     // serial port COM2
+      {"1", "1234", false, 1, -1},  // an operating-system handle: COM1
+      {"2", "7", false, 1, 7},      // inherited socket
+      {"2", "-1", false, 1, -1},    // the board passes the connection otherwise
   };
   for (const auto& c : cases) {
     DoorInfo i = ReadWith(ReadDoor32Sys, Door32(c.type, c.handle));

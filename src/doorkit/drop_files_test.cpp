@@ -1,7 +1,8 @@
+#include "doorkit/drop_files.h"
+
 #include <gtest/gtest.h>
 
 #include "doorkit/drop_file_fixture.h"
-#include "doorkit/drop_files.h"
 #include "platform/program_end.h"
 
 namespace vorlan {
@@ -68,10 +69,11 @@ TEST(ReadCurrUserTest, ANumberLineThatIsNoNumberIsARunTimeError) {
   }
 }
 
-std::string DorInfo(const std::string& port, const std::string& speed, const std::string& end = "\r\n",
-                    const std::string& graphics = "1") {
+std::string DorInfo(const std::string& port, const std::string& speed,
+                    const std::string& end = "\r\n", const std::string& graphics = "1") {
   std::string s = "BOARD" + end + "SYS" + end + "OP" + end + port + end + speed + end + "0" + end +
-                  "john" + end + "smith" + end + "Anytown" + end + graphics + end + "100" + end + "45";
+                  "john" + end + "smith" + end + "Anytown" + end + graphics + end + "100" + end +
+                  "45";
   return s;
 }
 
@@ -102,7 +104,8 @@ TEST(ReadDorInfoTest, ReadsTodaysFiles) {
 }
 
 TEST(ReadDorInfoTest, PortGraphicsAndExtraLines) {
-  DoorInfo remote = ReadWith(ReadDorInfo, DorInfo("com2", "2400 BAUD,N,8,1", "\r\n", "0") + "\r\nEXTRA\r\n");
+  DoorInfo remote =
+      ReadWith(ReadDorInfo, DorInfo("com2", "2400 BAUD,N,8,1", "\r\n", "0") + "\r\nEXTRA\r\n");
   EXPECT_FALSE(remote.LocalMode);
   EXPECT_EQ(remote.ComPort, 2);
   EXPECT_FALSE(remote.AnsiCaller);

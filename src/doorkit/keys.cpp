@@ -151,7 +151,8 @@ void FetchLocalKey(DoorContext& door, bool wait) {
 // line there is nothing to take back, and nothing is sent, so the prompt in
 // front of the input stays whole. A key at the start of a row the line
 // wrapped onto is taken out of the text, but not chased to the row above.
-void EraseTypedKey(DoorContext& door, int StartCol, std::string& S, int& surplus, int& Column, std::string& CurrentWord) {
+void EraseTypedKey(DoorContext& door, int StartCol, std::string& S, int& surplus, int& Column,
+                   std::string& CurrentWord) {
   if (S.empty()) return;
   if (surplus > 0) {
     --surplus;
@@ -242,10 +243,8 @@ void InputLine(DoorContext& door, uint8_t StartCol, uint8_t Row, std::string& S)
           if (AddTypedKey(S, Column, CurrentWord, static_cast<char>(key))) {
             wrapped = true;
             bool blank = CurrentWord == " ";
-            if (!blank)
-              door.Line.Left(static_cast<int16_t>(CurrentWord.size()));
-            for (std::size_t i = 0; i < CurrentWord.size(); ++i)
-              door.Line.SendChar(' ');
+            if (!blank) door.Line.Left(static_cast<int16_t>(CurrentWord.size()));
+            for (std::size_t i = 0; i < CurrentWord.size(); ++i) door.Line.SendChar(' ');
             if (Row == 0) {
               ++RowCount;
               if (blank) {
@@ -288,11 +287,9 @@ void InputLine(DoorContext& door, uint8_t StartCol, uint8_t Row, std::string& S)
       // Too many wrapped rows: show the whole line again in a fresh area
       // that ends above the status line, and go on typing behind it.
       TypedLineRedisplay again = PlanRedisplay(S, StartCol, Row);
-      door.Line.ClearLines(static_cast<uint8_t>(again.Top), StartCol,
-                     kLastInputRow + 1);
+      door.Line.ClearLines(static_cast<uint8_t>(again.Top), StartCol, kLastInputRow + 1);
       for (int i = 0; i < again.Used; ++i) {
-        door.Line.GotoXY(static_cast<int16_t>(again.Top + i),
-                   static_cast<int16_t>(again.Col));
+        door.Line.GotoXY(static_cast<int16_t>(again.Top + i), static_cast<int16_t>(again.Col));
         door.Line.SendText(again.Lines[static_cast<std::size_t>(i)]);
       }
       Column = again.Column;

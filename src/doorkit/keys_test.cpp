@@ -1,6 +1,7 @@
+#include "doorkit/keys.h"
+
 #include <gtest/gtest.h>
 
-#include "doorkit/keys.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
 
@@ -84,15 +85,15 @@ TEST(KeysTest, CallerKeySequencesAreOneKey) {
     std::string bytes;
     Keys keys;
   } cases[] = {
-      {esc + "[Ax", {"x"}},                 // Up: no letter
-      {esc + "OBy" + esc + "[D", {"y"}},    // Down, Left
-      {esc + "[1;5C" + esc + "[5~", {}},    // Ctrl-Right, Page Up
-      {esc + "OP" + esc + "[12~", {}},      // F1 and F2 are the sysop's only
+      {esc + "[Ax", {"x"}},                         // Up: no letter
+      {esc + "OBy" + esc + "[D", {"y"}},            // Down, Left
+      {esc + "[1;5C" + esc + "[5~", {}},            // Ctrl-Right, Page Up
+      {esc + "OP" + esc + "[12~", {}},              // F1 and F2 are the sysop's only
       {esc + "OR" + esc + "[13~", {"^61", "^61"}},  // F3 concedes a turn
-      {esc, {esc}},                         // a lone ESC is ESC
+      {esc, {esc}},                                 // a lone ESC is ESC
       {esc + "x", {esc, "x"}},
       {esc + esc + "[Bz", {esc, "z"}},
-      {esc + "[", {esc, "["}},              // never finished: as typed
+      {esc + "[", {esc, "["}},  // never finished: as typed
   };
   for (const Case& c : cases) {
     std::string shown = c.bytes;
@@ -123,12 +124,12 @@ TEST(KeysTest, Utf8CallerTypesOneKeyPerCharacter) {
     std::string bytes;
     Keys keys;
   } cases[] = {
-      {"a\xc3\xa9z", {'a', 0x82, 'z'}},   // e acute
+      {"a\xc3\xa9z", {'a', 0x82, 'z'}},        // e acute
       {"\xe2\x94\x80\xc2\xa0", {0xC4, 0xFF}},  // a box bar, a no-break space
-      {"\xe2\x82\xacx", {'x'}},            // the euro sign: not in CP437
-      {"\xf0\x9f\x98\x80y", {'y'}},        // an emoji
-      {"\xc3x", {'x'}},                     // broken off: the byte starts afresh
-      {"\xa9\xc0\x80\xe0\x82\x82q", {'q'}},  // stray and overlong bytes
+      {"\xe2\x82\xacx", {'x'}},                // the euro sign: not in CP437
+      {"\xf0\x9f\x98\x80y", {'y'}},            // an emoji
+      {"\xc3x", {'x'}},                        // broken off: the byte starts afresh
+      {"\xa9\xc0\x80\xe0\x82\x82q", {'q'}},    // stray and overlong bytes
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8CallerKeys(c.bytes), c.keys) << c.bytes;
   // A CP437 caller's byte is his key, as it always was.
@@ -158,7 +159,11 @@ std::string Input(TestDoor& t, const std::string& keys, uint8_t start = 1, uint8
 
 TEST(InputLineTest, EchoesEditsAndStoresTheLine) {
   TestDoor t;
-  EXPECT_EQ(Input(t, "ab\x01" "c\b\x7f" "d\r"), "ad");
+  EXPECT_EQ(Input(t,
+                  "ab\x01"
+                  "c\b\x7f"
+                  "d\r"),
+            "ad");
   // Control characters are neither stored nor echoed; a backspace (DEL too)
   // erases the character it takes back.
   EXPECT_EQ(t.console.output, "abc\b \b\b \bd\r\r\n");
@@ -191,9 +196,9 @@ TEST(InputLineTest, BackspaceKeepsTheWrapWhereTheScreenIs) {
   std::string first(34, 'x');
   EXPECT_EQ(Input(t, std::string(30, 'y') + std::string(30, '\b') + first + " def\r", 40),
             first + " def");
-  EXPECT_NE(t.console.output.find(first + " de\x1b[3D       " + "   " + "\x1b[80D\x1b[40C" +
-                                  "def\r\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      t.console.output.find(first + " de\x1b[3D       " + "   " + "\x1b[80D\x1b[40C" + "def\r\r\n"),
+      std::string::npos);
 }
 
 TEST(InputLineTest, ExtendedKeysOtherThanF2AreIgnored) {

@@ -17,5 +17,4 @@ namespace vorlan {
 // characters as UTF-8.
 std::string ForCallerTerminal(std::string_view S, Charset charset);
 
-
 }  // namespace vorlan

@@ -1,6 +1,7 @@
+#include "doorkit/output.h"
+
 #include <gtest/gtest.h>
 
-#include "doorkit/output.h"
 #include "support/fakes.h"
 
 namespace vorlan {

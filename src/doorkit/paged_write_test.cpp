@@ -1,6 +1,7 @@
+#include "doorkit/paged_write.h"
+
 #include <gtest/gtest.h>
 
-#include "doorkit/paged_write.h"
 #include "support/fakes.h"
 
 namespace vorlan {

@@ -49,7 +49,9 @@ int16_t MinutesSince(DoorContext& door, int16_t Hour, int16_t Minute, int16_t /*
   return MinutesBetween(Hour, Minute, door.Clock.Now());
 }
 
-int16_t MinutesLeft(DoorContext& door) { return MinutesLeftAt(door, door.Clock.Now()); }
+int16_t MinutesLeft(DoorContext& door) {
+  return MinutesLeftAt(door, door.Clock.Now());
+}
 
 void ShowStatusLine(DoorContext& door, const DoorInfo& Info, int16_t TimeLeft) {
   door.Line.LocalScreen().SaveCursor();

@@ -1,6 +1,7 @@
+#include "doorkit/status_line.h"
+
 #include <gtest/gtest.h>
 
-#include "doorkit/status_line.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
 
@@ -14,14 +15,15 @@ TEST(StatusLineTest, MinutesSinceCountsAcrossMidnightAndIgnoresSeconds) {
     int start_h, start_m, now_h, now_m, now_s;
     int16_t minutes;
   } cases[] = {
-      {23, 50, 0, 10, 0, 20}, {22, 30, 1, 15, 0, 165}, {10, 59, 11, 0, 1, 1},
+      {23, 50, 0, 10, 0, 20},  {22, 30, 1, 15, 0, 165}, {10, 59, 11, 0, 1, 1},
       {10, 15, 10, 15, 59, 0}, {10, 15, 11, 5, 0, 50},
   };
   for (const auto& c : cases) {
     TestDoor t;
     t.clock.Set(2026, 12, 22, c.now_h, c.now_m, c.now_s);
-    EXPECT_EQ(MinutesSince(t.door, static_cast<int16_t>(c.start_h), static_cast<int16_t>(c.start_m), 0),
-              c.minutes);
+    EXPECT_EQ(
+        MinutesSince(t.door, static_cast<int16_t>(c.start_h), static_cast<int16_t>(c.start_m), 0),
+        c.minutes);
   }
 }
 

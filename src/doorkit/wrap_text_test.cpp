@@ -1,7 +1,8 @@
+#include "doorkit/wrap_text.h"
+
 #include <gtest/gtest.h>
 
 #include "doorkit/highlight_key.h"
-#include "doorkit/wrap_text.h"
 
 namespace vorlan {
 namespace {

@@ -28,8 +28,9 @@ TEST_F(CallLogTest, OneLinePerCallIsAppended) {
   cs.NodeSuffix = ".13";
   cs.LockingOn = true;
   cs.Door.Info.CallerName.clear();  // ended before the drop file was read
-  AppendCallLog(cs, started, {2, "Runtime error 2: File not found (x)",
-                              platform::EndReason::RunTimeError, "vorluser.dat"});
+  AppendCallLog(cs, started,
+                {2, "Runtime error 2: File not found (x)", platform::EndReason::RunTimeError,
+                 "vorluser.dat"});
   AppendCallLog(cs, started, {0, {}, platform::EndReason::Idle, "3"});
   EXPECT_EQ(dir.Read("vorlan.log"),
             "2026-12-22 09:58 | node 1 | JOHN SMITH | quit | 2 min\r\n"

@@ -44,8 +44,7 @@ std::optional<bool> CharsetIsUtf8(std::string name) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args,
-                             const std::string& charset_env) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& charset_env) {
   CommandLine cl;
   bool charset_given = false;
   auto refuse = [&cl](std::string why) {

@@ -26,8 +26,8 @@ struct CommandLine {
   bool Stdio = false;              // --stdio: the caller's line is standard input and output
   std::string Connect;             // --connect HOST:PORT
   int TimeLeft = -1;               // --time-left MINUTES: -1 when not given
-  bool Local = false;              // --local: the sysop at the keyboard, whatever the drop file says
-  bool CallerUtf8 = false;         // --caller-charset utf-8: the caller's terminal is UTF-8
+  bool Local = false;       // --local: the sysop at the keyboard, whatever the drop file says
+  bool CallerUtf8 = false;  // --caller-charset utf-8: the caller's terminal is UTF-8
 };
 
 // `charset_env` is VORLAN_CALLER_CHARSET, which --caller-charset overrides.

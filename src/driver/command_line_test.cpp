@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "driver/command_line.h"
+
+#include <gtest/gtest.h>
 
 namespace vorlan {
 namespace {
@@ -66,8 +66,7 @@ TEST(CommandLineTest, BadOptionsAreRefusedWithTheReason) {
       {{"--connect", "h:1", "--local"},
        "option --local is a call without a line: it goes with neither --connect"},
       {{"--caller-charset"}, "option --caller-charset needs cp437 or utf-8"},
-      {{"--caller-charset=latin1"},
-       "option --caller-charset: \"latin1\" is not cp437 or utf-8"},
+      {{"--caller-charset=latin1"}, "option --caller-charset: \"latin1\" is not cp437 or utf-8"},
       {{"--stdio", "--connect", "h:1"},
        "options --stdio and --connect name two different lines: give one"},
   };

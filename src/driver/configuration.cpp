@@ -6,7 +6,6 @@
 #include <string>
 
 #include "data/file_access.h"
-#include "strings/numbers.h"
 #include "doorkit/door_sys.h"
 #include "doorkit/drop_files.h"
 #include "doorkit/drop_kind.h"
@@ -15,6 +14,7 @@
 #include "platform/program_end.h"
 #include "setup/setup_menus.h"
 #include "strings/letter_case.h"
+#include "strings/numbers.h"
 
 namespace vorlan {
 

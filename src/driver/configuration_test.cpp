@@ -1,10 +1,11 @@
+#include "driver/configuration.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "strings/numbers.h"
-#include "driver/configuration.h"
 #include "platform/program_end.h"
+#include "strings/numbers.h"
 #include "support/fakes.h"
 
 namespace vorlan {
@@ -83,14 +84,18 @@ TEST(ConfigurationTest, EveryBadLineHasItsMessage) {
     const char* message;
   } cases[] = {
       {{"NOWHERE/DORINFO1.DEF", "3"},
-       "Door file not found. Check your vorlan.CFG file\r\nLooked for {dir}/NOWHERE/DORINFO1.DEF\r\n"},
+       "Door file not found. Check your vorlan.CFG file\r\nLooked for "
+       "{dir}/NOWHERE/DORINFO1.DEF\r\n"},
       {{"DORINFO1.DEF", ""}, "Check line 2 of vorlan.CFG file. Incorrect format!\r\n"},
       {{"DORINFO1.DEF", "three"}, "Check line 2 of vorlan.CFG file. Incorrect format!\r\n"},
       {{"DORINFO1.DEF", "3", "x"}, "Check line 3 of vorlan.CFG file. Incorrect format!\r\n"},
       {{"DORINFO1.DEF", "3", "", "1.5"}, "Check line 4 of vorlan.CFG file. Incorrect format!\r\n"},
-      {{"DORINFO1.DEF", "3", "", "", "7 "}, "Check line 5 of vorlan.CFG file. Incorrect format!\r\n"},
-      {{"DORINFO1.DEF", "3", "", "", "", "$G"}, "Check line 6 of vorlan.CFG file. Incorrect format!\r\n"},
-      {{"DORINFO1.DEF", "3", "", "", "", "", "-"}, "Check line 7 of vorlan.CFG file. Incorrect format!\r\n"},
+      {{"DORINFO1.DEF", "3", "", "", "7 "},
+       "Check line 5 of vorlan.CFG file. Incorrect format!\r\n"},
+      {{"DORINFO1.DEF", "3", "", "", "", "$G"},
+       "Check line 6 of vorlan.CFG file. Incorrect format!\r\n"},
+      {{"DORINFO1.DEF", "3", "", "", "", "", "-"},
+       "Check line 7 of vorlan.CFG file. Incorrect format!\r\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -99,7 +104,8 @@ TEST(ConfigurationTest, EveryBadLineHasItsMessage) {
     ConfigRun r;
     EXPECT_TRUE(r.ended) << c.message;
     std::string expected = c.message;
-    if (auto at = expected.find("{dir}"); at != std::string::npos) expected.replace(at, 5, dir.path());
+    if (auto at = expected.find("{dir}"); at != std::string::npos)
+      expected.replace(at, 5, dir.path());
     EXPECT_EQ(r.screen, expected);
     EXPECT_EQ(r.t.port.sent, "");
   }
@@ -174,7 +180,8 @@ TEST(ConfigurationTest, OtherConfigurationFileAlongPath) {
 TEST(ConfigurationTest, NodeWithDorInfoReadsTheNodesOwnFile) {
   TempDir dir;
   dir.Write("dorinfo1.def", kDorInfo);
-  dir.Write("dorinfo3.def", std::string(kDorInfo).replace(std::string(kDorInfo).find("ANN"), 3, "BOB"));
+  dir.Write("dorinfo3.def",
+            std::string(kDorInfo).replace(std::string(kDorInfo).find("ANN"), 3, "BOB"));
   dir.Write("vorlan.cfg", Config({"dorinfo1.def", "3"}));
   ConfigRun r({"3NODE"});
   ASSERT_FALSE(r.ended) << r.screen;
@@ -190,19 +197,20 @@ TEST(ConfigurationTest, EveryNodeNumberReadsOnlyItsOwnDropFile) {
     const char* word;
     const char* caller;  // empty: "Door file not found"
   } cases[] = {
-      {"DORINFO1.DEF", "3NODE", "NODE3 LEE"},    {"DORINFO1.DEF", "10NODE", "NODE10 LEE"},
-      {"DORINFO1.DEF", "12NODE", "NODE12 LEE"},  {"DORINFO1.DEF", "012NODE", "NODE12 LEE"},
-      {"DORINFO1.DEF", "35NODE", "NODE35 LEE"},  {"DORINFO1.DEF", "NODE", "NODE1 LEE"},
-      {"DORINFO1.DEF", "13NODE", ""},            {"DORINFO1.DEF", "36NODE", ""},
-      {"DORINFO1.DEF", "100NODE", ""},           {"CURRUSER", "12NODE", "NODE12"},
-      {"CURRUSER", "1NODE", "NODE1"},            {"CURRUSER", "13NODE", ""},
+      {"DORINFO1.DEF", "3NODE", "NODE3 LEE"},   {"DORINFO1.DEF", "10NODE", "NODE10 LEE"},
+      {"DORINFO1.DEF", "12NODE", "NODE12 LEE"}, {"DORINFO1.DEF", "012NODE", "NODE12 LEE"},
+      {"DORINFO1.DEF", "35NODE", "NODE35 LEE"}, {"DORINFO1.DEF", "NODE", "NODE1 LEE"},
+      {"DORINFO1.DEF", "13NODE", ""},           {"DORINFO1.DEF", "36NODE", ""},
+      {"DORINFO1.DEF", "100NODE", ""},          {"CURRUSER", "12NODE", "NODE12"},
+      {"CURRUSER", "1NODE", "NODE1"},           {"CURRUSER", "13NODE", ""},
   };
   TempDir dir;
-  for (const auto& [node, letter] : std::vector<std::pair<int, char>>{
-           {1, '1'}, {3, '3'}, {10, 'A'}, {12, 'C'}, {35, 'Z'}}) {
+  for (const auto& [node, letter] :
+       std::vector<std::pair<int, char>>{{1, '1'}, {3, '3'}, {10, 'A'}, {12, 'C'}, {35, 'Z'}}) {
     const std::string name = "NODE" + std::to_string(node);
     std::string dorinfo = kDorInfo;
-    dir.Write(std::string("DORINFO") + letter + ".DEF", dorinfo.replace(dorinfo.find("ANN"), 3, name));
+    dir.Write(std::string("DORINFO") + letter + ".DEF",
+              dorinfo.replace(dorinfo.find("ANN"), 3, name));
     std::string curruser = kCurrUser;
     dir.Write("CURRUSER." + std::to_string(node), curruser.replace(0, 7, name));
   }
@@ -231,7 +239,8 @@ TEST(ConfigurationTest, ExistingFileThatIsNoDropFileIsRefused) {
                           dir.path() + "/OTHER.BBS\r\n");
 }
 
-constexpr char kDoor32[] = "0\r\n0\r\n38400\r\nBBS\r\n1\r\nAnn Lee\r\nAnnie\r\n10\r\n30\r\n1\r\n3\r\n";
+constexpr char kDoor32[] =
+    "0\r\n0\r\n38400\r\nBBS\r\n1\r\nAnn Lee\r\nAnnie\r\n10\r\n30\r\n1\r\n3\r\n";
 
 TEST(ConfigurationTest, DropFileKindAndNodeFromLineOneOrTheCommandLine) {
   struct Case {
@@ -242,8 +251,8 @@ TEST(ConfigurationTest, DropFileKindAndNodeFromLineOneOrTheCommandLine) {
   } cases[] = {
       {"DOOR.SYS", "", 0, "DOORSYS"},
       {"door32.sys", "", 0, "ANNIE"},
-      {"DOOR.SYS", "", 12, "NODE TWELVE"},            // the node's own file: DOOR.SYS.12
-      {"DORINFO1.DEF", "node3/Door32.Sys", 3, "ANNIE"}, // overrides line 1, no suffix added
+      {"DOOR.SYS", "", 12, "NODE TWELVE"},               // the node's own file: DOOR.SYS.12
+      {"DORINFO1.DEF", "node3/Door32.Sys", 3, "ANNIE"},  // overrides line 1, no suffix added
       {"DORINFO1.DEF", "curruser.cfg.d/DORINFO1.DEF", 0, "ANN LEE"},  // only the name decides
       {"DORINFO1.DEF", "bbs/CURRUSER.BBS", 0, "ANN LEE"},
   };

@@ -13,6 +13,7 @@
 #include "driver/configuration.h"
 #include "driver/main_menu.h"
 #include "driver/today.h"
+#include "examine/examine_scores.h"
 #include "game/caller_games.h"
 #include "game/dictionary.h"
 #include "game/play_computer.h"
@@ -20,9 +21,8 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/whole_file.h"
-#include "examine/examine_scores.h"
-#include "upkeep/purge.h"
 #include "strings/letter_case.h"
+#include "upkeep/purge.h"
 
 namespace vorlan {
 
@@ -41,9 +41,9 @@ void WarnOfSmallScreen(DoorContext& door) {
   const auto size = door.Console.LocalScreenSize();
   if (!size || (size->Columns >= kScreenColumns && size->Rows >= kScreenRows)) return;
   door.Line.LocalScreen().SendLine(
-           "This terminal is " + std::to_string(size->Columns) + " x " +
-               std::to_string(size->Rows) + "; VORLAN needs " + std::to_string(kScreenColumns) +
-               " x " + std::to_string(kScreenRows) + " (columns x rows) to show the game whole.");
+      "This terminal is " + std::to_string(size->Columns) + " x " + std::to_string(size->Rows) +
+      "; VORLAN needs " + std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) +
+      " (columns x rows) to show the game whole.");
   door.Clock.Delay(kSmallScreenNoticeMs);
 }
 
@@ -195,7 +195,7 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
 
   if (door.Info.TimeAllowed < kMinimumMinutes) {
     door.Line.LocalScreen().SendLine(
-             "\x1b[36mNot enough time left to play. Sending you back to BBS.\x1b[0m");
+        "\x1b[36mNot enough time left to play. Sending you back to BBS.\x1b[0m");
     platform::EndProgram(platform::EndReason::NotEnoughTime);
   }
   CheckDictionary();
@@ -221,7 +221,8 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
 
   while (!cs.QuitRequested) MainMenuPass(cs);
 
-  if (remote && (!door.Line.ThroughFossil() || cs.FossilRelease)) ClosePort(door.Line.ThroughFossil());
+  if (remote && (!door.Line.ThroughFossil() || cs.FossilRelease))
+    ClosePort(door.Line.ThroughFossil());
 }
 
 }  // namespace vorlan

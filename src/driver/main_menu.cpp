@@ -1,12 +1,12 @@
 // Main menu variants, wrapping and colouring.
 #include "driver/main_menu.h"
 
+#include "bulletins/bulletin_file.h"
+#include "bulletins/your_games.h"
 #include "data/game_file.h"
 #include "doorkit/highlight_key.h"
 #include "doorkit/wrap_text.h"
 #include "platform/files.h"
-#include "bulletins/bulletin_file.h"
-#include "bulletins/your_games.h"
 
 namespace vorlan {
 

@@ -14,8 +14,8 @@
 namespace vorlan {
 namespace {
 
-using testing::TempDir;
 using testing::Bytes;
+using testing::TempDir;
 using testing::TestDoor;
 
 const std::string kNote = "It is not your turn yet in game(s) you're involved in";

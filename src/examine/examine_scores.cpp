@@ -8,8 +8,8 @@
 #include "doorkit/keys.h"
 #include "doorkit/output.h"
 #include "doorkit/status_line.h"
-#include "platform/program_end.h"
 #include "examine/show_text_file.h"
+#include "platform/program_end.h"
 #include "strings/letter_case.h"
 
 namespace vorlan {

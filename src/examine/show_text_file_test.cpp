@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/record_chunks.h"
-#include "platform/files.h"
 #include "examine/examine_scores.h"
+#include "platform/files.h"
 #include "support/results_fixture.h"
 
 namespace vorlan::testing {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "bulletins/update_results.h"
 #include "data/game_file.h"
 #include "data/game_identity.h"
 #include "data/record_chunks.h"
@@ -20,7 +21,6 @@
 #include "game/prompt_area.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
-#include "bulletins/update_results.h"
 #include "strings/letter_case.h"
 #include "strings/numbers.h"
 

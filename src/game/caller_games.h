@@ -33,7 +33,6 @@ std::optional<GuessKind> TurnKind(const GameRecord& Game, const std::string& nam
 // the 75 slots of a user record. The sorry line names this limit.
 int GamesLimit(const CallState& cs);
 
-
 // The largest game file the door works with: the menu's game table holds
 // this many games.
 inline constexpr int32_t kMostGames = static_cast<int32_t>(kGameTableSize);

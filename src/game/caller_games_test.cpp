@@ -82,8 +82,8 @@ TEST(TurnKindTest, WhoseTurnItIs) {
       {Game("JOHN", "MARY", "", "ZEBRA"), kPlayerOneGuesses},  // Mary's word for him
       {Game("MARY", "JOHN", "", "ZEBRA"), {}},                 // Mary's turn
       {Game("john", "MARY", "", "ZEBRA"), {}},                 // names compare exactly
-      {Game("", "JOHN", "ZEBRA"), {}},        // no player one: not a game to play
-      {Game("JOHN", "", "", "ZEBRA"), {}},    // no player two: never player one's turn
+      {Game("", "JOHN", "ZEBRA"), {}},                         // no player one: not a game to play
+      {Game("JOHN", "", "", "ZEBRA"), {}},  // no player two: never player one's turn
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TurnKind(c.game, "JOHN"), c.john)
@@ -93,7 +93,9 @@ TEST(TurnKindTest, WhoseTurnItIs) {
 
 TEST_F(CallerGamesTest, StartGameStoresAnOpenGameAndAddsItToTheCallersList) {
   Setup({Game("MARY", "BOB", "APPLE")}, {Member("MARY", {0}), Member("JOHN SMITH", {})});
-  Type("y" "cy");
+  Type(
+      "y"
+      "cy");
   EXPECT_EQ(Run([&] { StartGame(cs); }), -1);
   ASSERT_EQ(Games().size(), 2u);
   GameRecord expected = Game("JOHN SMITH", "", "ZEBRA");
@@ -159,8 +161,9 @@ TEST_F(CallerGamesTest, RefusalsComeBeforeAnyQuestion) {
   Setup(full, {Member("JOHN SMITH", {})});
   Type("c");
   EXPECT_EQ(Run([&] { StartGame(cs); }), -1);
-  EXPECT_NE(Visible(Output()).find("The game file is full. Please try again when a game has ended."),
-            std::string::npos);
+  EXPECT_NE(
+      Visible(Output()).find("The game file is full. Please try again when a game has ended."),
+      std::string::npos);
   EXPECT_EQ(Games().size(), static_cast<std::size_t>(kMostGames));
 }
 
@@ -188,7 +191,10 @@ TEST_F(CallerGamesTest, ChallengeListsOnlyOtherCallersOpenGames) {
 TEST_F(CallerGamesTest, AcceptedGameIsClaimedAndItsFirstTurnWrittenBack) {
   Setup({Game("MARY", "", "APPLE"), Game("DEE", "", "AB")},
         {Member("JOHN SMITH", {}, 4), Member("DEE", {1})});
-  Type("2\r" "ABcc" "cy");
+  Type(
+      "2\r"
+      "ABcc"
+      "cy");
   EXPECT_EQ(Run([&] { ChallengeUser(cs); }), -1);
   const GameRecord after = Games()[1];
   EXPECT_EQ(after.PlayerTwo, "JOHN SMITH");
@@ -204,7 +210,9 @@ TEST_F(CallerGamesTest, AcceptedGameIsClaimedAndItsFirstTurnWrittenBack) {
 
 TEST_F(CallerGamesTest, ChallengerCutOffInTheFirstTurnFindsTheGameWaitingAsHisTurn) {
   Setup({Game("DEE", "", "AB")}, {Member("JOHN SMITH", {}, 20), Member("DEE", {0})});
-  Type("1\r" "X");  // one letter, then no key until the idle limit
+  Type(
+      "1\r"
+      "X");  // one letter, then no key until the idle limit
   EXPECT_EQ(Run([&] { ChallengeUser(cs); }), 0);
   const GameRecord after = Games()[0];
   EXPECT_EQ(after.PlayerTwo, "JOHN SMITH");
@@ -219,7 +227,14 @@ TEST_F(CallerGamesTest, OwnGamesListShowsOnlyGamesWaitingForHisTurn) {
   Setup({Game("MARY", "JOHN SMITH", "AB"), Game("JOHN SMITH", "", "PEAR"),
          Game("JOHN SMITH", "BOB", "PLUM"), Game("JOHN SMITH", "CY", "", "AB")},
         {Member("JOHN SMITH", {0, 1, 2, 3})});
-  Type("0\r" "3\r" "x\r" "q\r" "2\r" "ABcc" "cy");
+  Type(
+      "0\r"
+      "3\r"
+      "x\r"
+      "q\r"
+      "2\r"
+      "ABcc"
+      "cy");
   EXPECT_EQ(Run([&] { PlayYourGames(cs); }), -1);
   const std::string shown = Visible(Output());
   EXPECT_NE(shown.find("Who would you like to challenge?\r\nGame #1 1:MARY 2:JOHN SMITH\r\n"
@@ -249,11 +264,16 @@ TEST_F(CallerGamesTest, ConcedingInTheOwnGamesListEndsTheGame) {
   GameRecord game = Game("JOHN SMITH", "CY", "", "AB");
   game.PlayerOneScore = 7;
   game.PlayerTwoScore = 7;
-  Setup({Game("MARY", "", "APPLE"), game}, {Member("CY", {1}), Member("JOHN SMITH", {1}),
-                                            Member("MARY", {0})});
+  Setup({Game("MARY", "", "APPLE"), game},
+        {Member("CY", {1}), Member("JOHN SMITH", {1}), Member("MARY", {0})});
   // The concession, the two pause prompts of the lost word, the next word,
   // then the pause prompt of the game's end.
-  Type("1\r" "=cy" "cc" "cy" "c");
+  Type(
+      "1\r"
+      "=cy"
+      "cc"
+      "cy"
+      "c");
   EXPECT_EQ(Run([&] { PlayYourGames(cs); }), -1);
   EXPECT_EQ(Games(), std::vector<GameRecord>{Game("MARY", "", "APPLE")});
   const std::vector<UserRecord> users = Users();

@@ -93,8 +93,7 @@ bool PickRandomWord(DictionaryEntry& Slot) {
 
 bool DictionaryHasWords() {
   const std::string path = platform::FindFile(kDictionaryFileName);
-  return !path.empty() &&
-         platform::RecordFile::Open(path, kDictionaryEntrySize).RecordCount() > 0;
+  return !path.empty() && platform::RecordFile::Open(path, kDictionaryEntrySize).RecordCount() > 0;
 }
 
 void AppendNewWord(CallState& cs, const DictionaryEntry& Slot) {

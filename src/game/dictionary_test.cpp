@@ -22,8 +22,7 @@ class Dictionary : public GameTest {
   // The record number of the word, or -1 when the search does not find it.
   int32_t Search(const std::string& word) {
     DictionaryEntry key{word, ""};
-    return FindWord(cs, key, "vorlan.wrd", 0, static_cast<int32_t>(kWords.size()) - 1)
-        .value_or(-1);
+    return FindWord(cs, key, "vorlan.wrd", 0, static_cast<int32_t>(kWords.size()) - 1).value_or(-1);
   }
 };
 

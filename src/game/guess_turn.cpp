@@ -107,8 +107,7 @@ char WaitForLetter(CallState& cs, GameRecord& Game, int32_t GameNumber, GuessKin
       IdleWait(door);
       continue;
     }
-    const auto key =
-        static_cast<char>(WaitKey(door, LocalKey));
+    const auto key = static_cast<char>(WaitKey(door, LocalKey));
     if (IsWordChar(key)) return key;
     StartWait(door);
     ShowPausedMessage(

@@ -12,13 +12,13 @@
 #include <optional>
 #include <string>
 
+#include "bulletins/update_results.h"
 #include "data/user_file.h"
 #include "game/dictionary.h"
 #include "game/guess_turn.h"
 #include "game/prompt_area.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
-#include "bulletins/update_results.h"
 
 namespace vorlan {
 

@@ -3,6 +3,9 @@
 
 #include <limits>
 
+#include "bulletins/top_ten.h"
+#include "bulletins/winners_bulletin.h"
+#include "bulletins/your_games.h"
 #include "data/game_file.h"
 #include "data/intent_log.h"
 #include "data/record_chunks.h"
@@ -13,9 +16,6 @@
 #include "platform/spool_files.h"
 #include "removal/remove_game.h"
 #include "removal/shared_files.h"
-#include "bulletins/top_ten.h"
-#include "bulletins/winners_bulletin.h"
-#include "bulletins/your_games.h"
 
 namespace vorlan::league {
 

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "call/call_state.h"
-#include "strings/numbers.h"
 #include "doorkit/serial/caller_port.h"
 #include "league/bso_transport.h"
 #include "league/directory_transport.h"
@@ -18,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/outbound_files.h"
 #include "platform/program_end.h"
+#include "strings/numbers.h"
 
 namespace vorlan::league {
 

@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "bulletins/bulletin_text.h"
+#include "bulletins/top_ten.h"
 #include "league/board_games.h"
 #include "league/tosser.h"
 #include "platform/paths.h"
 #include "platform/spool_files.h"
-#include "bulletins/bulletin_text.h"
-#include "bulletins/top_ten.h"
 
 namespace vorlan::league {
 

@@ -15,8 +15,13 @@ DateTime SystemClock::Now() {
   tm local{};
   time_t secs = ts.tv_sec;
   localtime_r(&secs, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-          local.tm_min,         local.tm_sec,     static_cast<int>(ts.tv_nsec / 1000000)};
+  return {local.tm_year + 1900,
+          local.tm_mon + 1,
+          local.tm_mday,
+          local.tm_hour,
+          local.tm_min,
+          local.tm_sec,
+          static_cast<int>(ts.tv_nsec / 1000000)};
 }
 
 void SystemClock::Delay(int ms) {

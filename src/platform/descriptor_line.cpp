@@ -130,7 +130,9 @@ struct TerminalDeviceLine::Saved {
 
 TerminalDeviceLine::TerminalDeviceLine(std::string path) : path_(std::move(path)) {}
 
-TerminalDeviceLine::~TerminalDeviceLine() { TerminalDeviceLine::Close(); }
+TerminalDeviceLine::~TerminalDeviceLine() {
+  TerminalDeviceLine::Close();
+}
 
 bool TerminalDeviceLine::Open(std::string& error) {
   if (fd_ >= 0) return true;

@@ -7,12 +7,12 @@
 namespace vorlan::platform {
 
 enum class EndReason {
-  Ended,               // an orderly end that names no reason of its own
-  Quit,                // the caller chose Q
-  Idle,                // no key for the idle limit (Detail: the minutes)
+  Ended,  // an orderly end that names no reason of its own
+  Quit,   // the caller chose Q
+  Idle,   // no key for the idle limit (Detail: the minutes)
   TimeUsedUp,
-  NotEnoughTime,       // fewer than 2 minutes left when the door started
-  SysopClosed,         // the sysop's F1
+  NotEnoughTime,  // fewer than 2 minutes left when the door started
+  SysopClosed,    // the sysop's F1
   CarrierLost,
   LockGaveUp,          // a shared file stayed locked (Detail: the file, when known)
   ConfigurationError,  // the configuration or the drop file (already explained)

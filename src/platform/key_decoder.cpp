@@ -19,23 +19,35 @@ constexpr uint8_t kCtrlAt = 3;
 
 uint8_t FinalToScan(uint8_t final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'P': return kF1;
-    case 'Q': return kF2;
-    case 'R': return kF3;
-    default: return 0;
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'P':
+      return kF1;
+    case 'Q':
+      return kF2;
+    case 'R':
+      return kF3;
+    default:
+      return 0;
   }
 }
 
 uint8_t TildeToScan(int number) {
   switch (number) {
-    case 11: return kF1;
-    case 12: return kF2;
-    case 13: return kF3;
-    default: return 0;
+    case 11:
+      return kF1;
+    case 12:
+      return kF2;
+    case 13:
+      return kF3;
+    default:
+      return 0;
   }
 }
 

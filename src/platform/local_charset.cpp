@@ -36,8 +36,8 @@ bool ShowsUtf8(const LocaleFacts& facts) {
   if (NamesUtf8(facts.LocaleName)) return true;
   if (facts.Installed) {
     if (NamesUtf8(facts.Codeset)) return true;
-    const bool plain = facts.LocaleName.empty() || facts.LocaleName == "C" ||
-                       facts.LocaleName == "POSIX";
+    const bool plain =
+        facts.LocaleName.empty() || facts.LocaleName == "C" || facts.LocaleName == "POSIX";
     // The C locale's codeset is ASCII; only a real locale names a charset.
     if (!plain && !facts.Codeset.empty() && facts.Codeset != "ANSI_X3.4-1968") return false;
   }

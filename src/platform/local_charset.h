@@ -25,6 +25,8 @@ bool ShowsUtf8(const LocaleFacts& facts);
 // from the environment as a side effect.
 LocaleFacts CurrentLocaleFacts();
 
-inline bool LocalScreenIsUtf8() { return ShowsUtf8(CurrentLocaleFacts()); }
+inline bool LocalScreenIsUtf8() {
+  return ShowsUtf8(CurrentLocaleFacts());
+}
 
 }  // namespace vorlan::platform

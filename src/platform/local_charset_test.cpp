@@ -10,13 +10,13 @@ TEST(LocalCharsetTest, UnlessSomethingSaysOtherwiseTheScreenIsUtf8) {
     LocaleFacts facts;
     bool utf8;
   } cases[] = {
-      {{"", "", true, "ANSI_X3.4-1968"}, true},           // LANG unset
+      {{"", "", true, "ANSI_X3.4-1968"}, true},  // LANG unset
       {{"", "C", true, "ANSI_X3.4-1968"}, true},
-      {{"", "en_GB.UTF-8", false, ""}, true},             // named but not installed
+      {{"", "en_GB.UTF-8", false, ""}, true},  // named but not installed
       {{"", "de_DE.utf8", true, "UTF-8"}, true},
-      {{"", "de_DE@euro", true, "ISO-8859-15"}, false},   // an installed legacy locale
+      {{"", "de_DE@euro", true, "ISO-8859-15"}, false},  // an installed legacy locale
       {{"", "de_DE@euro", false, ""}, true},
-      {{"cp437", "en_US.UTF-8", true, "UTF-8"}, false},   // a real CP437 console
+      {{"cp437", "en_US.UTF-8", true, "UTF-8"}, false},  // a real CP437 console
       {{"CP437", "", true, "ANSI_X3.4-1968"}, false},
       {{"utf-8", "de_DE@euro", true, "ISO-8859-15"}, true},
   };

@@ -68,7 +68,9 @@ LockResult Lock(int handle, short type, int32_t start, int32_t length) {
   return TryLock(handle, Region(type, start, length));
 }
 
-int TimerSignal() { return SIGRTMIN + 1; }
+int TimerSignal() {
+  return SIGRTMIN + 1;
+}
 
 extern "C" void OnLockTimer(int) {}
 

@@ -118,7 +118,9 @@ std::string FindOrNameHere(std::string_view name) {
   return path.empty() ? ResolvePath(name) : path;
 }
 
-bool FileExists(const std::string& path) { return IsRegularFile(path); }
+bool FileExists(const std::string& path) {
+  return IsRegularFile(path);
+}
 
 void EraseFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0) FailFromErrno(kFileNotFound, path);

@@ -20,37 +20,57 @@ std::vector<std::function<void()>>& Handlers() {
 // The signal that asked for the end, or 0.
 volatile std::sig_atomic_t g_end_requested = 0;
 
-extern "C" void OnTerminationSignal(int sig) { g_end_requested = sig; }
+extern "C" void OnTerminationSignal(int sig) {
+  g_end_requested = sig;
+}
 
 const char* DosErrorName(int code) {
   switch (code) {
-    case kFileNotFound: return "File not found";
-    case kPathNotFound: return "Path not found";
-    case 4: return "Too many open files";
-    case kAccessDenied: return "File access denied";
-    case kDiskReadError: return "Disk read error";
-    case kDiskWriteError: return "Disk write error";
-    case kFileNotOpen: return "File not open";
-    case kInvalidNumericFormat: return "Invalid numeric format";
-    default: return "I/O error";
+    case kFileNotFound:
+      return "File not found";
+    case kPathNotFound:
+      return "Path not found";
+    case 4:
+      return "Too many open files";
+    case kAccessDenied:
+      return "File access denied";
+    case kDiskReadError:
+      return "Disk read error";
+    case kDiskWriteError:
+      return "Disk write error";
+    case kFileNotOpen:
+      return "File not open";
+    case kInvalidNumericFormat:
+      return "Invalid numeric format";
+    default:
+      return "I/O error";
   }
 }
 
 std::string SignalName(int sig) {
   switch (sig) {
-    case SIGTERM: return "SIGTERM";
-    case SIGINT: return "SIGINT";
-    case SIGQUIT: return "SIGQUIT";
-    case SIGUSR1: return "SIGUSR1";
-    case SIGUSR2: return "SIGUSR2";
-    case SIGALRM: return "SIGALRM";
-    default: return "signal " + std::to_string(sig);
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGINT:
+      return "SIGINT";
+    case SIGQUIT:
+      return "SIGQUIT";
+    case SIGUSR1:
+      return "SIGUSR1";
+    case SIGUSR2:
+      return "SIGUSR2";
+    case SIGALRM:
+      return "SIGALRM";
+    default:
+      return "signal " + std::to_string(sig);
   }
 }
 
 }  // namespace
 
-void EndProgram(int code) { throw ProgramEnd{code, {}, EndReason::Ended, {}}; }
+void EndProgram(int code) {
+  throw ProgramEnd{code, {}, EndReason::Ended, {}};
+}
 
 void EndProgram(EndReason reason, std::string detail) {
   throw ProgramEnd{0, {}, reason, std::move(detail)};
@@ -64,21 +84,29 @@ void RunTimeError(int code, std::string_view file) {
 
 int DosErrorFromErrno(int err, int fallback) {
   switch (err) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+      return 4;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
-    case ETXTBSY: return kAccessDenied;
-    case EBADF: return kFileNotOpen;
-    default: return fallback;
+    case ETXTBSY:
+      return kAccessDenied;
+    case EBADF:
+      return kFileNotOpen;
+    default:
+      return fallback;
   }
 }
 
-void AtProgramEnd(std::function<void()> handler) { Handlers().push_back(std::move(handler)); }
+void AtProgramEnd(std::function<void()> handler) {
+  Handlers().push_back(std::move(handler));
+}
 
 void RunProgramEndHandlers() {
   auto& handlers = Handlers();
@@ -106,7 +134,9 @@ void InstallSignalHandlers() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool EndRequested() { return g_end_requested != 0; }
+bool EndRequested() {
+  return g_end_requested != 0;
+}
 
 void CheckEndRequested() {
   const int sig = g_end_requested;

@@ -19,7 +19,7 @@ struct ProgramEnd {
   int Code = 0;
   std::string Message;  // the run-time error's line; empty for orderly ends
   EndReason Reason = EndReason::Ended;
-  std::string Detail;   // what the reason names: minutes, a file, a signal
+  std::string Detail;  // what the reason names: minutes, a file, a signal
 };
 
 // Ends the call in an orderly way (exit code 0 unless given).

@@ -138,7 +138,9 @@ bool IsConnectedStreamSocket(int fd) {
   return getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_length) == 0;
 }
 
-TcpLine::~TcpLine() { Close(); }
+TcpLine::~TcpLine() {
+  Close();
+}
 
 bool TcpLine::Open(std::string& error) {
   addrinfo hints{};
@@ -217,7 +219,8 @@ std::unique_ptr<HostLine> MakeSocketLine(std::string_view name) {
     return std::make_unique<BadLine>(std::string(name) + " names no HOST:PORT");
   }
   std::string host(rest.substr(0, colon));
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
   return std::make_unique<TcpLine>(host, std::string(rest.substr(colon + 1)), telnet);
 }
 

@@ -1,8 +1,7 @@
 #include "platform/socket_line.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,12 +25,26 @@ TEST(TelnetTest, CommandsAreSkippedAlsoWhenSplitBetweenReads) {
     std::vector<std::string> reads;
     std::string data;
   } cases[] = {
-      {{"ab\xff\xff" "c"}, "ab\xff" "c"},                       // IAC IAC is one 255
-      {{"a\xff\xfb\x01" "b\xff\xfd\x03"}, "ab"},                // WILL ECHO, DO SGA
-      {{"a\xff", "\xfe", "\x18" "b"}, "ab"},                    // DONT split over three reads
-      {{"\xff\xfa\x18\x00xterm\xff\xff\xff\xf0" "q"s}, "q"},     // terminal-type subnegotiation
-      {{"\xff\xf1" "y\xff\xf9"}, "y"},                          // NOP and GA
-      {{"\r\x00" "n\r\n"s}, "\rn\r\n"},                          // CR NUL is a bare Enter
+      {{"ab\xff\xff"
+        "c"},
+       "ab\xff"
+       "c"},  // IAC IAC is one 255
+      {{"a\xff\xfb\x01"
+        "b\xff\xfd\x03"},
+       "ab"},  // WILL ECHO, DO SGA
+      {{"a\xff", "\xfe",
+        "\x18"
+        "b"},
+       "ab"},  // DONT split over three reads
+      {{"\xff\xfa\x18\x00xterm\xff\xff\xff\xf0"
+        "q"s},
+       "q"},  // terminal-type subnegotiation
+      {{"\xff\xf1"
+        "y\xff\xf9"},
+       "y"},  // NOP and GA
+      {{"\r\x00"
+        "n\r\n"s},
+       "\rn\r\n"},  // CR NUL is a bare Enter
       {{"\r", std::string(1, '\0') + "z"}, "\rz"},
   };
   for (const Case& c : cases) {
@@ -40,7 +53,10 @@ TEST(TelnetTest, CommandsAreSkippedAlsoWhenSplitBetweenReads) {
     for (const std::string& r : c.reads) data += Decoded(d, r);
     EXPECT_EQ(data, c.data) << testing::PrintToString(c.reads);
   }
-  EXPECT_EQ(TelnetEncode("a\xff" "b"), "a\xff\xff" "b");
+  EXPECT_EQ(TelnetEncode("a\xff"
+                         "b"),
+            "a\xff\xff"
+            "b");
 }
 
 std::string ReadAll(HostLine& line, std::size_t want) {
@@ -75,7 +91,11 @@ TEST(InheritedSocketTest, TelnetBothWaysAndCarrierIsTheConnection) {
 
   line->Write("hi\xff");
   EXPECT_EQ(Receive(pair[1], 4), "hi\xff\xff");
-  ASSERT_EQ(::write(pair[1], "k\xff\xfb\x01" "\xff\xff", 6), 6);
+  ASSERT_EQ(::write(pair[1],
+                    "k\xff\xfb\x01"
+                    "\xff\xff",
+                    6),
+            6);
   EXPECT_EQ(ReadAll(*line, 2), "k\xff");
   EXPECT_TRUE(line->Modem().Carrier);
 

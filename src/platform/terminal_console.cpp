@@ -84,8 +84,8 @@ TerminalConsole::TerminalConsole() {
     if (tcgetattr(STDIN_FILENO, &saved_state_->Settings) == 0) {
       saved_ = true;
       termios raw = saved_state_->Settings;
-      raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                            ICRNL | IXON);
+      raw.c_iflag &=
+          ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
       raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
       raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
       raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -155,12 +155,16 @@ void TerminalConsole::Write(std::string_view bytes) {
 }
 
 void TerminalConsole::DrawStatusLine(int row, const std::vector<StatusCell>& cells) {
-  std::string text = "\x1b" "7\x1b[" + std::to_string(row) + ";1H";
+  std::string text =
+      "\x1b"
+      "7\x1b[" +
+      std::to_string(row) + ";1H";
   status_row_ = row;
   // On a narrow terminal the line is cut at its edge rather than wrapped
   // onto the row below.
   std::size_t width = cells.size();
-  if (auto size = LocalScreenSize()) width = std::min(width, static_cast<std::size_t>(size->Columns));
+  if (auto size = LocalScreenSize())
+    width = std::min(width, static_cast<std::size_t>(size->Columns));
   int fg = -1, bg = -1;
   for (std::size_t i = 0; i < width; ++i) {
     const StatusCell& c = cells[i];
@@ -171,7 +175,9 @@ void TerminalConsole::DrawStatusLine(int row, const std::vector<StatusCell>& cel
     }
     text += c.Ch;
   }
-  text += "\x1b" "8";
+  text +=
+      "\x1b"
+      "8";
   Write(text);
 }
 

@@ -111,17 +111,16 @@ TEST_F(ResultsTest, RemoveGameFromUsersRenumbersEveryUser) {
   WriteUsers({User("ANNE", 5, 1, {0, 2}), User("BOB", 3, 0, {2, 3}), User("CY", 1, 0, {}),
               User("DEE", 0, 0, {0, 1})});
   RemoveGameFromUsers(cs, 2);
-  EXPECT_EQ(dir.Read("vorluser.dat"),
-            Bytes({User("ANNE", 5, 1, {0}), User("BOB", 3, 0, {2}), User("CY", 1, 0, {}),
-                   User("DEE", 0, 0, {0, 1})}));
+  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes({User("ANNE", 5, 1, {0}), User("BOB", 3, 0, {2}),
+                                             User("CY", 1, 0, {}), User("DEE", 0, 0, {0, 1})}));
 }
 
 TEST_F(ResultsTest, RemoveGameFromFilesLeavesWhatTheTwoSingleStepsLeave) {
   const std::vector<GameRecord> games = {Game("A"), Game("B"), Game("C"), Game("D")};
   // Numbers below, at and above the game, past the file, negative, twice.
-  const std::vector<UserRecord> users = {
-      User("ANNE", 5, 1, {0, 2, 3}), User("BOB", 3, 0, {3, 1}), User("CY", 1, 0, {}),
-      User("DEE", 0, 0, {9, -1, 2}), User("EVE", 0, 0, {2, 2, 0})};
+  const std::vector<UserRecord> users = {User("ANNE", 5, 1, {0, 2, 3}), User("BOB", 3, 0, {3, 1}),
+                                         User("CY", 1, 0, {}), User("DEE", 0, 0, {9, -1, 2}),
+                                         User("EVE", 0, 0, {2, 2, 0})};
   for (int32_t n : {0, 1, 2, 3, 4, -1}) {
     WriteGames(games);
     WriteUsers(users);

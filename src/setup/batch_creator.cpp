@@ -1,10 +1,10 @@
 // The batch-file creator.
 #include "setup/batch_creator.h"
 
-#include "strings/letter_case.h"
 #include "platform/files.h"
 #include "setup/config_creator.h"
 #include "setup/markup.h"
+#include "strings/letter_case.h"
 
 namespace vorlan::setup {
 

@@ -9,10 +9,10 @@
 
 #include <array>
 
-#include "strings/letter_case.h"
 #include "platform/directories.h"
 #include "setup/markup.h"
 #include "setup/setup_menus.h"
+#include "strings/letter_case.h"
 
 namespace vorlan::setup {
 

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
-#include "strings/numbers.h"
-#include "strings/letter_case.h"
 #include "platform/files.h"
 #include "setup/local_input_line.h"
 #include "setup/local_page_prompt.h"
 #include "setup/markup.h"
 #include "setup/setup_menus.h"
+#include "strings/letter_case.h"
+#include "strings/numbers.h"
 
 namespace vorlan::setup {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "strings/letter_case.h"
 #include "doorkit/paged_write.h"
 #include "setup/markup.h"
+#include "strings/letter_case.h"
 
 namespace vorlan::setup {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "doorkit/keys.h"
-#include "strings/letter_case.h"
 #include "platform/program_end.h"
+#include "strings/letter_case.h"
 
 namespace vorlan::setup {
 

@@ -32,7 +32,7 @@ struct LocalScreen {
   int Row = 1;
   int Col = 1;
   uint8_t TextColour = kLightGrey;  // 0-15, with kBlink for blinking text
-  uint8_t Background = 0;          // 0-7
+  uint8_t Background = 0;           // 0-7
 
   // The colours the terminal was last set to; -1 before the first.
   int ShownAttribute = -1;

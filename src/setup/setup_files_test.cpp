@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "strings/letter_case.h"
 #include "setup/batch_creator.h"
 #include "setup/config_creator.h"
 #include "setup/line_editor.h"
 #include "setup/setup_fixture.h"
+#include "strings/letter_case.h"
 
 namespace vorlan::setup {
 namespace {

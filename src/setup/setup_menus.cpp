@@ -2,13 +2,13 @@
 // question helpers of the setup utility.
 #include "setup/setup_menus.h"
 
-#include "strings/numbers.h"
-#include "strings/letter_case.h"
 #include "setup/batch_creator.h"
 #include "setup/config_creator.h"
 #include "setup/line_editor.h"
 #include "setup/local_input_line.h"
 #include "setup/markup.h"
+#include "strings/letter_case.h"
+#include "strings/numbers.h"
 
 namespace vorlan::setup {
 

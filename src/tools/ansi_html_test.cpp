@@ -33,7 +33,9 @@ struct Case {
 
 class AnsiHtmlCase : public ::testing::TestWithParam<Case> {};
 
-TEST_P(AnsiHtmlCase, Converts) { EXPECT_EQ(AnsiToHtml(GetParam().bytes), GetParam().html); }
+TEST_P(AnsiHtmlCase, Converts) {
+  EXPECT_EQ(AnsiToHtml(GetParam().bytes), GetParam().html);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnsiHtmlCase,
@@ -56,11 +58,20 @@ INSTANTIATE_TEST_SUITE_P(
              "<span class=\"f3\">C</span>\n<span class=\"f3\">D</span>"},
         Case{"BlankLinesStayButNotAFinalLineEnd", "\r\nA\r\n\r\nB\r\n", "\nA\n\nB"},
         Case{"OtherSequencesDrawNothing",
-             "\x1b[2J\x1b[10;5HA\x1b[?25l\x1b" "7B\x1b[38;5;196mC\x1b[0 qD", "ABCD"},
+             "\x1b[2J\x1b[10;5HA\x1b[?25l\x1b"
+             "7B\x1b[38;5;196mC\x1b[0 qD",
+             "ABCD"},
         Case{"AnUnfinishedSequenceIsDropped", "A\x1b[3", "A"},
-        Case{"ControlCharactersDrawNothing", std::string("A\x07\x0e\x0f\x7f\x00" "B", 7), "AB"},
+        Case{"ControlCharactersDrawNothing",
+             std::string("A\x07\x0e\x0f\x7f\x00"
+                         "B",
+                         7),
+             "AB"},
         Case{"TabsMoveToTheNextEighthColumn", "AB\tC\t", "AB      C       "},
-        Case{"CtrlZEndsTheText", "A\x1a" "SAUCE00", "A"},
+        Case{"CtrlZEndsTheText",
+             "A\x1a"
+             "SAUCE00",
+             "A"},
         Case{"EveryHighByteIsItsCp437Character", "\x80\xB0\xDB\xE1\xFE\x01",
              "\u00C7\u2591\u2588\u00DF\u25A0\u263A"}),
     [](const ::testing::TestParamInfo<Case>& c) { return c.param.what; });

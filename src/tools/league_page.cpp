@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "bulletins/bulletin_text.h"
 #include "data/game_file.h"
 #include "data/game_record.h"
-#include "bulletins/bulletin_text.h"
 
 namespace vorlan {
 

@@ -53,7 +53,8 @@ int Usage(const std::string& why) {
 
 int Build(const std::string& source, const std::string& output) {
   if (vorlan::SameFile(source, output)) {
-    std::cerr << "vorlwords: " << output << " is the source itself; give the dictionary another name\n";
+    std::cerr << "vorlwords: " << output
+              << " is the source itself; give the dictionary another name\n";
     return 1;
   }
   std::string text;
@@ -97,7 +98,8 @@ int Build(const std::string& source, const std::string& output) {
 }
 
 std::optional<std::size_t> Count(const std::string& text) {
-  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) {
+  if (text.empty() || text.size() > 6 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
     return std::nullopt;
   }
   return std::stoul(text);
@@ -130,7 +132,8 @@ int ImportWordNet(const std::vector<std::string>& args) {
     } else if (a == "--min-length") {
       options.MinLength = *n;
     } else if (a == "--max-length") {
-      if (*n > vorlan::kWordCapacity) return Usage("option --max-length: words have at most 25 characters");
+      if (*n > vorlan::kWordCapacity)
+        return Usage("option --max-length: words have at most 25 characters");
       options.MaxLength = *n;
     } else {
       options.MinCount = static_cast<long>(*n);
@@ -149,11 +152,12 @@ int ImportWordNet(const std::vector<std::string>& args) {
     return 1;
   }
   if (entries.empty()) {
-    std::cerr << "vorlwords: no word of " << dir << " fits the options; " << output << " not written\n";
+    std::cerr << "vorlwords: no word of " << dir << " fits the options; " << output
+              << " not written\n";
     return 1;
   }
-  std::string text = "# Word list made by vorlwords import-wordnet from WordNet 3.0 (" + dir + "), " +
-                     std::to_string(entries.size()) +
+  std::string text = "# Word list made by vorlwords import-wordnet from WordNet 3.0 (" + dir +
+                     "), " + std::to_string(entries.size()) +
                      " words.\n# WordNet 3.0 Copyright 2006 by Princeton University. All rights "
                      "reserved; see its licence in wordnet-base.\n";
   for (const vorlan::DictionaryEntry& e : entries) text += e.Word + "|" + e.Definition + "\n";

@@ -1,9 +1,9 @@
 // The dictionary tool as the sysop runs it: exit codes, messages, files.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/fakes.h"
 #include "support/tool_run.h"
@@ -48,7 +48,8 @@ TEST(VorlwordsTest, BuildWarnsRefusesItsOwnSourceAndAnEmptyResult) {
   dir.Write("empty.txt", "# nothing yet\n");
   ToolRun empty = Vorlwords("build empty.txt empty.wrd");
   EXPECT_EQ(empty.code, 1);
-  EXPECT_NE(empty.output.find("empty.txt holds no words; empty.wrd not written"), std::string::npos);
+  EXPECT_NE(empty.output.find("empty.txt holds no words; empty.wrd not written"),
+            std::string::npos);
   EXPECT_FALSE(dir.Exists("empty.wrd"));
 
   // A file the tool cannot use is named with the system's reason.
@@ -56,7 +57,8 @@ TEST(VorlwordsTest, BuildWarnsRefusesItsOwnSourceAndAnEmptyResult) {
     const char* args;
     const char* said;
   } failures[] = {
-      {"import-wordnet nowhere out.txt", "cannot read nowhere/index.noun: No such file or directory"},
+      {"import-wordnet nowhere out.txt",
+       "cannot read nowhere/index.noun: No such file or directory"},
       {"build nosuch.txt x.wrd", "cannot read nosuch.txt: No such file or directory"},
       {"build words.txt nodir/x.wrd", "cannot write nodir/x.wrd: No such file or directory"},
   };

@@ -10,9 +10,15 @@ namespace vorlan {
 
 namespace {
 
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsSeparator(char c) { return c == ' ' || c == '-'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool IsSeparator(char c) {
+  return c == ' ' || c == '-';
+}
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string Quoted(char c) {
   const auto u = static_cast<unsigned char>(c);

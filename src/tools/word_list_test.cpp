@@ -60,14 +60,15 @@ TEST(WordListTest, ReportsEveryBadLineWithItsNumberAndReason) {
 TEST(WordListTest, AcceptsEntriesAtTheLimits) {
   const std::string word25(25, 'Z');
   const std::string def255(255, 'd');
-  const std::string text = "\xEF\xBB\xBF# written by a DOS editor\r\n"
-                           "AB|the shortest word\r\n"
-                           "   \t\r\n"
-                           "X-RAY|a picture of bones\n"
-                           "ICE CREAM|  a cold treat | with a bar inside  \n" +
-                           word25 + "|" + def255 + "\n" +
-                           "# the last line has no line end\n"
-                           "OX|a strong farm animal";
+  const std::string text =
+      "\xEF\xBB\xBF# written by a DOS editor\r\n"
+      "AB|the shortest word\r\n"
+      "   \t\r\n"
+      "X-RAY|a picture of bones\n"
+      "ICE CREAM|  a cold treat | with a bar inside  \n" +
+      word25 + "|" + def255 + "\n" +
+      "# the last line has no line end\n"
+      "OX|a strong farm animal";
   const WordList list = ParseWordList(text);
   EXPECT_TRUE(list.Problems.empty());
   const std::vector<DictionaryEntry> expected = {

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "data/record_chunks.h"
-#include "strings/letter_case.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "strings/letter_case.h"
 #include "tools/text_file.h"
 #include "tools/word_list.h"
 
@@ -227,12 +227,12 @@ int ReviewNewWords(const std::string& newword_path, const std::string& source_pa
     err << "vorlwords: " << error << "\n";
     return 1;
   }
-  out << "\n" << accepted.size() << " accepted into " << source_path << ", "
+  out << "\n"
+      << accepted.size() << " accepted into " << source_path << ", "
       << decided.size() - accepted.size() << " rejected, " << proposed.size() - decided.size()
       << " left in " << newword_path << ".\n";
   if (!accepted.empty()) {
-    out << "Rebuild the dictionary to use them: vorlwords build " << source_path
-        << " vorlan.wrd\n";
+    out << "Rebuild the dictionary to use them: vorlwords build " << source_path << " vorlan.wrd\n";
   }
   return 0;
 }

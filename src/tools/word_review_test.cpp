@@ -28,7 +28,8 @@ std::vector<DictionaryEntry> ReadRecords(const TempDir& dir, const std::string& 
 }
 
 TEST(InsertEntriesTest, PlacesEachWordInOrderAndKeepsCommentsAndLineEnds) {
-  const std::string source = "# animals\r\nBEAR|a big animal\r\n\r\nGOAT|a farm animal\r\nWOLF|a wild dog";
+  const std::string source =
+      "# animals\r\nBEAR|a big animal\r\n\r\nGOAT|a farm animal\r\nWOLF|a wild dog";
   EXPECT_EQ(InsertEntries(source, {{"ZEBRA", "striped"}, {"APE", "a primate"}, {"CAT", "a pet"}}),
             "# animals\r\nAPE|a primate\r\nBEAR|a big animal\r\n\r\nCAT|a pet\r\nGOAT|a farm "
             "animal\r\nWOLF|a wild dog\r\nZEBRA|striped\r\n");
@@ -38,10 +39,12 @@ TEST(InsertEntriesTest, PlacesEachWordInOrderAndKeepsCommentsAndLineEnds) {
 TEST(RemoveDecidedTest, RemovesOneRecordForEachDecisionAndKeepsTheRest) {
   TempDir dir;
   // The second ZEBRA was proposed again, after the review had read the file.
-  dir.Write("newword.dat", Records({{"ZEBRA", "striped"}, {"YAK", "hairy"}, {"MOOSE", "big"},
-                                    {"ZEBRA", "striped"}}));
+  dir.Write(
+      "newword.dat",
+      Records({{"ZEBRA", "striped"}, {"YAK", "hairy"}, {"MOOSE", "big"}, {"ZEBRA", "striped"}}));
   std::string error;
-  ASSERT_TRUE(RemoveDecided("newword.dat", {{"ZEBRA", "striped"}, {"MOOSE", "big"}}, error)) << error;
+  ASSERT_TRUE(RemoveDecided("newword.dat", {{"ZEBRA", "striped"}, {"MOOSE", "big"}}, error))
+      << error;
   EXPECT_EQ(ReadRecords(dir, "newword.dat"),
             (std::vector<DictionaryEntry>{{"YAK", "hairy"}, {"ZEBRA", "striped"}}));
 }
@@ -55,11 +58,11 @@ TEST(ReviewTest, AcceptEditRejectSkipAndRefusal) {
                                     {"ASDF", "nonsense"},
                                     {"NEWT", "a small lizard-like animal"}}));
   std::istringstream in(
-      "a\n"             // ZEBRA accepted
-      "e\ncat\n\na\n"   // KAT edited to CAT, definition kept, then accepted
-      "a\nr\n"          // WOLF is already in the list: refused, then rejected
-      "R\n"             // ASDF rejected
-      "s\n");           // NEWT left for later
+      "a\n"            // ZEBRA accepted
+      "e\ncat\n\na\n"  // KAT edited to CAT, definition kept, then accepted
+      "a\nr\n"         // WOLF is already in the list: refused, then rejected
+      "R\n"            // ASDF rejected
+      "s\n");          // NEWT left for later
   std::ostringstream out;
   std::ostringstream err;
   EXPECT_EQ(ReviewNewWords("newword.dat", "words.txt", in, out, err), 0) << err.str();

@@ -12,8 +12,8 @@ namespace vorlan {
 namespace {
 
 // Words a shortened definition must not end on.
-constexpr std::string_view kDangling[] = {"a",    "an",  "the", "of",  "or",   "and", "to",
-                                          "in",   "for", "with", "by", "as",   "on",  "at",
+constexpr std::string_view kDangling[] = {"a",    "an",   "the",   "of",   "or",  "and",  "to",
+                                          "in",   "for",  "with",  "by",   "as",  "on",   "at",
                                           "from", "that", "which", "into", "its", "their"};
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -135,7 +135,8 @@ std::string TidyEnd(std::string s) {
   }
   // A parenthesis the cut left open is dropped with what follows it.
   std::size_t open = s.rfind('(');
-  if (open != std::string::npos && s.find(')', open) == std::string::npos) s = TidyEnd(s.substr(0, open));
+  if (open != std::string::npos && s.find(')', open) == std::string::npos)
+    s = TidyEnd(s.substr(0, open));
   return s;
 }
 
@@ -190,10 +191,12 @@ std::vector<DictionaryEntry> SelectWordNetEntries(const std::vector<WordNetPart>
       std::vector<std::string_view> f = Fields(line);
       if (f.size() < 6) return;
       std::string word = WordOf(f[0]);
-      if (word.size() < options.MinLength || word.size() > options.MaxLength || word.empty()) return;
+      if (word.size() < options.MinLength || word.size() > options.MaxLength || word.empty())
+        return;
       long pointers = ToLong(f[3]);
       if (pointers < 0) return;
-      std::size_t first = 4 + static_cast<std::size_t>(pointers) + 2;  // after sense and tagged counts
+      std::size_t first =
+          4 + static_cast<std::size_t>(pointers) + 2;  // after sense and tagged counts
       if (first >= f.size()) return;
 
       long pos_count = 0;
@@ -242,8 +245,8 @@ std::vector<DictionaryEntry> SelectWordNetEntries(const std::vector<WordNetPart>
 bool ImportWordNet(const std::string& dir, const WordNetOptions& options,
                    const std::function<void(const std::string&)>& progress,
                    std::vector<DictionaryEntry>& entries, std::string& error) {
-  const char* names[][2] = {{"index.noun", "data.noun"}, {"index.verb", "data.verb"},
-                            {"index.adj", "data.adj"}};
+  const char* names[][2] = {
+      {"index.noun", "data.noun"}, {"index.verb", "data.verb"}, {"index.adj", "data.adj"}};
   const char pos[] = {'n', 'v', 'a'};
   std::vector<std::string> texts;
   texts.reserve(7);

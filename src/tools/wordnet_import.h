@@ -29,11 +29,11 @@
 namespace vorlan {
 
 struct WordNetOptions {
-  std::size_t Size = 32767;     // words wanted, at most the dictionary's 32,767
-  std::size_t MinLength = 4;    // characters of the word, spaces and hyphens counted
+  std::size_t Size = 32767;   // words wanted, at most the dictionary's 32,767
+  std::size_t MinLength = 4;  // characters of the word, spaces and hyphens counted
   std::size_t MaxLength = 25;
-  long MinCount = 0;            // keep only words met at least this often
-  bool Hard = false;            // rarer words first (still ones the texts met), not the commonest
+  long MinCount = 0;  // keep only words met at least this often
+  bool Hard = false;  // rarer words first (still ones the texts met), not the commonest
 };
 
 // One part of speech: the texts of its index and data files.

@@ -45,26 +45,33 @@ std::string IndexLine(const std::string& lemma, char pos, const std::vector<long
 
 struct Fixture {
   DataFile nouns, verbs, adjs;
-  std::string noun_index = "  1 licence\n", verb_index = "  1 licence\n", adj_index = "  1 licence\n";
+  std::string noun_index = "  1 licence\n", verb_index = "  1 licence\n",
+              adj_index = "  1 licence\n";
   std::string cntlist;
 
   Fixture() {
-    long dog = nouns.Add({"dog", "domestic_dog"}, "a member of the genus Canis; \"the dog barked all night\"");
+    long dog = nouns.Add({"dog", "domestic_dog"},
+                         "a member of the genus Canis; \"the dog barked all night\"");
     long dog2 = nouns.Add({"dog", "frump"}, "a dull unattractive unpleasant girl or woman");
     noun_index += IndexLine("dog", 'n', {dog, dog2});
-    noun_index += IndexLine("paris", 'n', {nouns.Add({"Paris", "City_of_Light"}, "the capital of France")});
-    noun_index += IndexLine("ice_cream", 'n', {nouns.Add({"ice_cream", "icecream"}, "frozen dessert")});
-    noun_index += IndexLine("cat's-paw", 'n', {nouns.Add({"cat's-paw"}, "a person used by another")});
+    noun_index +=
+        IndexLine("paris", 'n', {nouns.Add({"Paris", "City_of_Light"}, "the capital of France")});
+    noun_index +=
+        IndexLine("ice_cream", 'n', {nouns.Add({"ice_cream", "icecream"}, "frozen dessert")});
+    noun_index +=
+        IndexLine("cat's-paw", 'n', {nouns.Add({"cat's-paw"}, "a person used by another")});
     noun_index += IndexLine("ox", 'n', {nouns.Add({"ox"}, "an adult castrated bull")});
     noun_index += IndexLine("run", 'n', {nouns.Add({"run"}, "a score in baseball")});
-    noun_index += IndexLine(
-        "ramble", 'n',
-        {nouns.Add({"ramble"}, "a walk taken for pleasure through the countryside in the company of "
-                               "friends and dogs and other animals of the farm and the wood, with "
-                               "stops for food and rest along the way at inns and other places "
-                               "that serve the walker (often on Sundays)")});
+    noun_index +=
+        IndexLine("ramble", 'n',
+                  {nouns.Add({"ramble"},
+                             "a walk taken for pleasure through the countryside in the company of "
+                             "friends and dogs and other animals of the farm and the wood, with "
+                             "stops for food and rest along the way at inns and other places "
+                             "that serve the walker (often on Sundays)")});
     verb_index += IndexLine("run", 'v', {verbs.Add({"run"}, "move fast by using one's feet", 'v')});
-    adj_index += IndexLine("quick", 'a', {adjs.Add({"quick(a)"}, "moving \"fast\" or able to move fast.", 'a')});
+    adj_index += IndexLine("quick", 'a',
+                           {adjs.Add({"quick(a)"}, "moving \"fast\" or able to move fast.", 'a')});
     cntlist =
         "dog%1:05:00:: 1 42\n"
         "dog%1:18:01:: 2 1\n"
@@ -76,9 +83,9 @@ struct Fixture {
   }
 
   std::vector<DictionaryEntry> Select(const WordNetOptions& options = {}) const {
-    return SelectWordNetEntries({{noun_index, nouns.text, 'n'}, {verb_index, verbs.text, 'v'},
-                                 {adj_index, adjs.text, 'a'}},
-                                cntlist, options);
+    return SelectWordNetEntries(
+        {{noun_index, nouns.text, 'n'}, {verb_index, verbs.text, 'v'}, {adj_index, adjs.text, 'a'}},
+        cntlist, options);
   }
 };
 
@@ -127,8 +134,8 @@ TEST(WordNetImportTest, MissingFilesAreNamed) {
   std::vector<DictionaryEntry> entries;
   std::string error;
   std::vector<std::string> steps;
-  EXPECT_FALSE(ImportWordNet(dir.path() + "/none", {}, [&](const std::string& s) { steps.push_back(s); },
-                             entries, error));
+  EXPECT_FALSE(ImportWordNet(
+      dir.path() + "/none", {}, [&](const std::string& s) { steps.push_back(s); }, entries, error));
   EXPECT_EQ(error, "cannot read " + dir.path() +
                        "/none/index.noun: No such file or directory (is wordnet-base installed?)");
   EXPECT_EQ(steps.size(), 1u);

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "bulletins/your_games.h"
 #include "data/game_file.h"
 #include "data/game_record.h"
 #include "data/intent_log.h"
@@ -16,7 +17,6 @@
 #include "doorkit/drop_files.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
-#include "bulletins/your_games.h"
 
 namespace vorlan {
 

@@ -13,8 +13,8 @@
 #include "data/user_file.h"
 #include "data/user_record.h"
 #include "platform/file_bytes.h"
-#include "upkeep/game_removals.h"
 #include "removal/remove_game.h"
+#include "upkeep/game_removals.h"
 
 namespace vorlan {
 

@@ -155,8 +155,8 @@ TEST_P(WholeGameAcrossCalls, EndsInTheBulletinsAndLeavesBothCallersLists) {
   const std::string winners = ReadFile(inst.Dir() / "winners.bul");
   const std::string shown = vorlan::testing::Visible(winners);
   EXPECT_NE(shown.find("WINNERS CIRCLE"), std::string::npos);
-  const std::string row = std::string("ANN LEE") + std::string(10, ' ') + " \xB3 " +
-                          std::to_string(10 * turns);
+  const std::string row =
+      std::string("ANN LEE") + std::string(10, ' ') + " \xB3 " + std::to_string(10 * turns);
   EXPECT_NE(shown.find(row), std::string::npos) << shown;
   EXPECT_NE(shown.find("BOB SMITH"), std::string::npos);
   EXPECT_NE(ReadFile(inst.Dir() / "TOPTEN.BUL").find("ANN LEE"), std::string::npos);
@@ -235,12 +235,11 @@ TEST_F(CallerGames, AGameEndingOnOneNodeMovesTheGameAnotherNodeIsPlaying) {
   config.Line(2) = "1";
   inst.WriteConfig(config);
   // Game 1 waits for Ann's last word; game 2 for Dave's first guess.
-  inst.WriteFile("vorlstat.dat",
-                 Bytes({Game("CAROL KING", "", "ZEBRA"), Game("ANN LEE", "BOB SMITH", "", "ZEBRA", 1),
-                        Game("CAROL KING", "DAVE ROSS", "ZEBRA")}));
-  inst.WriteFile("vorluser.dat",
-                 Bytes({Member("CAROL KING", {0, 2}), Member("ANN LEE", {1}),
-                        Member("BOB SMITH", {1}), Member("DAVE ROSS", {2})}));
+  inst.WriteFile("vorlstat.dat", Bytes({Game("CAROL KING", "", "ZEBRA"),
+                                        Game("ANN LEE", "BOB SMITH", "", "ZEBRA", 1),
+                                        Game("CAROL KING", "DAVE ROSS", "ZEBRA")}));
+  inst.WriteFile("vorluser.dat", Bytes({Member("CAROL KING", {0, 2}), Member("ANN LEE", {1}),
+                                        Member("BOB SMITH", {1}), Member("DAVE ROSS", {2})}));
   inst.WriteDropFile(Caller("Dave", "Ross"), "DORINFO2.DEF");
   inst.WriteDropFile(Caller("Ann", "Lee"), "DORINFO3.DEF");
   DoorProcess dave(inst, Node("2NODE"));

@@ -8,7 +8,9 @@ namespace {
 
 using MenuClock = DoorTest;
 
-std::string TimeLeft(int minutes) { return "Time left=" + std::to_string(minutes) + " "; }
+std::string TimeLeft(int minutes) {
+  return "Time left=" + std::to_string(minutes) + " ";
+}
 
 // The call ends at the very minute change that brings the idle count to the limit, not a minute
 // later: the minutes used that the call log gives say which change it was. The clock runs at

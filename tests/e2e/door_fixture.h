@@ -22,7 +22,7 @@ constexpr int kStatusRow = 24;
 
 // The gallows pictures of the installation, the noose first.
 inline const char* const kPictures[] = {
-    "noose.ans",   "head.ans",    "neck.ans",     "body.ans",     "leftleg.ans",  "rightleg.ans",
+    "noose.ans",   "head.ans",     "neck.ans",     "body.ans",     "leftleg.ans",  "rightleg.ans",
     "leftarm.ans", "rightarm.ans", "lefthand.ans", "rghthand.ans", "leftfoot.ans", "rightfot.ans"};
 
 // One record of vorlan.wrd: the word and its definition, each a length byte and a fixed field.

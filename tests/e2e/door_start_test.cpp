@@ -12,7 +12,9 @@ constexpr int kGreen = 2;
 constexpr int kCyan = 6;
 constexpr int kBrightYellow = 11;
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+std::string Blanks(std::size_t n) {
+  return std::string(n, ' ');
+}
 
 using DoorScreen = DoorTest;
 
@@ -38,7 +40,9 @@ TEST_F(DoorScreen, TitleCentresTheBoardNameAndShowsTheProductLine) {
 TEST_F(DoorScreen, ControlCodesInTheNameAndAnOverlongBoardNameAreHarmless) {
   config.Line(8) = std::string(50, 'A') + std::string(50, 'B');
   drop.first_name = "Ja\x1b[2J\x07ne";
-  drop.last_name = "D\x7fo\x1b" "e";
+  drop.last_name =
+      "D\x7fo\x1b"
+      "e";
   DoorProcess& d = Start(StillClock());
   ASSERT_TRUE(d.WaitForText("[Q]uit"));
   ASSERT_TRUE(d.WaitForText("F2=Drop carrier"));
@@ -60,8 +64,8 @@ void ExpectMenuColours(const DoorProcess& d, int row, const std::string& text) {
       expected = kRed;
     }
     const ScreenCell cell = d.Cell(row, col);
-    EXPECT_EQ(cell.fg.index, expected) << "row " << row << ", column " << col << " '" << text[i]
-                                       << "'";
+    EXPECT_EQ(cell.fg.index, expected)
+        << "row " << row << ", column " << col << " '" << text[i] << "'";
     EXPECT_TRUE(cell.bold) << "row " << row << ", column " << col;
   }
 }
@@ -84,8 +88,9 @@ TEST_F(DoorScreen, StatusLineShowsCallerTimeKeysAndSpeedInItsColumns) {
   DoorProcess& d = Start(StillClock());
   ASSERT_TRUE(d.WaitForText("F2=Drop carrier"));
 
-  EXPECT_EQ(d.Row(kStatusRow), "ALEXANDRINA WOLKENST |Time left=45    |F1=Close door|"
-                               "F2=Drop carrier|LOCAL      ");
+  EXPECT_EQ(d.Row(kStatusRow),
+            "ALEXANDRINA WOLKENST |Time left=45    |F1=Close door|"
+            "F2=Drop carrier|LOCAL      ");
   for (int c = 1; c <= 80; ++c) {
     const ScreenCell cell = d.Cell(kStatusRow, c);
     const bool bar = c == 22 || c == 39 || c == 53 || c == 69;

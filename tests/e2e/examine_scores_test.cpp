@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "door_fixture.h"
-#include "support/results_fixture.h"
 #include "support/record_bytes.h"
+#include "support/results_fixture.h"
 
 namespace vorlan::e2e {
 namespace {

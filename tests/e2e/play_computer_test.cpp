@@ -135,8 +135,10 @@ TEST_F(ComputerGame, BulletinsThatCannotBeWrittenCostTheCallerNothing) {
   d.Type("Q");
   EXPECT_EQ(d.WaitForExit(), 0);
   EXPECT_EQ(TotalPointsInUserFile(), 10);
-  EXPECT_NE(d.RawOutput().find("Could not write TOPTEN.BUL: Is a directory\r\n"), std::string::npos);
-  EXPECT_NE(d.RawOutput().find("Could not write vorlan.sco: Is a directory\r\n"), std::string::npos);
+  EXPECT_NE(d.RawOutput().find("Could not write TOPTEN.BUL: Is a directory\r\n"),
+            std::string::npos);
+  EXPECT_NE(d.RawOutput().find("Could not write vorlan.sco: Is a directory\r\n"),
+            std::string::npos);
 }
 
 TEST_F(ComputerGame, ADictionaryTheDoorMayNotWriteIsPlayedFrom) {

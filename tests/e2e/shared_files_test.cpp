@@ -155,7 +155,6 @@ TEST_F(SharedFiles, TwoNodesStartedAtOnceBothEnrolAndEveryRecordStaysIntact) {
 // The first two callers of a new installation: neither may create the user
 // file over the other's record, nor write his own over it at position 0.
 TEST_F(SharedFiles, TwoNodesEnrollingIntoANewDataDirectoryKeepBothRecords) {
-
   AnnAndBobCallAtOnce();
 
   const std::vector<StoredUser> users = ReadUsers(Users());

@@ -1,10 +1,9 @@
 // Callers on sockets, as Linux boards hand them to their doors: a DOOR32.SYS that names a socket
 // the door inherits (telnet), a board that listens for its door (VORLAN_COM<n>=tcp:..., or
 // --connect), and the board's standard-I/O mode started with the options of today's boards.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -135,7 +134,9 @@ struct Connection {
   bool telnet;
 };
 
-void PrintTo(const Connection& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Connection& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ConnectOut : public SocketCall, public ::testing::WithParamInterface<Connection> {};
 
@@ -191,10 +192,12 @@ TEST_F(SocketCall, StdioNodeAndDropFileOptionsServeTheCaller) {
   std::filesystem::create_directory(inst.Dir() / "node3");
   inst.WriteFile("node3/door32.sys", Door32("2", "-1"));
   DoorOptions options = StillClock();
-  options.args = {"--stdio", "--node", "3", "--drop-file", (inst.Dir() / "node3/door32.sys").string()};
+  options.args = {"--stdio", "--node", "3", "--drop-file",
+                  (inst.Dir() / "node3/door32.sys").string()};
   DoorProcess& d = StartAsIs(options);
   ASSERT_TRUE(d.WaitForText("[Q]uit"));
-  EXPECT_EQ(d.RawOutput().find("Baud"), std::string::npos) << "no status line on the caller's screen";
+  EXPECT_EQ(d.RawOutput().find("Baud"), std::string::npos)
+      << "no status line on the caller's screen";
   d.Type("q");
   EXPECT_EQ(d.WaitForExit(), 0);
   EXPECT_TRUE(SameTerminalSettings(d.TermiosBefore(), d.TermiosAfter()));

@@ -8,8 +8,8 @@
 #include "data/game_record.h"
 #include "data/user_record.h"
 #include "door_fixture.h"
-#include "support/results_fixture.h"
 #include "support/record_bytes.h"
+#include "support/results_fixture.h"
 
 namespace vorlan::e2e {
 namespace {

@@ -107,6 +107,8 @@ std::string TempDir::Read(const std::string& name) const {
   return ss.str();
 }
 
-bool TempDir::Exists(const std::string& name) const { return fs::exists(fs::path(path_) / name); }
+bool TempDir::Exists(const std::string& name) const {
+  return fs::exists(fs::path(path_) / name);
+}
 
 }  // namespace vorlan::testing

@@ -15,13 +15,19 @@ std::string Concatenate(const std::vector<Record>& records, Encode encode) {
   return s;
 }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 
-std::string Bytes(const std::vector<UserRecord>& users) { return Concatenate(users, EncodeUserRecord); }
+std::string Bytes(const std::vector<UserRecord>& users) {
+  return Concatenate(users, EncodeUserRecord);
+}
 
-std::string Bytes(const std::vector<GameRecord>& games) { return Concatenate(games, EncodeGameRecord); }
+std::string Bytes(const std::vector<GameRecord>& games) {
+  return Concatenate(games, EncodeGameRecord);
+}
 
 std::string Visible(const std::string& bytes) {
   std::string out;

@@ -17,8 +17,12 @@ namespace vorlan::testing {
 
 class ResultsTest : public ::testing::Test {
  protected:
-  void WriteUsers(const std::vector<UserRecord>& users) const { dir.Write("vorluser.dat", Bytes(users)); }
-  void WriteGames(const std::vector<GameRecord>& games) const { dir.Write("vorlstat.dat", Bytes(games)); }
+  void WriteUsers(const std::vector<UserRecord>& users) const {
+    dir.Write("vorluser.dat", Bytes(users));
+  }
+  void WriteGames(const std::vector<GameRecord>& games) const {
+    dir.Write("vorlstat.dat", Bytes(games));
+  }
 
   TempDir dir;
   TestDoor t;

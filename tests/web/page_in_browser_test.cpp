@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "bulletins/top_ten.h"
+#include "bulletins/winners_bulletin.h"
+#include "bulletins/your_games.h"
 #include "data/game_record.h"
 #include "headless_browser.h"
 #include "league/league_top_ten.h"
 #include "platform/console.h"
 #include "platform/record_file.h"
-#include "support/results_fixture.h"
-#include "bulletins/top_ten.h"
-#include "bulletins/winners_bulletin.h"
-#include "bulletins/your_games.h"
 #include "support/record_bytes.h"
+#include "support/results_fixture.h"
 #include "tools/league_page.h"
 
 namespace vorlan::testing {
