@@ -15,16 +15,6 @@
 namespace vorlan::testing {
 namespace {
 
-// The exit code the call ended with, or -1 when it went on.
-int EndCode(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const platform::ProgramEnd& end) {
-    return end.Code;
-  }
-  return -1;
-}
-
 // A clock whose waits let a missing directory appear during the n-th wait.
 class DirectoryAppearsClock : public FakeClock {
  public:

@@ -4,16 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "call/call_state.h"
 #include "data/game_record.h"
 #include "data/user_record.h"
+#include "platform/program_end.h"
 #include "support/fakes.h"
 #include "support/record_bytes.h"
 
 namespace vorlan::testing {
+
+// The exit code the call ended with, or -1 when it went on.
+inline int EndCode(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const platform::ProgramEnd& end) {
+    return end.Code;
+  }
+  return -1;
+}
 
 class ResultsTest : public ::testing::Test {
  protected:
