@@ -23,11 +23,13 @@ RegularFileRead Fail(std::string& why, int err) {
 }  // namespace
 
 RegularFileRead ReadRegularFile(const std::string& path, std::size_t max_bytes, std::string& bytes,
-                                std::string& why) {
+                                std::string& why, bool follow_links) {
   // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = ::open(path.c_str(),
+                  O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
   if (fd < 0) {
     if (errno == ENOENT) return RegularFileRead::Missing;
+    if (errno == ELOOP && !follow_links) return RegularFileRead::NotRegular;
     return Fail(why, errno);
   }
   struct stat st {};

@@ -10,10 +10,12 @@ namespace vorlan::platform {
 
 enum class RegularFileRead { Read, Missing, NotRegular, TooLarge, Failed };
 
-// Reads the file at `path` (a symbolic link is followed) into `bytes` when it
-// is a regular file of at most `max_bytes`. Failed leaves the system's reason
-// in `why` ("Permission denied").
+// Reads the file at `path` into `bytes` when it is a regular file of at most
+// `max_bytes`. A symbolic link is followed unless `follow_links` is false, when
+// it is NotRegular. Failed leaves the system's reason in `why` ("Permission
+// denied"). The one bounded read of a whole file: the other whole-file readers
+// answer through it.
 RegularFileRead ReadRegularFile(const std::string& path, std::size_t max_bytes, std::string& bytes,
-                                std::string& why);
+                                std::string& why, bool follow_links = true);
 
 }  // namespace vorlan::platform

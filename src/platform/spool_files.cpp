@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "platform/io_errors.h"
+#include "platform/regular_file.h"
 
 namespace vorlan::platform {
 
@@ -112,27 +113,11 @@ bool ReplaceFileDurably(const std::string& path, const std::string& bytes, bool 
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit,
                                          bool& too_big) {
-  too_big = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
   std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(n) > limit) {
-      too_big = true;
-      ::close(fd);
-      return std::nullopt;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  std::string why;
+  const RegularFileRead read = ReadRegularFile(path, limit, bytes, why);
+  too_big = read == RegularFileRead::TooLarge;
+  if (read != RegularFileRead::Read) return std::nullopt;
   return bytes;
 }
 

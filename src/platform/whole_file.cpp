@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/io_errors.h"
+#include "platform/regular_file.h"
 
 namespace vorlan::platform {
 
@@ -152,36 +153,25 @@ bool IsSymbolicLink(const std::string& path) {
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit,
                    bool follow_links) {
-  bytes.clear();
-  const int fd =
-      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return false;
-  }
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      return false;
-    }
-    if (n == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(n) > limit) {
-      ::close(fd);
+  std::string why;
+  const RegularFileRead read = ReadRegularFile(path, limit, bytes, why, follow_links);
+  switch (read) {
+    case RegularFileRead::Read:
+      return true;
+    case RegularFileRead::Missing:
+      errno = ENOENT;
+      break;
+    case RegularFileRead::NotRegular:
+      errno = follow_links ? EINVAL : ELOOP;
+      break;
+    case RegularFileRead::TooLarge:
       errno = EFBIG;
-      return false;
-    }
-    bytes.append(buf, static_cast<std::size_t>(n));
+      break;
+    case RegularFileRead::Failed:
+      break;  // errno is the read's own
   }
-  ::close(fd);
-  return true;
+  bytes.clear();
+  return false;
 }
 
 void RemoveFileIfThere(const std::string& path) {
