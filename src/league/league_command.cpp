@@ -33,15 +33,6 @@ class QuietConsole : public platform::Console {
   void WaitForInput(int, int) override {}
 };
 
-class NoCallerPort : public CallerPort {
- public:
-  void SendString(bool, std::string_view) override {}
-  void SendChar(bool, char) override {}
-  bool CharReady(bool) override { return false; }
-  uint8_t ReadChar(bool) override { return 0; }
-  void DropCarrier(bool) override {}
-};
-
 constexpr int kRefused = 1;
 constexpr int kUsage = 2;
 
