@@ -12,9 +12,9 @@
 
 int main() {
   vorlan::platform::TerminalConsole console;
-  vorlan::NoCallerPort port;
+  vorlan::doorkit::NoCallerPort port;
   vorlan::platform::SystemClock clock;
-  vorlan::DoorContext door(console, port, clock);
+  vorlan::doorkit::DoorContext door(console, port, clock);
   door.Info.CallerName = "BENCHMARK";
   door.Info.TimeAllowed = 1000;
   door.IdleMinutes = 0;  // the idle count never reaches 0: no idle end
@@ -27,7 +27,7 @@ int main() {
   try {
     console.Write("ready\r\n");
     std::string line;
-    vorlan::InputLine(door, 1, 0, line);  // a local call: the line is the local screen
+    vorlan::doorkit::InputLine(door, 1, 0, line);  // a local call: the line is the local screen
     console.Write("typed " + std::to_string(line.size()) + "\r\n");
   } catch (const vorlan::platform::ProgramEnd& end) {
     code = end.Code;

@@ -69,8 +69,8 @@ void WriteConfig(const fs::path& dir, const std::string& id, const fs::path& net
   WriteFile(dir / "league.cfg", text);
 }
 
-GameRecord OpenGame(const std::string& player) {
-  GameRecord g;
+vorlan::data::GameRecord OpenGame(const std::string& player) {
+  vorlan::data::GameRecord g;
   g.PlayerOne = player;
   g.PlayerOneDate = "12/22/26";
   g.PlayerOneDay = 356;
@@ -129,19 +129,19 @@ int League(const fs::path& dir, int boards, int offering) {
   for (int i = 1; i <= boards; ++i) {
     const fs::path board = dir / members[static_cast<std::size_t>(i - 1)];
     WriteConfig(board, members[static_cast<std::size_t>(i - 1)], net, {});
-    UserRecord u;
+    vorlan::data::UserRecord u;
     u.UserName = "PLAYER " + std::to_string(i);
     u.LastCallDate = "12/22/26";
     u.LastCallDay = 356;
     u.TotalPoints = static_cast<int16_t>(i * 3);
-    const UserBytes user = EncodeUserRecord(u);
+    const vorlan::data::UserBytes user = EncodeUserRecord(u);
     std::ofstream(board / "vorluser.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(user.data()),
                static_cast<std::streamsize>(user.size()));
     std::ofstream games(board / "vorlstat.dat", std::ios::binary);
     if (i <= offering) {
-      const GameRecord g = OpenGame(u.UserName);
-      const GameBytes bytes = EncodeGameRecord(g);
+      const vorlan::data::GameRecord g = OpenGame(u.UserName);
+      const vorlan::data::GameBytes bytes = EncodeGameRecord(g);
       games.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
       games.close();

@@ -63,13 +63,13 @@ struct Result {
 
 Result Node(const std::string& path, int accesses, bool sleep_after_grant, unsigned seed) {
   CountingConsole console;
-  NoCallerPort port;
+  vorlan::doorkit::NoCallerPort port;
   platform::SystemClock clock;
-  DoorContext door(console, port, clock);
+  vorlan::doorkit::DoorContext door(console, port, clock);
   door.Info.LocalMode = true;
-  const FileWaits waits{clock,
-                        [&](const std::string& line) { door.Line.LocalScreen().SendLine(line); }};
-  LockCall old_rule = [&](int handle, int32_t start, int32_t length, int wait_ms) {
+  const vorlan::data::FileWaits waits{
+      clock, [&](const std::string& line) { door.Line.LocalScreen().SendLine(line); }};
+  vorlan::data::LockCall old_rule = [&](int handle, int32_t start, int32_t length, int wait_ms) {
     const platform::LockResult answer = platform::LockRegion(handle, start, length);
     if (wait_ms > 0) clock.Delay(wait_ms);
     return answer;
@@ -80,7 +80,7 @@ Result Node(const std::string& path, int accesses, bool sleep_after_grant, unsig
     for (int i = 0; i < accesses; ++i) {
       platform::RecordFile file = platform::RecordFile::Open(path, kRecord);
       WaitForFileAccess(waits, file.Handle(), 0, static_cast<int32_t>(kRecord),
-                        sleep_after_grant ? old_rule : LockCall{});
+                        sleep_after_grant ? old_rule : data::LockCall{});
       uint8_t bytes[kRecord];
       file.Seek(0);
       file.Read(bytes);

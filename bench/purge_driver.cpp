@@ -37,7 +37,7 @@ class NullConsole : public vorlan::platform::Console {
 
 std::string Board(int users, std::string& games) {
   std::string out;
-  std::vector<vorlan::UserRecord> records(static_cast<std::size_t>(users));
+  std::vector<vorlan::data::UserRecord> records(static_cast<std::size_t>(users));
   for (int u = 0; u < users; ++u) {
     auto& r = records[static_cast<std::size_t>(u)];
     r.UserName = "CALLER NUMBER " + std::to_string(u);
@@ -48,7 +48,7 @@ std::string Board(int users, std::string& games) {
   }
   games.clear();
   for (int g = 0; g < kGames; ++g) {
-    vorlan::GameRecord game;
+    vorlan::data::GameRecord game;
     const int one = (g * 37) % users;
     const int two = (g * 53 + 1) % users;
     game.PlayerOne = records[static_cast<std::size_t>(one)].UserName;
@@ -59,11 +59,11 @@ std::string Board(int users, std::string& games) {
       auto& r = records[static_cast<std::size_t>(player)];
       if (r.GameCount < 75) r.GameSlots[static_cast<std::size_t>(r.GameCount++)] = g;
     }
-    const auto bytes = vorlan::EncodeGameRecord(game);
+    const auto bytes = vorlan::data::EncodeGameRecord(game);
     games.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   for (const auto& r : records) {
-    const auto bytes = vorlan::EncodeUserRecord(r);
+    const auto bytes = vorlan::data::EncodeUserRecord(r);
     out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   return out;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   const std::string user_bytes = Board(users, games);
 
   NullConsole console;
-  vorlan::NoCallerPort port;
+  vorlan::doorkit::NoCallerPort port;
   vorlan::platform::SystemClock clock;
   std::vector<double> copies;
   std::vector<double> purges;
@@ -121,18 +121,18 @@ int main(int argc, char** argv) {
     Copy("vorlstat.dat", "copy-of-games");
     copies.push_back(Ms(std::chrono::steady_clock::now() - start));
 
-    vorlan::CallState cs(console, port, clock);
+    vorlan::call::CallState cs(console, port, clock);
     cs.Today = {"12/22/26", 356};
     cs.Settings.DaysKeepUsers = 14;
     cs.Settings.DaysKeepGames = 14;
     cs.LockingOn = true;
     start = std::chrono::steady_clock::now();
-    vorlan::PurgeInactive(cs);
+    vorlan::upkeep::PurgeInactive(cs);
     purges.push_back(Ms(std::chrono::steady_clock::now() - start));
 
     FILE* f = std::fopen("vorluser.dat", "rb");
     std::fseek(f, 0, SEEK_END);
-    users_left = static_cast<std::size_t>(std::ftell(f)) / vorlan::kUserRecordSize;
+    users_left = static_cast<std::size_t>(std::ftell(f)) / vorlan::data::kUserRecordSize;
     std::fclose(f);
   }
   std::printf("%.3f %.3f %zu\n", Median(copies), Median(purges), users_left);

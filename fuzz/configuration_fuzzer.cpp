@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::size_t blank = w.find(' ');
     std::string word(w.substr(0, blank));
     std::string upper = word;
-    UpperString(upper);
+    vorlan::strings::UpperString(upper);
     // SETUP starts the interactive setup utility, and a path could name a device that never
     // ends: neither is the configuration reader's business.
     if (!word.empty() && upper != "SETUP" && word.find('/') == std::string::npos) {
@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
 
   testing::TestDoor t;
-  CallState cs{t.console, t.port, t.clock};
+  call::CallState cs{t.console, t.port, t.clock};
   try {
-    ReadConfiguration(cs, words);
+    vorlan::driver::ReadConfiguration(cs, words);
   } catch (const platform::ProgramEnd& end) {
     fuzz::Check(end.Code == 0 || end.Code == platform::kInvalidNumericFormat,
                 "a bad configuration ends the call in order");

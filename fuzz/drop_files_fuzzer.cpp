@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   file.Set(fuzz::AsText(data + 1, size - 1));
   platform::TextReader reader;
   reader.Open(file.Path());
-  DoorInfo info;
+  vorlan::doorkit::DoorInfo info;
   try {
     if (data[0] & 1) {
       ReadCurrUser(info, reader);
@@ -28,10 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::Check(end.Code == platform::kInvalidNumericFormat, "only a bad number ends the reading");
     return 0;
   }
-  fuzz::Check(
-      info.CallerName.size() <= kDoorTextCapacity && info.City.size() <= kDoorTextCapacity &&
-          info.PhoneNumber.size() <= kDoorTextCapacity && info.MenuName.size() <= kDoorTextCapacity,
-      "texts within their fields");
+  fuzz::Check(info.CallerName.size() <= vorlan::doorkit::kDoorTextCapacity &&
+                  info.City.size() <= vorlan::doorkit::kDoorTextCapacity &&
+                  info.PhoneNumber.size() <= vorlan::doorkit::kDoorTextCapacity &&
+                  info.MenuName.size() <= vorlan::doorkit::kDoorTextCapacity,
+              "texts within their fields");
   for (char c : info.CallerName) {
     const auto b = static_cast<unsigned char>(c);
     fuzz::Check(c < 'a' || c > 'z', "the caller's name is upper case");

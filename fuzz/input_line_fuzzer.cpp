@@ -27,12 +27,12 @@ bool Expected(const uint8_t* keys, std::size_t n, bool local, std::string& line)
     uint8_t key = keys[i];
     if (local && key == 0) {
       if (++i == n) return true;  // an extended key without its scan code: the Enter is taken
-      if (keys[i] == kKeyF1) return false;
-      if (keys[i] != kKeyF2) continue;
+      if (keys[i] == vorlan::doorkit::kKeyF1) return false;
+      if (keys[i] != vorlan::doorkit::kKeyF2) continue;
       key = '<';
     }
-    if (key == kKeyEnter) return true;
-    if (key == kKeyBackspace || key == kDel) {
+    if (key == vorlan::doorkit::kKeyEnter) return true;
+    if (key == vorlan::doorkit::kKeyBackspace || key == kDel) {
       if (!line.empty()) line.pop_back();
     } else if (key >= 32 && line.size() < 255) {
       line += static_cast<char>(key);
@@ -66,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   t.door.Info.LocalMode = local;
   auto& queue = local ? t.console.keys : t.port.incoming;
   queue.assign(keys, keys + n);
-  queue.push_back(kKeyEnter);
-  if (local) queue.push_back(kKeyEnter);  // in case the last key waits for a scan code
+  queue.push_back(vorlan::doorkit::kKeyEnter);
+  if (local)
+    queue.push_back(vorlan::doorkit::kKeyEnter);  // in case the last key waits for a scan code
 
   std::string expected;
   bool completes = Expected(keys, n, local, expected);

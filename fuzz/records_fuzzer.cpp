@@ -26,35 +26,41 @@ Record RoundTrip(const std::vector<uint8_t>& bytes, Decode decode, Encode encode
   return first;
 }
 
-void CheckEntry(const DictionaryEntry& e) {
-  fuzz::Check(e.Word.size() <= kWordCapacity && e.Definition.size() <= kDefinitionCapacity,
+void CheckEntry(const vorlan::data::DictionaryEntry& e) {
+  fuzz::Check(e.Word.size() <= vorlan::data::kWordCapacity &&
+                  e.Definition.size() <= vorlan::data::kDefinitionCapacity,
               "dictionary texts within their fields");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  std::vector<uint8_t> bytes(data, data + std::min(size, kGameRecordSize));
-  bytes.resize(kGameRecordSize, 0);
+  std::vector<uint8_t> bytes(data, data + std::min(size, data::kGameRecordSize));
+  bytes.resize(vorlan::data::kGameRecordSize, 0);
 
-  auto user = RoundTrip<UserRecord>(bytes, DecodeUserRecord, EncodeUserRecord);
-  fuzz::Check(user.LastCallDate.size() <= kDateCapacity && user.UserName.size() <= kNameCapacity,
+  auto user = RoundTrip<vorlan::data::UserRecord>(bytes, vorlan::data::DecodeUserRecord,
+                                                  vorlan::data::EncodeUserRecord);
+  fuzz::Check(user.LastCallDate.size() <= vorlan::data::kDateCapacity &&
+                  user.UserName.size() <= vorlan::data::kNameCapacity,
               "user texts within their fields");
   // The fields the start-up pass reads in place agree with the decoded record.
-  fuzz::Check(StoredLastCallDate(bytes.data()) == user.LastCallDate &&
-                  StoredLastCallDay(bytes.data()) == user.LastCallDay &&
-                  StoredGameCount(bytes.data()) == user.GameCount &&
-                  HasUserName(bytes.data(), user.UserName),
+  fuzz::Check(vorlan::data::StoredLastCallDate(bytes.data()) == user.LastCallDate &&
+                  vorlan::data::StoredLastCallDay(bytes.data()) == user.LastCallDay &&
+                  vorlan::data::StoredGameCount(bytes.data()) == user.GameCount &&
+                  vorlan::data::HasUserName(bytes.data(), user.UserName),
               "fields read in place are the decoded ones");
 
-  auto game = RoundTrip<GameRecord>(bytes, DecodeGameRecord, EncodeGameRecord);
-  fuzz::Check(game.PlayerOne.size() <= kNameCapacity && game.PlayerTwo.size() <= kNameCapacity &&
-                  game.PlayerOneDate.size() <= kDateCapacity &&
-                  game.PlayerTwoDate.size() <= kDateCapacity,
+  auto game = RoundTrip<vorlan::data::GameRecord>(bytes, vorlan::data::DecodeGameRecord,
+                                                  vorlan::data::EncodeGameRecord);
+  fuzz::Check(game.PlayerOne.size() <= vorlan::data::kNameCapacity &&
+                  game.PlayerTwo.size() <= vorlan::data::kNameCapacity &&
+                  game.PlayerOneDate.size() <= vorlan::data::kDateCapacity &&
+                  game.PlayerTwoDate.size() <= vorlan::data::kDateCapacity,
               "game texts within their fields");
   CheckEntry(game.WordForTwo);
   CheckEntry(game.WordForOne);
 
-  CheckEntry(RoundTrip<DictionaryEntry>(bytes, DecodeDictionaryEntry, EncodeDictionaryEntry));
+  CheckEntry(RoundTrip<vorlan::data::DictionaryEntry>(bytes, vorlan::data::DecodeDictionaryEntry,
+                                                      vorlan::data::EncodeDictionaryEntry));
   return 0;
 }

@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   uint8_t width = data[0];
   std::string_view text = fuzz::AsText(data + 1, size - 1);
-  WrappedLines lines;
+  vorlan::doorkit::WrappedLines lines;
   lines.fill("stale");
-  WrapText(text, lines, width);
+  vorlan::doorkit::WrapText(text, lines, width);
 
   std::string_view rest = text;
   bool ended = false;
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
   }
   if (width > 0 && text.size() <= width) fuzz::Check(lines[0] == text, "a short text is one line");
-  fuzz::Check(rest.empty() || !lines[kWrapLines - 1].empty() || width == 0,
+  fuzz::Check(rest.empty() || !lines[vorlan::doorkit::kWrapLines - 1].empty() || width == 0,
               "text is dropped only beyond the last line");
   return 0;
 }

@@ -7,13 +7,13 @@
 #include "bulletins/retry.h"
 #include "doorkit/output.h"
 
-namespace vorlan {
+namespace vorlan::bulletins {
 
-void ReportNotWritten(CallState& cs, const std::string& path, int err) {
+void ReportNotWritten(call::CallState& cs, const std::string& path, int err) {
   cs.Door.Line.LocalScreen().SendLine("Could not write " + path + ": " + std::strerror(err));
 }
 
-bool WriteBulletin(CallState& cs, const std::string& path, std::string_view text) {
+bool WriteBulletin(call::CallState& cs, const std::string& path, std::string_view text) {
   const std::string resolved = platform::ResolvePath(path);
   platform::TextWriter out;
   const Attempts created = AttemptWithRetry(
@@ -33,4 +33,4 @@ bool WriteBulletin(CallState& cs, const std::string& path, std::string_view text
   return true;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::bulletins

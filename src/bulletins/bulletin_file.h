@@ -11,7 +11,7 @@
 #include "call/call_state.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::bulletins {
 
 // Writes `text` as the bulletin `path` (in the current directory unless the
 // path says otherwise; a name that differs only in letter case is reused),
@@ -20,9 +20,9 @@ namespace vorlan {
 // after each attempt but the first, ten at most), except that a failure no
 // wait can clear (a full disk, a read-only file or file system, a directory
 // of that name) is given up at once. Answers whether the bulletin was written.
-bool WriteBulletin(CallState& cs, const std::string& path, std::string_view text);
+bool WriteBulletin(call::CallState& cs, const std::string& path, std::string_view text);
 
 // The line on the local screen for a bulletin that could not be written.
-void ReportNotWritten(CallState& cs, const std::string& path, int err);
+void ReportNotWritten(call::CallState& cs, const std::string& path, int err);
 
-}  // namespace vorlan
+}  // namespace vorlan::bulletins

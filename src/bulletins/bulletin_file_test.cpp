@@ -21,26 +21,30 @@ namespace fs = std::filesystem;
 
 struct Writer {
   const char* file;
-  std::function<void(CallState&)> write;
+  std::function<void(call::CallState&)> write;
 };
 
 class BulletinFailureTest : public ResultsTest {
  protected:
   BulletinFailureTest() {
-    GameRecord g;
+    data::GameRecord g;
     g.PlayerOne = "ANNE";
     g.PlayerTwo = "BOB";
     WriteGames({g});
     WriteUsers({User("ANNE", 4, 1, {0}), User("BOB", 2, 0, {0})});
   }
   const std::vector<Writer> writers = {
-      {"TOPTEN.BUL", [](CallState& c) { WriteTopTen(c); }},
+      {"TOPTEN.BUL", [](call::CallState& c) { bulletins::WriteTopTen(c); }},
       {"vorlan.sco",
-       [](CallState& c) {
-         platform::RecordFile games = platform::RecordFile::Open("vorlstat.dat", kGameRecordSize);
-         WriteScoreBoard(c, games);
+       [](call::CallState& c) {
+         platform::RecordFile games =
+             platform::RecordFile::Open("vorlstat.dat", data::kGameRecordSize);
+         bulletins::WriteScoreBoard(c, games);
        }},
-      {"ANNE.SCO", [](CallState& c) { EXPECT_TRUE(WriteYourGames(c, User("ANNE", 4, 1, {0}))); }},
+      {"ANNE.SCO",
+       [](call::CallState& c) {
+         EXPECT_TRUE(bulletins::WriteYourGames(c, User("ANNE", 4, 1, {0})));
+       }},
   };
   // Runs the writer; the call must go on with one line on the local screen only.
   void ExpectReported(const Writer& w, const std::string& why) {
@@ -76,7 +80,7 @@ TEST_F(BulletinFailureTest, AFullDiskLeavesTheOldBulletinWhole) {
 
 TEST_F(BulletinFailureTest, AMissingDirectoryIsWaitedForThenReported) {
   t.console.output.clear();
-  EXPECT_FALSE(WriteBulletin(cs, "sub/x.bul", ""));
+  EXPECT_FALSE(bulletins::WriteBulletin(cs, "sub/x.bul", ""));
   EXPECT_EQ(t.clock.delays, std::vector<int>(9, 500));
   EXPECT_EQ(t.console.output, "Could not write sub/x.bul: No such file or directory\r\n");
 }
@@ -86,7 +90,7 @@ TEST_F(BulletinFailureTest, ARecordFileErrorWhileWritingStillEndsTheCall) {
   std::filesystem::remove("vorlstat.dat");
   std::filesystem::create_directory("vorlstat.dat");  // a game file that cannot be read
   try {
-    WriteYourGames(cs, User("ANNE", 4, 1, {0}));
+    bulletins::WriteYourGames(cs, User("ANNE", 4, 1, {0}));
     FAIL() << "no run-time error";
   } catch (const platform::ProgramEnd& e) {
     EXPECT_NE(e.Code, 0);

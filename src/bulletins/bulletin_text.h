@@ -10,7 +10,7 @@
 
 #include "strings/ansi_colours.h"
 
-namespace vorlan::bulletin {
+namespace vorlan::bulletins {
 
 // CP437 double-line box characters (single vertical bar in the rows).
 inline constexpr char kTopLeft = static_cast<char>(0xD5);
@@ -56,4 +56,4 @@ inline std::string Border(char left, char join, char right,
   return s;
 }
 
-}  // namespace vorlan::bulletin
+}  // namespace vorlan::bulletins

@@ -5,7 +5,7 @@
 
 #include "platform/program_end.h"
 
-namespace vorlan {
+namespace vorlan::bulletins {
 
 namespace {
 
@@ -32,7 +32,7 @@ bool NoWaitClears(int err) {
 
 }  // namespace
 
-Attempts AttemptWithRetry(CallState& cs, const std::function<int()>& attempt,
+Attempts AttemptWithRetry(call::CallState& cs, const std::function<int()>& attempt,
                           bool give_up_at_once) {
   Attempts result;
   for (int n = 1; n <= kCreateAttempts; ++n) {
@@ -48,7 +48,7 @@ Attempts AttemptWithRetry(CallState& cs, const std::function<int()>& attempt,
   return result;
 }
 
-void CreateWithRetry(CallState& cs, platform::TextWriter& file, const std::string& path) {
+void CreateWithRetry(call::CallState& cs, platform::TextWriter& file, const std::string& path) {
   const std::string resolved = platform::ResolvePath(path);
   const int n = AttemptWithRetry(
                     cs, [&] { return file.TryCreate(resolved) ? 0 : errno; }, false)
@@ -58,4 +58,4 @@ void CreateWithRetry(CallState& cs, platform::TextWriter& file, const std::strin
     platform::EndProgram(platform::EndReason::LockGaveUp, resolved);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::bulletins

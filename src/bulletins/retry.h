@@ -8,7 +8,7 @@
 #include "call/call_state.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::bulletins {
 
 inline constexpr int kCreateAttempts = 10;
 inline constexpr int kCreateRetryMs = 500;
@@ -21,13 +21,14 @@ struct Attempts {
   int Succeeded = 0;  // the number of the try that succeeded, 0 when none did
   int Error = 0;      // the last failure's errno
 };
-Attempts AttemptWithRetry(CallState& cs, const std::function<int()>& attempt, bool give_up_at_once);
+Attempts AttemptWithRetry(call::CallState& cs, const std::function<int()>& attempt,
+                          bool give_up_at_once);
 
 // Creates a text file anew for writing, in the current directory unless the
 // path says otherwise (an existing file whose name differs only in letter
 // case is reused). A busy file is tried again: each attempt after the first
 // is followed by a half-second wait, and the tenth attempt ends the call
 // (exit code 0) whatever its outcome, so nine attempts count.
-void CreateWithRetry(CallState& cs, platform::TextWriter& file, const std::string& path);
+void CreateWithRetry(call::CallState& cs, platform::TextWriter& file, const std::string& path);
 
-}  // namespace vorlan
+}  // namespace vorlan::bulletins

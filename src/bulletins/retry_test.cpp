@@ -46,9 +46,9 @@ TEST_P(CreateWithRetryTest, WaitsHalfASecondAfterEachLaterAttempt) {
   const RetryCase& c = GetParam();
   if (c.appears_at_wait == 0) std::filesystem::create_directory("sub");
   DirectoryAppearsClock clock("sub", c.appears_at_wait);
-  CallState call(t.console, t.port, clock);
+  call::CallState call(t.console, t.port, clock);
   platform::TextWriter file;
-  int code = EndCode([&] { CreateWithRetry(call, file, "sub/x.bul"); });
+  int code = EndCode([&] { bulletins::CreateWithRetry(call, file, "sub/x.bul"); });
   EXPECT_EQ(code, c.ends ? 0 : -1);
   EXPECT_EQ(clock.delays, std::vector<int>(c.waits, 500));
   // The tenth attempt ends the call even when it created the file.
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ResultsTest, CreateWithRetryReusesANameThatDiffersInCase) {
   dir.Write("topten.bul", "old");
   platform::TextWriter file;
-  CreateWithRetry(cs, file, "TOPTEN.BUL");
+  bulletins::CreateWithRetry(cs, file, "TOPTEN.BUL");
   file.WriteLine("new");
   file.Close();
   EXPECT_EQ(dir.Read("topten.bul"), "new\r\n");
@@ -81,7 +81,7 @@ TEST_F(ResultsTest, CreateWithRetryReusesANameThatDiffersInCase) {
 TEST_F(ResultsTest, NoDescriptorOrMemoryLeftIsGivenUpAtOnce) {
   for (const int err : {EMFILE, ENFILE, ENOMEM}) {
     int tries = 0;
-    const Attempts a = AttemptWithRetry(
+    const bulletins::Attempts a = bulletins::AttemptWithRetry(
         cs, [&] { return ++tries, err; }, true);
     EXPECT_EQ(a.Succeeded, 0);
     EXPECT_EQ(tries, 1) << err;

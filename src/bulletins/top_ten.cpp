@@ -13,11 +13,9 @@
 #include "platform/files.h"
 #include "removal/shared_files.h"
 
-namespace vorlan {
+namespace vorlan::bulletins {
 
 namespace {
-
-using namespace bulletin;
 
 constexpr std::size_t kNameWidth = 17;
 constexpr std::size_t kPointsWidth = 7;
@@ -42,14 +40,14 @@ void SelectionSort(std::span<T> items, int16_t Count, Less less) {
   }
 }
 
-std::string Row(UserRecord slot) {
+std::string Row(data::UserRecord slot) {
   SortGameSlots(slot.GameSlots, static_cast<int16_t>(slot.GameSlots.size()));
   std::string games;
   std::size_t shown = 0;  // the list's width without its colour sequences
   for (int32_t game : slot.GameSlots) {
     if (game == -1) continue;
     std::string entry = std::to_string(static_cast<int64_t>(game) + 1) + ", ";
-    games += kYellow;
+    games += strings::kYellow;
     games += entry;
     shown += entry.size();
   }
@@ -59,27 +57,27 @@ std::string Row(UserRecord slot) {
 }  // namespace
 
 std::string TopTenBorder(char left, char join, char right) {
-  return kIndent + bulletin::Border(left, join, right, {18, 8, 5, 31});
+  return kIndent + Border(left, join, right, {18, 8, 5, 31});
 }
 
 std::string TopTenRow(std::string_view name, int64_t points, int64_t wins, std::string_view games,
                       std::size_t gamesShown) {
   std::string row = kIndent + kVertical + ' ';
-  row += kRed;
+  row += strings::kRed;
   row += NameField(name, kTopTenNameShown, kNameWidth);
-  row += std::string(kCyan) + kVertical + ' ' + std::string(kGreen);
+  row += std::string(strings::kCyan) + kVertical + ' ' + std::string(strings::kGreen);
   row += PadTo(std::to_string(points), kPointsWidth);
-  row += std::string(kCyan) + kVertical + ' ' + std::string(kMagenta);
+  row += std::string(strings::kCyan) + kVertical + ' ' + std::string(strings::kMagenta);
   row += PadTo(std::to_string(wins), kWinsWidth);
-  row += std::string(kCyan) + kVertical + ' ';
+  row += std::string(strings::kCyan) + kVertical + ' ';
   row += games;
   if (gamesShown < kGameListWidth) row.append(kGameListWidth - gamesShown, ' ');
-  row += std::string(kCyan) + kVertical;
+  row += std::string(strings::kCyan) + kVertical;
   return row;
 }
 
-void SortByPoints(std::span<UserRecord> Slots, int16_t Count) {
-  SelectionSort(Slots, Count, [](const UserRecord& a, const UserRecord& b) {
+void SortByPoints(std::span<data::UserRecord> Slots, int16_t Count) {
+  SelectionSort(Slots, Count, [](const data::UserRecord& a, const data::UserRecord& b) {
     return a.TotalPoints < b.TotalPoints;
   });
 }
@@ -88,18 +86,18 @@ void SortGameSlots(std::span<int32_t> Slots, int16_t Count) {
   SelectionSort(Slots, Count, [](int32_t a, int32_t b) { return a < b; });
 }
 
-void WriteTopTen(CallState& cs) {
+void WriteTopTen(call::CallState& cs) {
   // Slot 1 is Slots[0]; a default record is the blank one.
-  std::array<UserRecord, kTopTenSlots> Slots{};
+  std::array<data::UserRecord, kTopTenSlots> Slots{};
 
   // The user file stays locked until the bulletin is complete.
-  SharedRecordFile users(cs, OpenUserFile());
-  ForEachRecord(users.File(), users.RecordCount(), [&](int32_t, const uint8_t* bytes) {
+  data::SharedRecordFile users(cs, removal::OpenUserFile());
+  data::ForEachRecord(users.File(), users.RecordCount(), [&](int32_t, const uint8_t* bytes) {
     // Only a record that enters the list is decoded whole.
-    const bool caller = HasUserName(bytes, cs.CurrentUser.UserName);
-    const int16_t points = caller ? cs.CurrentUser.TotalPoints : StoredTotalPoints(bytes);
+    const bool caller = data::HasUserName(bytes, cs.CurrentUser.UserName);
+    const int16_t points = caller ? cs.CurrentUser.TotalPoints : data::StoredTotalPoints(bytes);
     if (points >= Slots[0].TotalPoints) {
-      Slots[0] = caller ? cs.CurrentUser : DecodeUserRecord(bytes);
+      Slots[0] = caller ? cs.CurrentUser : data::DecodeUserRecord(bytes);
       SortByPoints(Slots, kTopTenSlots);
     }
     return true;
@@ -107,17 +105,18 @@ void WriteTopTen(CallState& cs) {
 
   // The bulletin is built whole and written with one write.
   std::string text;
-  AddLine(text, std::string(kBold) + std::string(kGreen) +
-                    "                           Top Ten Players in " + std::string(kRed) +
+  AddLine(text, std::string(strings::kBold) + std::string(strings::kGreen) +
+                    "                           Top Ten Players in " + std::string(strings::kRed) +
                     "VORLAN");
-  AddLine(text,
-          std::string(kBlue) + "       Name              total pts  wins  Involved in game #'s");
-  AddLine(text, std::string(kCyan) + TopTenBorder(kTopLeft, kTopJoin, kTopRight));
+  AddLine(text, std::string(strings::kBlue) +
+                    "       Name              total pts  wins  Involved in game #'s");
+  AddLine(text, std::string(strings::kCyan) + TopTenBorder(kTopLeft, kTopJoin, kTopRight));
   for (auto slot = Slots.rbegin(); slot != Slots.rend(); ++slot) AddLine(text, Row(*slot));
-  AddLine(text, TopTenBorder(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
+  AddLine(text,
+          TopTenBorder(kBottomLeft, kBottomJoin, kBottomRight) + std::string(strings::kReset));
 
   WriteBulletin(cs, kTopTenFileName, text);
   users.Close();
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::bulletins

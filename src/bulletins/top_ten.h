@@ -23,7 +23,7 @@
 
 #include "call/call_state.h"
 
-namespace vorlan {
+namespace vorlan::bulletins {
 
 inline constexpr int16_t kTopTenSlots = 10;
 inline constexpr const char* kTopTenFileName = "TOPTEN.BUL";
@@ -31,11 +31,11 @@ inline constexpr const char* kTopTenFileName = "TOPTEN.BUL";
 // Rewrites TOPTEN.BUL in the current directory from vorluser.dat, taking the
 // caller's own row from CurrentUser (which may be ahead of the file). The
 // user file stays locked, when locking is on, until the bulletin is complete.
-void WriteTopTen(CallState& cs);
+void WriteTopTen(call::CallState& cs);
 
 // Selection sorts of the first Count elements, ascending (by TotalPoints for
 // the users); whole records are exchanged.
-void SortByPoints(std::span<UserRecord> Slots, int16_t Count);
+void SortByPoints(std::span<data::UserRecord> Slots, int16_t Count);
 void SortGameSlots(std::span<int32_t> Slots, int16_t Count);
 
 // The table of TOPTEN.BUL, whose layout LEAGTOP.BUL shares: a border line,
@@ -48,4 +48,4 @@ std::string TopTenBorder(char left, char join, char right);
 std::string TopTenRow(std::string_view name, int64_t points, int64_t wins, std::string_view games,
                       std::size_t gamesShown);
 
-}  // namespace vorlan
+}  // namespace vorlan::bulletins

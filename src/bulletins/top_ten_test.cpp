@@ -41,7 +41,7 @@ class TopTenTest : public ResultsTest {
 TEST_F(TopTenTest, EmptyUserFileGivesTenBlankRows) {
   WriteUsers({});
   cs.LockingOn = true;  // an empty file is read without a lock
-  WriteTopTen(cs);
+  bulletins::WriteTopTen(cs);
   std::string expected = kHead;
   for (int i = 0; i < 10; ++i) expected += kBlankRow;
   EXPECT_EQ(dir.Read("TOPTEN.BUL"), expected + kFoot);
@@ -60,10 +60,10 @@ void PrintTo(const OrderCase& c, std::ostream* os) {
 class TopTenOrder : public TopTenTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(TopTenOrder, ListsWhatTheReplaceAndSortRuleLeaves) {
-  std::vector<UserRecord> users;
+  std::vector<data::UserRecord> users;
   for (const auto& [name, points] : GetParam().users) users.push_back(User(name, points));
   WriteUsers(users);
-  WriteTopTen(cs);
+  bulletins::WriteTopTen(cs);
   std::vector<std::string> expected = GetParam().rows;
   expected.resize(10);  // blank rows fill the rest
   EXPECT_EQ(Names(), expected);
@@ -93,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TopTenTest, RowShowsCutNameTotalsAndSortedGameNumbers) {
   // Game numbers 2 and 0 (with a free slot between) are games 3 and 1.
-  UserRecord u = User("ABCDEFGHIJKLMNOPQRST", 12, 3, {2, -1, 0});
+  data::UserRecord u = User("ABCDEFGHIJKLMNOPQRST", 12, 3, {2, -1, 0});
   WriteUsers({u});
-  WriteTopTen(cs);
+  bulletins::WriteTopTen(cs);
   EXPECT_EQ(Rows()[0] + "\r\n",
             "      \xB3 \x1b[31mABCDEFGHIJKLMNOP \x1b[36m\xB3 \x1b[32m"
             "12     \x1b[36m\xB3 \x1b[35m3   \x1b[36m\xB3 \x1b[33m1, \x1b[33m3, " +
@@ -106,7 +106,7 @@ TEST_F(TopTenTest, RowShowsCutNameTotalsAndSortedGameNumbers) {
 TEST_F(TopTenTest, GameListOfThirtyOrMoreIsNotPadded) {
   // Games 1 to 10: "1, " ... "10, " is 31 characters.
   WriteUsers({User("LONG", 1, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9})});
-  WriteTopTen(cs);
+  bulletins::WriteTopTen(cs);
   std::string list = Visible(Rows()[0]).substr(42);
   EXPECT_EQ(list, "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, \xB3");
 }
@@ -114,7 +114,7 @@ TEST_F(TopTenTest, GameListOfThirtyOrMoreIsNotPadded) {
 TEST_F(TopTenTest, CallersRowComesFromMemory) {
   cs.CurrentUser = User("JOHN SMITH", 9, 2, {0});
   WriteUsers({User("JOHN SMITH", 1, 1), User("ANNE", 5)});
-  WriteTopTen(cs);
+  bulletins::WriteTopTen(cs);
   EXPECT_EQ(Names()[0], "JOHN SMITH");
   EXPECT_EQ(Visible(Rows()[0]).substr(25),
             "\xB3 9      \xB3 2   \xB3 1, " + std::string(27, ' ') + "\xB3");
@@ -123,7 +123,7 @@ TEST_F(TopTenTest, CallersRowComesFromMemory) {
 
 TEST_F(TopTenTest, MissingUserFileIsARunTimeError) {
   try {
-    WriteTopTen(cs);
+    bulletins::WriteTopTen(cs);
     FAIL() << "no end of program";
   } catch (const platform::ProgramEnd& end) {
     EXPECT_EQ(end.Code, platform::kFileNotFound);

@@ -18,18 +18,16 @@
 #include "removal/remove_game.h"
 #include "removal/shared_files.h"
 
-namespace vorlan {
+namespace vorlan::bulletins {
 
 namespace {
-
-using namespace bulletin;
 
 constexpr uint8_t kAnnounceRow = 10;
 constexpr uint8_t kAnnounceCol = 30;
 constexpr int16_t kSecondLineRight = 40;
 constexpr int16_t kPromptRight = 30;
 
-void AddWin(UserRecord& user) {
+void AddWin(data::UserRecord& user) {
   if (user.Wins < std::numeric_limits<int16_t>::max()) ++user.Wins;
 }
 
@@ -39,37 +37,39 @@ void AddWin(UserRecord& user) {
 // first record of the winner's name a win, and the winners' circle its row.
 // A kill at any moment leaves the game as it was before the turn or all of
 // this. Answers false when the game is no longer in the file.
-bool StoreGameEnd(CallState& cs, const platform::RecordFile& GameFile, const GameRecord& Stored,
-                  int32_t GameNumber, const std::string& Winner, const std::string& row) {
-  SharedRecordFile games(cs, platform::RecordFile::Open(GameFile.Path(), kGameRecordSize));
+bool StoreGameEnd(call::CallState& cs, const platform::RecordFile& GameFile,
+                  const data::GameRecord& Stored, int32_t GameNumber, const std::string& Winner,
+                  const std::string& row) {
+  data::SharedRecordFile games(cs,
+                               platform::RecordFile::Open(GameFile.Path(), data::kGameRecordSize));
   const int32_t at = FindGame(games, GameNumber, Stored);
   if (at < 0) return false;
-  SharedRecordFile users = LockUserFile(cs);
-  IntentLog change(games.File(), users.File());
-  RemoveGameFromFiles(games, users, at, &change);
+  data::SharedRecordFile users = LockUserFile(cs);
+  data::IntentLog change(games.File(), users.File());
+  removal::RemoveGameFromFiles(games, users, at, &change);
 
   // The caller's record and the winner's, as the removal leaves them; the
   // later write of a record in the change is the one that stays.
-  const std::string name = Winner.substr(0, kNameCapacity);
+  const std::string name = Winner.substr(0, data::kNameCapacity);
   const int32_t winner_at = FirstRecordNamed(users, name);
   const int32_t count = users.RecordCount();
-  const int32_t caller_at = MergeCallerRecord(cs, users, [&](UserRecord& stored) {
-    RemoveGameFromSlots(stored, at);
+  const int32_t caller_at = MergeCallerRecord(cs, users, [&](data::UserRecord& stored) {
+    removal::RemoveGameFromSlots(stored, at);
     if (cs.UserRecordNumber == winner_at || (winner_at < 0 && stored.UserName == name)) {
       AddWin(stored);
     }
   });
-  const auto size = static_cast<int64_t>(kUserRecordSize);
+  const auto size = static_cast<int64_t>(data::kUserRecordSize);
   change.WriteAt(users.File(), caller_at * size, EncodeUserRecord(cs.CurrentUser).data(),
-                 kUserRecordSize);
+                 data::kUserRecordSize);
   if (winner_at >= 0 && winner_at != caller_at && winner_at < count) {
-    UserBytes bytes{};
+    data::UserBytes bytes{};
     users.ReadRecord(winner_at, bytes.data());
-    UserRecord winner = DecodeUserRecord(bytes.data());
-    RemoveGameFromSlots(winner, at);
+    data::UserRecord winner = data::DecodeUserRecord(bytes.data());
+    removal::RemoveGameFromSlots(winner, at);
     AddWin(winner);
     change.WriteAt(users.File(), winner_at * size, EncodeUserRecord(winner).data(),
-                   kUserRecordSize);
+                   data::kUserRecordSize);
   }
 
   std::string bulletin;
@@ -80,29 +80,30 @@ bool StoreGameEnd(CallState& cs, const platform::RecordFile& GameFile, const Gam
   } else {
     cs.ReportTrouble(trouble);
   }
-  for (const IntentLog::TextFailure& f : change.Commit()) ReportNotWritten(cs, f.path, f.error);
+  for (const data::IntentLog::TextFailure& f : change.Commit())
+    ReportNotWritten(cs, f.path, f.error);
   return true;
 }
 
-void AnnounceWinner(CallState& cs, const GameRecord& Game, bool PlayerOneWon) {
+void AnnounceWinner(call::CallState& cs, const data::GameRecord& Game, bool PlayerOneWon) {
   cs.ClearLines(kAnnounceRow, kAnnounceCol, 24);
-  const std::string bold_cyan = std::string(kBold) + std::string(kCyan);
+  const std::string bold_cyan = std::string(strings::kBold) + std::string(strings::kCyan);
   if (PlayerOneWon) {
-    cs.SendLine(bold_cyan + "Congradulations " + std::string(kGreen) + Game.PlayerOne +
-                std::string(kCyan) + " you just beat ");
+    cs.SendLine(bold_cyan + "Congradulations " + std::string(strings::kGreen) + Game.PlayerOne +
+                std::string(strings::kCyan) + " you just beat ");
     cs.Right(kSecondLineRight);
-    cs.SendLine(std::string(kGreen) + Game.PlayerTwo + std::string(kReset));
+    cs.SendLine(std::string(strings::kGreen) + Game.PlayerTwo + std::string(strings::kReset));
   } else {
-    cs.SendLine(bold_cyan + "Sorry " + std::string(kGreen) + Game.PlayerOne + std::string(kCyan) +
-                ", but ");
+    cs.SendLine(bold_cyan + "Sorry " + std::string(strings::kGreen) + Game.PlayerOne +
+                std::string(strings::kCyan) + ", but ");
     cs.Right(kSecondLineRight);
-    cs.SendLine(std::string(kGreen) + Game.PlayerTwo + std::string(kCyan) + " Just beat you" +
-                std::string(kReset));
+    cs.SendLine(std::string(strings::kGreen) + Game.PlayerTwo + std::string(strings::kCyan) +
+                " Just beat you" + std::string(strings::kReset));
   }
 }
 
-void EndGame(CallState& cs, const platform::RecordFile& GameFile, const GameRecord& Game,
-             const GameRecord& Stored, int32_t GameNumber) {
+void EndGame(call::CallState& cs, const platform::RecordFile& GameFile,
+             const data::GameRecord& Game, const data::GameRecord& Stored, int32_t GameNumber) {
   const bool one_won = Game.PlayerOneScore > Game.PlayerTwoScore;
   const std::string& winner = one_won ? Game.PlayerOne : Game.PlayerTwo;
   const std::string row =
@@ -117,12 +118,12 @@ void EndGame(CallState& cs, const platform::RecordFile& GameFile, const GameReco
 
 }  // namespace
 
-void UpdateResults(CallState& cs, const GameRecord& Game, int32_t GameNumber, bool Ended,
-                   const GameRecord* AsStored) {
-  platform::RecordFile GameFile = OpenGameFile();
+void UpdateResults(call::CallState& cs, const data::GameRecord& Game, int32_t GameNumber,
+                   bool Ended, const data::GameRecord* AsStored) {
+  platform::RecordFile GameFile = data::OpenGameFile();
   if (Ended) EndGame(cs, GameFile, Game, AsStored != nullptr ? *AsStored : Game, GameNumber);
   WriteScoreBoard(cs, GameFile);
   WriteTopTen(cs);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::bulletins

@@ -7,7 +7,7 @@
 #include "call/call_state.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::bulletins {
 
 // After a turn that changed something: finds the game file (vorlstat.dat, in
 // the current directory or along PATH), rewrites the scoreboard vorlan.sco
@@ -29,7 +29,7 @@ namespace vorlan {
 // holds it (the last turn was not written back): the game is looked for by
 // it instead, so that the end replaces the record in one step and a call cut
 // off before it leaves the game as it was before the turn.
-void UpdateResults(CallState& cs, const GameRecord& Game, int32_t GameNumber, bool Ended,
-                   const GameRecord* AsStored = nullptr);
+void UpdateResults(call::CallState& cs, const data::GameRecord& Game, int32_t GameNumber,
+                   bool Ended, const data::GameRecord* AsStored = nullptr);
 
-}  // namespace vorlan
+}  // namespace vorlan::bulletins

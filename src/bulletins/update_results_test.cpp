@@ -20,7 +20,7 @@ namespace {
 class UpdateResultsTest : public ResultsTest {
  protected:
   void SetUp() override {
-    GameRecord g;
+    data::GameRecord g;
     g.PlayerOne = "ANNE";
     g.PlayerOneDate = "03/05/93";
     WriteGames({g});
@@ -30,7 +30,7 @@ class UpdateResultsTest : public ResultsTest {
 
 TEST_F(UpdateResultsTest, RewritesScoreBoardAndTopTenAndShowsNothing) {
   dir.Write("vorlan.sco", "stale");
-  UpdateResults(cs, GameRecord{}, 0, false);
+  bulletins::UpdateResults(cs, data::GameRecord{}, 0, false);
   EXPECT_EQ(Lines(dir.Read("vorlan.sco")).size(), 5u);
   EXPECT_EQ(Lines(dir.Read("TOPTEN.BUL")).size(), 14u);
   EXPECT_NE(dir.Read("TOPTEN.BUL").find("ANNE"), std::string::npos);
@@ -40,14 +40,15 @@ TEST_F(UpdateResultsTest, RewritesScoreBoardAndTopTenAndShowsNothing) {
 
 TEST_F(UpdateResultsTest, MissingGameFileIsCreatedEmpty) {
   std::filesystem::remove("vorlstat.dat");
-  UpdateResults(cs, GameRecord{}, 0, false);
+  bulletins::UpdateResults(cs, data::GameRecord{}, 0, false);
   EXPECT_EQ(dir.Read("vorlstat.dat"), "");
   EXPECT_EQ(Lines(dir.Read("vorlan.sco")).size(), 4u);
 }
 
 TEST_F(UpdateResultsTest, MissingUserFileIsARunTimeError) {
   std::filesystem::remove("vorluser.dat");
-  EXPECT_EQ(EndCode([&] { UpdateResults(cs, GameRecord{}, 0, false); }), platform::kFileNotFound);
+  EXPECT_EQ(EndCode([&] { bulletins::UpdateResults(cs, data::GameRecord{}, 0, false); }),
+            platform::kFileNotFound);
   EXPECT_FALSE(dir.Exists("TOPTEN.BUL"));
 }
 
@@ -58,10 +59,11 @@ TEST_F(UpdateResultsTest, FileHeldByAnotherNodeEndsTheCallBeforeItsBulletin) {
     const char* not_written;
   };
   const Case cases[] = {
-      {"vorluser.dat", [&] { WriteTopTen(cs); }, "TOPTEN.BUL"},
+      {"vorluser.dat", [&] { bulletins::WriteTopTen(cs); }, "TOPTEN.BUL"},
       // The game file is locked before the own games file is created.
-      {"vorlstat.dat", [&] { WriteYourGames(cs, User("ANNE", 4, 1, {0})); }, "ANNE.SCO"},
-      {"vorlstat.dat", [&] { UpdateResults(cs, GameRecord{}, 0, false); }, "TOPTEN.BUL"},
+      {"vorlstat.dat", [&] { bulletins::WriteYourGames(cs, User("ANNE", 4, 1, {0})); }, "ANNE.SCO"},
+      {"vorlstat.dat", [&] { bulletins::UpdateResults(cs, data::GameRecord{}, 0, false); },
+       "TOPTEN.BUL"},
   };
   cs.LockingOn = true;
   for (const auto& c : cases) {
@@ -74,9 +76,9 @@ TEST_F(UpdateResultsTest, FileHeldByAnotherNodeEndsTheCallBeforeItsBulletin) {
 
 // ---- the end of a game ----
 
-GameRecord Finished(const std::string& one, int16_t one_score, const std::string& two,
-                    int16_t two_score) {
-  GameRecord g;
+data::GameRecord Finished(const std::string& one, int16_t one_score, const std::string& two,
+                          int16_t two_score) {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.PlayerTwo = two;
   g.PlayerOneScore = one_score;
@@ -86,8 +88,8 @@ GameRecord Finished(const std::string& one, int16_t one_score, const std::string
   return g;
 }
 
-GameRecord Open(const std::string& one) {
-  GameRecord g;
+data::GameRecord Open(const std::string& one) {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.WordForTwo = {"ZEBRA", "A striped horse"};
   return g;
@@ -100,7 +102,7 @@ class GameEndTest : public ResultsTest {
     cs.Door.Info.AnsiCaller = true;
   }
   // ANNE (the caller) and BOB in game 1, between CY's game 0 and DEE's game 2.
-  void Store(const GameRecord& finished) {
+  void Store(const data::GameRecord& finished) {
     WriteGames({Open("CY"), finished, Open("DEE")});
     WriteUsers({User("BOB", 10, 2, {1}), User("ANNE", 20, 0, {1, 2}), User("CY", 0, 0, {0}),
                 User("DEE", 0, 0, {2})});
@@ -125,10 +127,10 @@ TEST_F(GameEndTest, WinnerIsAnnouncedRecordedCreditedAndTheGameRemoved) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove("winners.bul");
     t.console.output.clear();
-    const GameRecord game = Finished("ANNE", c.one_score, "BOB", c.two_score);
+    const data::GameRecord game = Finished("ANNE", c.one_score, "BOB", c.two_score);
     Store(game);
     t.console.Type("C");
-    UpdateResults(cs, game, 1, true);
+    bulletins::UpdateResults(cs, game, 1, true);
 
     const std::string shown = Visible(t.console.output);
     EXPECT_NE(shown.find(std::string(c.first_line) + "\r\n" + c.second_line + "\r\n"),
@@ -139,8 +141,8 @@ TEST_F(GameEndTest, WinnerIsAnnouncedRecordedCreditedAndTheGameRemoved) {
     const bool one_won = std::string(c.winner) == "ANNE";
     const std::vector<std::string> lines = Lines(dir.Read("winners.bul"));
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[3], one_won ? WinnersRow("ANNE", c.one_score, "BOB", c.two_score)
-                                : WinnersRow("BOB", c.two_score, "ANNE", c.one_score));
+    EXPECT_EQ(lines[3], one_won ? bulletins::WinnersRow("ANNE", c.one_score, "BOB", c.two_score)
+                                : bulletins::WinnersRow("BOB", c.two_score, "ANNE", c.one_score));
 
     // The game has left the file; DEE's game moved down, in every list too.
     EXPECT_EQ(dir.Read("vorlstat.dat"), Bytes({Open("CY"), Open("DEE")}));
@@ -153,13 +155,13 @@ TEST_F(GameEndTest, WinnerIsAnnouncedRecordedCreditedAndTheGameRemoved) {
 }
 
 TEST_F(GameEndTest, GameMovedDownByAnotherNodeIsFoundWhereItIsNow) {
-  const GameRecord game = Finished("ANNE", 30, "BOB", 12);
+  const data::GameRecord game = Finished("ANNE", 30, "BOB", 12);
   Store(game);
   // CY's game ended elsewhere after the turn wrote the game back at 1.
   WriteGames({game, Open("DEE")});
   WriteUsers({User("BOB", 10, 2, {0}), User("ANNE", 20, 0, {0, 1}), User("DEE", 0, 0, {1})});
   t.console.Type("C");
-  UpdateResults(cs, game, 1, true);
+  bulletins::UpdateResults(cs, game, 1, true);
   EXPECT_EQ(dir.Read("vorlstat.dat"), Bytes({Open("DEE")}));
   EXPECT_EQ(dir.Read("vorluser.dat"),
             Bytes({User("BOB", 10, 2, {}), User("ANNE", 20, 1, {0}), User("DEE", 0, 0, {0})}));
@@ -168,11 +170,11 @@ TEST_F(GameEndTest, GameMovedDownByAnotherNodeIsFoundWhereItIsNow) {
 TEST_F(GameEndTest, GameStillStoredAsBeforeTheLastTurnIsFoundByThatRecord) {
   // The last turn's scores were never written: the file holds the game as
   // it was read, and the end finds it by that record.
-  const GameRecord before = Finished("ANNE", 10, "BOB", 12);
-  const GameRecord game = Finished("ANNE", 30, "BOB", 12);
+  const data::GameRecord before = Finished("ANNE", 10, "BOB", 12);
+  const data::GameRecord game = Finished("ANNE", 30, "BOB", 12);
   Store(before);
   t.console.Type("C");
-  UpdateResults(cs, game, 1, true, &before);
+  bulletins::UpdateResults(cs, game, 1, true, &before);
   EXPECT_EQ(dir.Read("vorlstat.dat"), Bytes({Open("CY"), Open("DEE")}));
   EXPECT_EQ(dir.Read("vorluser.dat"), Bytes({User("BOB", 10, 2, {}), User("ANNE", 20, 1, {1}),
                                              User("CY", 0, 0, {0}), User("DEE", 0, 0, {1})}));
@@ -180,11 +182,11 @@ TEST_F(GameEndTest, GameStillStoredAsBeforeTheLastTurnIsFoundByThatRecord) {
 }
 
 TEST_F(GameEndTest, GameThatHasGoneRemovesNothingAndIsNotAnnounced) {
-  const GameRecord game = Finished("ANNE", 30, "BOB", 12);
+  const data::GameRecord game = Finished("ANNE", 30, "BOB", 12);
   Store(game);
   WriteGames({Open("CY"), Open("DEE")});  // purged elsewhere meanwhile
   const std::string users = dir.Read("vorluser.dat");
-  UpdateResults(cs, game, 1, true);
+  bulletins::UpdateResults(cs, game, 1, true);
   EXPECT_EQ(dir.Read("vorlstat.dat"), Bytes({Open("CY"), Open("DEE")}));
   EXPECT_EQ(dir.Read("vorluser.dat"), users);
   EXPECT_FALSE(dir.Exists("winners.bul"));
@@ -192,10 +194,10 @@ TEST_F(GameEndTest, GameThatHasGoneRemovesNothingAndIsNotAnnounced) {
 }
 
 TEST_F(GameEndTest, WinnerWithoutAUserRecordChangesNoRecord) {
-  const GameRecord game = Finished("ANNE", 3, "ZED", 12);
+  const data::GameRecord game = Finished("ANNE", 3, "ZED", 12);
   Store(game);
   t.console.Type("C");
-  UpdateResults(cs, game, 1, true);
+  bulletins::UpdateResults(cs, game, 1, true);
   for (const auto& name : {"BOB", "ANNE", "CY", "DEE"}) {
     EXPECT_EQ(dir.Read("vorluser.dat").find("ZED"), std::string::npos) << name;
   }
@@ -204,11 +206,11 @@ TEST_F(GameEndTest, WinnerWithoutAUserRecordChangesNoRecord) {
 }
 
 TEST_F(GameEndTest, WinnersBulletinThatCannotBeWrittenCostsNothingElse) {
-  const GameRecord game = Finished("ANNE", 30, "BOB", 12);
+  const data::GameRecord game = Finished("ANNE", 30, "BOB", 12);
   Store(game);
   std::filesystem::create_directory("winners.bul");
   t.console.Type("C");
-  UpdateResults(cs, game, 1, true);
+  bulletins::UpdateResults(cs, game, 1, true);
   EXPECT_NE(t.console.output.find("Could not write"), std::string::npos);
   EXPECT_EQ(dir.Read("vorlstat.dat"), Bytes({Open("CY"), Open("DEE")}));
   EXPECT_EQ(cs.CurrentUser.Wins, 1);

@@ -5,11 +5,9 @@
 #include "bulletins/bulletin_text.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::bulletins {
 
 namespace {
-
-using namespace bulletin;
 
 constexpr std::size_t kNameKept = 16;
 constexpr std::size_t kNameWidth = 17;
@@ -26,10 +24,11 @@ std::string ScoreField(int16_t score) {
 
 std::vector<std::string> WinnersHead() {
   return {
-      std::string(kBold) + std::string(kGreen) + std::string(31, ' ') + "WINNERS CIRCLE" +
-          std::string(11, ' '),
-      std::string(kBlue) + "             WINNER            score    Loser             score",
-      std::string(kCyan) + kIndent +
+      std::string(strings::kBold) + std::string(strings::kGreen) + std::string(31, ' ') +
+          "WINNERS CIRCLE" + std::string(11, ' '),
+      std::string(strings::kBlue) +
+          "             WINNER            score    Loser             score",
+      std::string(strings::kCyan) + kIndent +
           Border(kTopLeft, kTopJoin, kTopRight,
                  {kNameColumn, kScoreColumn, kNameColumn, kScoreColumn}),
   };
@@ -37,21 +36,22 @@ std::vector<std::string> WinnersHead() {
 
 std::string WinnersRow(const std::string& Winner, int16_t WinnerScore, const std::string& Loser,
                        int16_t LoserScore) {
-  const std::string bar = std::string(kCyan) + " " + kVertical + " ";
-  return kIndent + kVertical + " " + std::string(kRed) + NameField(Winner, kNameKept, kNameWidth) +
-         bar + std::string(kMagenta) + ScoreField(WinnerScore) + bar + std::string(kGreen) +
-         NameField(Loser, kNameKept, kNameWidth) + bar + std::string(kYellow) +
-         ScoreField(LoserScore) + std::string(kCyan) + " " + kVertical;
+  const std::string bar = std::string(strings::kCyan) + " " + kVertical + " ";
+  return kIndent + kVertical + " " + std::string(strings::kRed) +
+         NameField(Winner, kNameKept, kNameWidth) + bar + std::string(strings::kMagenta) +
+         ScoreField(WinnerScore) + bar + std::string(strings::kGreen) +
+         NameField(Loser, kNameKept, kNameWidth) + bar + std::string(strings::kYellow) +
+         ScoreField(LoserScore) + std::string(strings::kCyan) + " " + kVertical;
 }
 
 std::string WinnersBottom() {
   return kIndent +
          Border(kBottomLeft, kBottomJoin, kBottomRight,
                 {kNameColumn, kScoreColumn, kNameColumn, kScoreColumn}) +
-         std::string(kReset);
+         std::string(strings::kReset);
 }
 
-bool AddWinnersRow(CallState& cs, const std::string& row) {
+bool AddWinnersRow(call::CallState& cs, const std::string& row) {
   std::string path;
   std::string trouble;
   const std::string text = WinnersWithRow(row, path, trouble);
@@ -89,4 +89,4 @@ std::string WinnersWithRow(const std::string& row, std::string& path, std::strin
   return text;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::bulletins

@@ -12,7 +12,7 @@
 
 #include "call/call_state.h"
 
-namespace vorlan {
+namespace vorlan::bulletins {
 
 inline constexpr const char* kWinnersFileName = "winners.bul";
 
@@ -29,7 +29,7 @@ std::string WinnersBottom();
 // bulletin is replaced whole or not at all, on whatever file system it lies.
 // A bulletin that cannot be written is reported on the local screen and the
 // call goes on; answers whether it was written.
-bool AddWinnersRow(CallState& cs, const std::string& row);
+bool AddWinnersRow(call::CallState& cs, const std::string& row);
 
 // The text winners.bul is to hold with `row` added, and in `path` the file
 // it replaces (or the new file's name in the current directory). A bulletin
@@ -37,4 +37,4 @@ bool AddWinnersRow(CallState& cs, const std::string& row);
 // path is then empty and `trouble` says why.
 std::string WinnersWithRow(const std::string& row, std::string& path, std::string& trouble);
 
-}  // namespace vorlan
+}  // namespace vorlan::bulletins

@@ -35,16 +35,16 @@ TEST(WinnersRowTest, FieldsArePaddedCutAndWidened) {
            "\x1b[32mB                " + kBar + "\x1b[33m10000\x1b[36m \xB3"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(WinnersRow(c.winner, c.wscore, c.loser, c.lscore), c.expected) << c.what;
+    EXPECT_EQ(bulletins::WinnersRow(c.winner, c.wscore, c.loser, c.lscore), c.expected) << c.what;
   }
   // The row lines up under the borders: 11 + 1 + 19 + 1 + 6 + 1 + 19 + 1 + 6 + 1 columns.
-  EXPECT_EQ(Visible(WinnersRow("ANNE", 1, "BOB", 2)).size(), 66u);
-  EXPECT_EQ(Visible(WinnersHead()[2]).size(), 66u);
-  EXPECT_EQ(Visible(WinnersBottom()).size(), 66u);
+  EXPECT_EQ(Visible(bulletins::WinnersRow("ANNE", 1, "BOB", 2)).size(), 66u);
+  EXPECT_EQ(Visible(bulletins::WinnersHead()[2]).size(), 66u);
+  EXPECT_EQ(Visible(bulletins::WinnersBottom()).size(), 66u);
 }
 
 TEST_F(ResultsTest, NewBulletinGetsItsHeadTheRowAndTheBorder) {
-  AddWinnersRow(cs, "ROW");
+  bulletins::AddWinnersRow(cs, "ROW");
   const std::vector<std::string> lines = Lines(dir.Read("winners.bul"));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0],
@@ -60,28 +60,29 @@ TEST_F(ResultsTest, NewBulletinGetsItsHeadTheRowAndTheBorder) {
 
 TEST_F(ResultsTest, RebuiltBulletinKeepsOldRowsAndDropsEveryBorderByteLine) {
   dir.Write("Winners.Bul", "HEAD\r\nOLD ROW\r\nrow with \xBE inside\r\nOLD BORDER \xBE\x1b[0m\r\n");
-  AddWinnersRow(cs, "NEW ROW");
+  bulletins::AddWinnersRow(cs, "NEW ROW");
   EXPECT_EQ(Lines(dir.Read("Winners.Bul")),
-            (std::vector<std::string>{"HEAD", "OLD ROW", "NEW ROW", WinnersBottom()}));
+            (std::vector<std::string>{"HEAD", "OLD ROW", "NEW ROW", bulletins::WinnersBottom()}));
   EXPECT_FALSE(dir.Exists("winners.bul"));
   EXPECT_FALSE(dir.Exists("tempwin"));
 
   // An empty bulletin gets no head.
   dir.Write("Winners.Bul", "");
-  AddWinnersRow(cs, "ROW");
-  EXPECT_EQ(Lines(dir.Read("Winners.Bul")), (std::vector<std::string>{"ROW", WinnersBottom()}));
+  bulletins::AddWinnersRow(cs, "ROW");
+  EXPECT_EQ(Lines(dir.Read("Winners.Bul")),
+            (std::vector<std::string>{"ROW", bulletins::WinnersBottom()}));
 }
 
 TEST_F(ResultsTest, BulletinFoundAlongPathIsReplacedInItsOwnDirectory) {
   std::filesystem::create_directory("board");
-  dir.Write("board/winners.bul", "HEAD\r\n" + WinnersBottom() + "\r\n");
+  dir.Write("board/winners.bul", "HEAD\r\n" + bulletins::WinnersBottom() + "\r\n");
   const char* old_path = std::getenv("PATH");
   const std::string saved = old_path ? old_path : "";
   setenv("PATH", (dir.path() + "/board").c_str(), 1);
-  AddWinnersRow(cs, "ROW");
+  bulletins::AddWinnersRow(cs, "ROW");
   setenv("PATH", saved.c_str(), 1);
   EXPECT_EQ(Lines(dir.Read("board/winners.bul")),
-            (std::vector<std::string>{"HEAD", "ROW", WinnersBottom()}));
+            (std::vector<std::string>{"HEAD", "ROW", bulletins::WinnersBottom()}));
   EXPECT_FALSE(dir.Exists("winners.bul"));
   EXPECT_FALSE(dir.Exists("tempwin"));
   EXPECT_FALSE(dir.Exists("board/tempwin"));

@@ -17,11 +17,9 @@
 #include "platform/files.h"
 #include "platform/whole_file.h"
 
-namespace vorlan {
+namespace vorlan::bulletins {
 
 namespace {
-
-using namespace bulletin;
 
 constexpr std::size_t kNameShown = 18;
 constexpr std::size_t kNameWidth = 19;
@@ -30,45 +28,47 @@ constexpr std::size_t kDateWidth = 11;
 constexpr std::size_t kShortNameLength = 8;
 constexpr std::size_t kKeptFront = 6;
 
-std::string Border(char left, char join, char right) {
-  return bulletin::Border(left, join, right, {19, 6, 11, 19, 6, 11});
+std::string GamesBorder(char left, char join, char right) {
+  return Border(left, join, right, {19, 6, 11, 19, 6, 11});
 }
 
 void AddHead(std::string& text, std::string_view title) {
-  AddLine(text, std::string(kBold) + std::string(kRed) + "                           VORLAN" +
-                    std::string(kBlue) + std::string(title));
+  AddLine(text, std::string(strings::kBold) + std::string(strings::kRed) +
+                    "                           VORLAN" + std::string(strings::kBlue) +
+                    std::string(title));
   AddLine(text,
-          std::string(kGreen) +
+          std::string(strings::kGreen) +
               "  player one        score  last played   player2           score  last played");
-  AddLine(text, std::string(kCyan) + Border(kTopLeft, kTopJoin, kTopRight));
+  AddLine(text, std::string(strings::kCyan) + GamesBorder(kTopLeft, kTopJoin, kTopRight));
 }
 
 void AddFoot(std::string& text) {
-  AddLine(text, Border(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
+  AddLine(text, GamesBorder(kBottomLeft, kBottomJoin, kBottomRight) + std::string(strings::kReset));
 }
 
 std::string Player(std::string_view name, int16_t score, std::string_view date) {
-  std::string s(kRed);
+  std::string s(strings::kRed);
   s += NameField(name, kNameShown, kNameWidth);
-  s += std::string(kCyan) + kVertical + std::string(kMagenta);
+  s += std::string(strings::kCyan) + kVertical + std::string(strings::kMagenta);
   s += PadTo(std::to_string(score), kScoreWidth);
-  s += std::string(kCyan) + kVertical + std::string(kYellow);
+  s += std::string(strings::kCyan) + kVertical + std::string(strings::kYellow);
   s += PadTo(date, kDateWidth);
   return s;
 }
 
-std::string Row(const GameRecord& g) {
+std::string Row(const data::GameRecord& g) {
   return std::string(1, kVertical) + Player(g.PlayerOne, g.PlayerOneScore, g.PlayerOneDate) +
-         std::string(kCyan) + kVertical + Player(g.PlayerTwo, g.PlayerTwoScore, g.PlayerTwoDate) +
-         std::string(kCyan) + kVertical;
+         std::string(strings::kCyan) + kVertical +
+         Player(g.PlayerTwo, g.PlayerTwoScore, g.PlayerTwoDate) + std::string(strings::kCyan) +
+         kVertical;
 }
 
 // The games of the file that name `name` as one of their players.
 std::vector<int32_t> GamesOf(const platform::RecordFile& GameFile, int32_t count,
                              const std::string& name) {
   std::vector<int32_t> numbers;
-  ForEachRecord(GameFile, count, [&](int32_t n, const uint8_t* bytes) {
-    const GameRecord game = DecodeGameRecord(bytes);
+  data::ForEachRecord(GameFile, count, [&](int32_t n, const uint8_t* bytes) {
+    const data::GameRecord game = data::DecodeGameRecord(bytes);
     if (game.PlayerOne == name || game.PlayerTwo == name) numbers.push_back(n);
     return true;
   });
@@ -77,9 +77,9 @@ std::vector<int32_t> GamesOf(const platform::RecordFile& GameFile, int32_t count
 
 }  // namespace
 
-void RepairGameList(UserRecord& user, const std::vector<int32_t>& own, int32_t games) {
+void RepairGameList(data::UserRecord& user, const std::vector<int32_t>& own, int32_t games) {
   auto& slots = user.GameSlots;
-  const std::size_t count = ListedSlots(user.GameCount);
+  const std::size_t count = data::ListedSlots(user.GameCount);
   std::size_t used = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (slots[i] >= 0 && slots[i] < games) slots[used++] = slots[i];
@@ -87,7 +87,7 @@ void RepairGameList(UserRecord& user, const std::vector<int32_t>& own, int32_t g
   for (std::size_t i = used; i < count; ++i) slots[i] = -1;
   bool changed = used != count;
   for (const int32_t n : own) {
-    if (used == kGameSlotCount) break;
+    if (used == data::kGameSlotCount) break;
     const auto listed = slots.begin() + static_cast<std::ptrdiff_t>(used);
     if (std::find(slots.begin(), listed, n) != listed) continue;
     slots[used++] = n;
@@ -97,29 +97,29 @@ void RepairGameList(UserRecord& user, const std::vector<int32_t>& own, int32_t g
 }
 
 std::string YourGamesFileName(const std::string& UserName) {
-  const std::string kept = LettersAndDigits(UserName);
+  const std::string kept = data::LettersAndDigits(UserName);
   std::string name = kept.size() <= kShortNameLength
                          ? kept + ".SCO"
                          : kept.substr(0, kKeptFront) + kept.substr(kept.size() - 3, 2) + ".sco";
   // A caller named "Vorlan" must not rewrite the scoreboard vorlan.sco.
-  return ClearOfDoorFiles(name);
+  return data::ClearOfDoorFiles(name);
 }
 
-bool WriteYourGames(CallState& cs, UserRecord User) {
+bool WriteYourGames(call::CallState& cs, data::UserRecord User) {
   // The game file is locked before the text file is created, until the end.
-  SharedRecordFile games(cs, OpenGameFile());
+  data::SharedRecordFile games(cs, data::OpenGameFile());
   const int32_t count = games.RecordCount();
   // A game ending on another node renumbers the games in every list of the user
   // file: the caller's own list is taken from there, under the game file's lock.
   const bool caller = !User.UserName.empty() && User.UserName == cs.CurrentUser.UserName;
-  if (caller && platform::FileExists(platform::FindOrNameHere(kUserFileName))) {
+  if (caller && platform::FileExists(platform::FindOrNameHere(data::kUserFileName))) {
     // A call cut off between writing a game and writing the caller's list
     // leaves a game of his that the list does not name, and one cut off
     // while a game ended or a purge ran may leave a slot of -1: the list is
     // mended from the game file.
     const std::vector<int32_t> own = GamesOf(games.File(), count, User.UserName);
-    SharedRecordFile users = LockUserFile(cs);
-    WriteUserRecord(cs, users, [&](UserRecord& u) { RepairGameList(u, own, count); });
+    data::SharedRecordFile users = LockUserFile(cs);
+    WriteUserRecord(cs, users, [&](data::UserRecord& u) { RepairGameList(u, own, count); });
     users.Close();
     User.GameSlots = cs.CurrentUser.GameSlots;
     User.GameCount = cs.CurrentUser.GameCount;
@@ -134,7 +134,7 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
 
   // A slot that names no record of the file (left by a purge that was cut
   // short) has no row; the records named are read in one walk of the file.
-  const std::size_t slots = ListedSlots(User.GameCount);
+  const std::size_t slots = data::ListedSlots(User.GameCount);
   std::vector<int32_t> numbers;
   int32_t end = 0;
   for (std::size_t i = 0; i < slots; ++i) {
@@ -143,10 +143,10 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
     numbers.push_back(number);
     end = std::max(end, number + 1);
   }
-  std::vector<GameRecord> rows(numbers.size());
-  ForEachRecord(games.File(), end, [&](int32_t n, const uint8_t* bytes) {
+  std::vector<data::GameRecord> rows(numbers.size());
+  data::ForEachRecord(games.File(), end, [&](int32_t n, const uint8_t* bytes) {
     for (std::size_t k = 0; k < numbers.size(); ++k) {
-      if (numbers[k] == n) rows[k] = DecodeGameRecord(bytes);
+      if (numbers[k] == n) rows[k] = data::DecodeGameRecord(bytes);
     }
     return true;
   });
@@ -154,7 +154,7 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
   std::string text;
   AddHead(text, " your games                           ");
   bool turn = false;
-  for (const GameRecord& game : rows) {
+  for (const data::GameRecord& game : rows) {
     AddLine(text, Row(game));
     if (IsTurnOf(game, User.UserName)) turn = true;
   }
@@ -172,15 +172,15 @@ bool WriteYourGames(CallState& cs, UserRecord User) {
   return turn;
 }
 
-void WriteScoreBoard(CallState& cs, platform::RecordFile& GameFile) {
+void WriteScoreBoard(call::CallState& cs, platform::RecordFile& GameFile) {
   // The game file is opened again from its start, and locked, for the rows.
   const std::string path = GameFile.Path();
   GameFile.Close();
-  SharedRecordFile games(cs, platform::RecordFile::Open(path, kGameRecordSize));
+  data::SharedRecordFile games(cs, platform::RecordFile::Open(path, data::kGameRecordSize));
   std::string text;
   AddHead(text, " Score Board                           ");
-  ForEachRecord(games.File(), games.RecordCount(), [&](int32_t, const uint8_t* bytes) {
-    AddLine(text, Row(DecodeGameRecord(bytes)));
+  data::ForEachRecord(games.File(), games.RecordCount(), [&](int32_t, const uint8_t* bytes) {
+    AddLine(text, Row(data::DecodeGameRecord(bytes)));
     return true;
   });
   AddFoot(text);
@@ -188,4 +188,4 @@ void WriteScoreBoard(CallState& cs, platform::RecordFile& GameFile) {
   games.Close();
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::bulletins

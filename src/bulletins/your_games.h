@@ -10,7 +10,7 @@
 #include "call/call_state.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::bulletins {
 
 inline constexpr const char* kScoreBoardFileName = "vorlan.sco";
 
@@ -30,17 +30,17 @@ std::string YourGamesFileName(const std::string& UserName);
 // cut off between the two writes) is added back while a slot is free, a slot
 // that names no game of the file goes, and his record is written. A caller in no game gets no file,
 // and false.
-bool WriteYourGames(CallState& cs, UserRecord User);
+bool WriteYourGames(call::CallState& cs, data::UserRecord User);
 
 // The rule by which a list is mended from the game file of `games` records:
 // a slot that names no game of it (-1, left by a call cut off while a game
 // ended or a purge ran) goes, the later slots moving up, and each game of
 // `own` (the games that name the user as a player) the list does not name is
 // added while a slot is free.
-void RepairGameList(UserRecord& user, const std::vector<int32_t>& own, int32_t games);
+void RepairGameList(data::UserRecord& user, const std::vector<int32_t>& own, int32_t games);
 
 // Rewrites vorlan.sco in the current directory from the game file, which is
 // read again from its start under a lock, and closes GameFile.
-void WriteScoreBoard(CallState& cs, platform::RecordFile& GameFile);
+void WriteScoreBoard(call::CallState& cs, platform::RecordFile& GameFile);
 
-}  // namespace vorlan
+}  // namespace vorlan::bulletins

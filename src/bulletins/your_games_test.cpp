@@ -21,9 +21,9 @@ const std::string kYourGamesHead = Head(" your games                           "
 const std::string kFoot = "\xD4" + Bars(19) + "\xCF" + Bars(6) + "\xCF" + Bars(11) + "\xCF" +
                           Bars(19) + "\xCF" + Bars(6) + "\xCF" + Bars(11) + "\xBE\x1b[0m\r\n";
 
-GameRecord Game(const std::string& one, const std::string& two, const std::string& word_for_two,
-                const std::string& word_for_one) {
-  GameRecord g;
+data::GameRecord Game(const std::string& one, const std::string& two,
+                      const std::string& word_for_two, const std::string& word_for_one) {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.PlayerTwo = two;
   g.PlayerOneDate = "03/05/93";
@@ -48,7 +48,8 @@ TEST(YourGamesFileNameTest, KeepsLettersAndDigitsInEightCharacters) {
       {"VOR LAN", "_ORLAN.SCO"},  // never the scoreboard vorlan.sco
       {"vorlan", "_orlan.SCO"},
   };
-  for (const auto& [name, file] : cases) EXPECT_EQ(YourGamesFileName(name), file) << name;
+  for (const auto& [name, file] : cases)
+    EXPECT_EQ(bulletins::YourGamesFileName(name), file) << name;
 }
 
 // ---- the caller's own games ----
@@ -57,7 +58,7 @@ class YourGamesTest : public ResultsTest {};
 
 struct TurnCase {
   const char* what;
-  GameRecord game;
+  data::GameRecord game;
   bool turn;
 };
 
@@ -69,7 +70,7 @@ class TurnAnswer : public YourGamesTest, public ::testing::WithParamInterface<Tu
 
 TEST_P(TurnAnswer, IsTrueOnlyWhenTheUserMustPlay) {
   WriteGames({Game("OTHER", "SOMEONE", "", ""), GetParam().game});
-  EXPECT_EQ(WriteYourGames(cs, User("ME", 0, 0, {1})), GetParam().turn);
+  EXPECT_EQ(bulletins::WriteYourGames(cs, User("ME", 0, 0, {1})), GetParam().turn);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(YourGamesTest, ListsTheUsersGamesInSlotOrder) {
   WriteGames({Game("ME", "YOU", "APPLE", ""), Game("ANNE", "BOB", "", ""),
               Game("YOU", "ME", "APPLE", "")});
-  EXPECT_TRUE(WriteYourGames(cs, User("ME", 0, 0, {2, 0})));
+  EXPECT_TRUE(bulletins::WriteYourGames(cs, User("ME", 0, 0, {2, 0})));
   EXPECT_EQ(cs.YourGamesFileName, "ME.SCO");
   auto lines = Lines(dir.Read("ME.SCO"));
   ASSERT_EQ(lines.size(), 6u);
@@ -97,7 +98,7 @@ TEST_F(YourGamesTest, ListsTheUsersGamesInSlotOrder) {
 }
 
 TEST_F(YourGamesTest, NoGamesGivesAnEmptyTableAndCreatesAMissingGameFile) {
-  EXPECT_FALSE(WriteYourGames(cs, User("JOHN SMITH", 0)));
+  EXPECT_FALSE(bulletins::WriteYourGames(cs, User("JOHN SMITH", 0)));
   EXPECT_EQ(dir.Read("JOHNSMIT.sco"), kYourGamesHead + kFoot);
   EXPECT_TRUE(dir.Exists("vorlstat.dat"));
   EXPECT_EQ(dir.Read("vorlstat.dat"), "");
@@ -106,7 +107,7 @@ TEST_F(YourGamesTest, NoGamesGivesAnEmptyTableAndCreatesAMissingGameFile) {
 TEST_F(YourGamesTest, ASlotThatNamesNoGameHasNoRow) {
   WriteGames({Game("ME", "YOU", "", "APPLE"), Game("YOU", "ME", "", "")});
   // -1 and a number past the file are what an interrupted purge can leave.
-  EXPECT_TRUE(WriteYourGames(cs, User("ME", 0, 0, {-1, 1, 7, 0})));
+  EXPECT_TRUE(bulletins::WriteYourGames(cs, User("ME", 0, 0, {-1, 1, 7, 0})));
   auto lines = Lines(dir.Read("ME.SCO"));
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(Visible(lines[3]).substr(1, 4), "YOU ");
@@ -119,7 +120,7 @@ TEST_F(YourGamesTest, TheCallersListIsTakenFromTheUserFile) {
   WriteGames({Game("ME", "YOU", "", "WORD")});
   WriteUsers({User("ME", 0, 0, {0})});
   cs.CurrentUser = User("ME", 0, 0, {1});
-  EXPECT_TRUE(WriteYourGames(cs, cs.CurrentUser));
+  EXPECT_TRUE(bulletins::WriteYourGames(cs, cs.CurrentUser));
   EXPECT_EQ(cs.CurrentUser.GameSlots[0], 0);
   EXPECT_EQ(Lines(dir.Read("ME.SCO")).size(), 5u);
 }
@@ -131,14 +132,14 @@ TEST_F(YourGamesTest, TheCallersGamesMissingFromHisListAreAddedBack) {
               Game("ANNE", "BOB", "", "PEAR"), Game("YOU", "ME", "", "")});
   WriteUsers({User("ANNE", 0, 0, {2}), User("ME", 5, 0, {0})});
   cs.CurrentUser = User("ME", 5, 0, {0});
-  EXPECT_TRUE(WriteYourGames(cs, cs.CurrentUser));
+  EXPECT_TRUE(bulletins::WriteYourGames(cs, cs.CurrentUser));
   const std::vector<int32_t> expected = {0, 1, 3};
   EXPECT_EQ(cs.CurrentUser.GameCount, 3);
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(cs.CurrentUser.GameSlots[i], expected[i]);
   EXPECT_EQ(cs.CurrentUser.GameSlots[3], -1);
-  EXPECT_EQ(dir.Read("vorluser.dat"),
-            Bytes(std::vector<UserRecord>{User("ANNE", 0, 0, {2}), User("ME", 5, 0, {0, 1, 3})}));
+  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes(std::vector<data::UserRecord>{
+                                          User("ANNE", 0, 0, {2}), User("ME", 5, 0, {0, 1, 3})}));
   EXPECT_EQ(Lines(dir.Read("ME.SCO")).size(), 7u);
 }
 
@@ -149,28 +150,28 @@ TEST_F(YourGamesTest, ASlotThatNamesNoGameGoesFromTheCallersList) {
   WriteGames({Game("ME", "YOU", "", "WORD"), Game("YOU", "ME", "", "")});
   WriteUsers({User("ME", 5, 0, {-1, 9, -1}), User("YOU", 0, 0, {-1, -1})});
   cs.CurrentUser = User("ME", 5, 0, {-1, 9, -1});
-  EXPECT_TRUE(WriteYourGames(cs, cs.CurrentUser));
-  EXPECT_EQ(dir.Read("vorluser.dat"),
-            Bytes(std::vector<UserRecord>{User("ME", 5, 0, {0, 1}), User("YOU", 0, 0, {-1, -1})}));
+  EXPECT_TRUE(bulletins::WriteYourGames(cs, cs.CurrentUser));
+  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes(std::vector<data::UserRecord>{
+                                          User("ME", 5, 0, {0, 1}), User("YOU", 0, 0, {-1, -1})}));
   EXPECT_EQ(cs.CurrentUser.GameCount, 2);
   EXPECT_EQ(Lines(dir.Read("ME.SCO")).size(), 6u);
 }
 
 TEST_F(YourGamesTest, ACallerWithNoSlotFreeGetsNoGameAdded) {
   std::vector<int32_t> full;
-  for (int32_t n = 1; n <= static_cast<int32_t>(kGameSlotCount); ++n) full.push_back(n);
-  WriteGames(std::vector<GameRecord>(kGameSlotCount + 1, Game("ME", "", "APPLE", "")));
+  for (int32_t n = 1; n <= static_cast<int32_t>(data::kGameSlotCount); ++n) full.push_back(n);
+  WriteGames(std::vector<data::GameRecord>(data::kGameSlotCount + 1, Game("ME", "", "APPLE", "")));
   WriteUsers({User("ME", 0, 0, full)});
   cs.CurrentUser = User("ME", 0, 0, full);
-  WriteYourGames(cs, cs.CurrentUser);
-  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes(std::vector<UserRecord>{User("ME", 0, 0, full)}));
+  bulletins::WriteYourGames(cs, cs.CurrentUser);
+  EXPECT_EQ(dir.Read("vorluser.dat"), Bytes(std::vector<data::UserRecord>{User("ME", 0, 0, full)}));
 }
 
 TEST_F(YourGamesTest, ACallerInNoGameGetsNoFile) {
   WriteGames({Game("ANNE", "", "APPLE", "")});
   WriteUsers({User("ME", 0)});
   cs.CurrentUser = User("ME", 0);
-  EXPECT_FALSE(WriteYourGames(cs, cs.CurrentUser));
+  EXPECT_FALSE(bulletins::WriteYourGames(cs, cs.CurrentUser));
   EXPECT_FALSE(dir.Exists("ME.SCO"));
   EXPECT_EQ(cs.CurrentUser.GameCount, 0);
 }
@@ -180,8 +181,8 @@ TEST_F(YourGamesTest, ACallerInNoGameGetsNoFile) {
 class ScoreBoardTest : public ResultsTest {
  protected:
   std::string Write() {
-    platform::RecordFile games = platform::RecordFile::Open("vorlstat.dat", kGameRecordSize);
-    WriteScoreBoard(cs, games);
+    platform::RecordFile games = platform::RecordFile::Open("vorlstat.dat", data::kGameRecordSize);
+    bulletins::WriteScoreBoard(cs, games);
     EXPECT_FALSE(games.IsOpen());
     return dir.Read("vorlan.sco");
   }
@@ -194,9 +195,9 @@ TEST_F(ScoreBoardTest, EmptyGameFileGivesFourLines) {
 }
 
 TEST_F(ScoreBoardTest, EveryGameHasARowOfSeventyNineColumns) {
-  GameRecord open = Game("ALICE", "", "APPLE", "");
+  data::GameRecord open = Game("ALICE", "", "APPLE", "");
   open.PlayerOneScore = 12;
-  GameRecord extreme = Game("A NAME OF MORE THAN EIGHTEEN", "B", "", "");
+  data::GameRecord extreme = Game("A NAME OF MORE THAN EIGHTEEN", "B", "", "");
   extreme.PlayerOneScore = -32768;
   extreme.PlayerTwoScore = 32767;
   WriteGames({open, extreme});

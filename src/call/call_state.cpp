@@ -6,9 +6,9 @@
 #include "doorkit/status_line.h"
 #include "platform/host_line.h"
 
-namespace vorlan {
+namespace vorlan::call {
 
-CallState::CallState(platform::Console& console, CallerPort& port, platform::Clock& clock)
+CallState::CallState(platform::Console& console, doorkit::CallerPort& port, platform::Clock& clock)
     : CallRecords(clock), Door(console, port, clock) {
   Waits.Tell = [this](const std::string& line) { SendLine(line); };
 }
@@ -50,11 +50,11 @@ void CallState::ReportTrouble(const std::string& text) {
 void CallState::PausePrompt() {
   bool Stop = false;
   bool NonStop = false;
-  PagedWrite(Door, kPageLines, Door.Info.AnsiCaller ? 1 : 0, Stop, NonStop);
+  PagedWrite(Door, doorkit::kPageLines, Door.Info.AnsiCaller ? 1 : 0, Stop, NonStop);
 }
 
 void CallState::ShowStatus() {
   ShowStatusLine(Door, Door.Info, MinutesLeft(Door));
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::call

@@ -16,7 +16,7 @@
 #include "data/call_records.h"
 #include "doorkit/door_context.h"
 
-namespace vorlan {
+namespace vorlan::call {
 
 // The eight lines of vorlan.cfg.
 struct GameSettings {
@@ -60,14 +60,14 @@ struct MenuLoop {
 
 // The parts are bases, so that the data files' operations take the call as
 // it is (as its CallRecords) and every field reads as the call's own.
-struct CallState : CallRecords, CallOptions, MenuLoop {
+struct CallState : data::CallRecords, CallOptions, MenuLoop {
   // Tells the caller of each wait for a shared file on his screen.
-  CallState(platform::Console& console, CallerPort& port, platform::Clock& clock);
+  CallState(platform::Console& console, doorkit::CallerPort& port, platform::Clock& clock);
   // The waits hold this call: it stays where it was made.
   CallState(const CallState&) = delete;
   CallState& operator=(const CallState&) = delete;
 
-  DoorContext Door;
+  doorkit::DoorContext Door;
   GameSettings Settings;
 
   // Files the call could not use and went on without (a picture that is a
@@ -95,4 +95,4 @@ struct CallState : CallRecords, CallOptions, MenuLoop {
   void ReportTrouble(const std::string& text);
 };
 
-}  // namespace vorlan
+}  // namespace vorlan::call

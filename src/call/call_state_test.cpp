@@ -10,7 +10,7 @@
 #include "data/file_access.h"
 #include "support/fakes.h"
 
-namespace vorlan {
+namespace vorlan::call {
 namespace {
 
 TEST(CallStateTest, InARemoteCallAWaitIsToldToTheCallerThroughHisDriver) {
@@ -31,4 +31,4 @@ TEST(CallStateTest, InARemoteCallAWaitIsToldToTheCallerThroughHisDriver) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::call

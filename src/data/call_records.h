@@ -15,7 +15,7 @@
 #include "data/user_record.h"
 #include "platform/clock.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 // The changes to a game a league must hear of.
 enum class GameChange : uint8_t { Start = 1, Claim = 2, Turn = 3, End = 4 };
@@ -59,4 +59,4 @@ struct CallRecords {
   }
 };
 
-}  // namespace vorlan
+}  // namespace vorlan::data

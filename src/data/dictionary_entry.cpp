@@ -3,7 +3,7 @@
 
 #include "data/record_codec.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 namespace {
 constexpr std::size_t kWordOffset = 0;
@@ -30,4 +30,4 @@ std::string DefinitionText(std::string_view word, std::string_view definition) {
   return "The definition of " + std::string(word) + " is \"" + std::string(definition) + ".\"";
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace vorlan {
+namespace vorlan::data {
 
 inline constexpr std::size_t kDictionaryEntrySize = 282;
 inline constexpr std::size_t kWordCapacity = 25;
@@ -39,4 +39,4 @@ void EncodeDictionaryEntryAt(const DictionaryEntry& e, uint8_t* bytes);
 std::string DefinitionText(std::string_view word, std::string_view definition);
 inline constexpr uint8_t kDefinitionColumns = 39;
 
-}  // namespace vorlan
+}  // namespace vorlan::data

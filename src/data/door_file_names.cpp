@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace vorlan {
+namespace vorlan::data {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::string ClearOfDoorFiles(std::string name) {
   return name;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

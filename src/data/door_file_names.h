@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vorlan {
+namespace vorlan::data {
 
 // True for a name (without directory) that the door reads or writes, in any
 // letter case: the data files, the dictionary and proposed words, the
@@ -23,4 +23,4 @@ std::string LettersAndDigits(std::string_view S);
 // that is still one (any .CFG), for the first of its extension too.
 std::string ClearOfDoorFiles(std::string name);
 
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 void WaitForFileAccess(const FileWaits& waits, int handle, int32_t start, int32_t length,
                        const LockCall& lock) {
@@ -27,4 +27,4 @@ void WaitForFileAccess(const FileWaits& waits, int handle, int32_t start, int32_
     platform::EndProgram(platform::EndReason::LockGaveUp);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

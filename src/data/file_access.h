@@ -18,7 +18,7 @@
 #include "platform/clock.h"
 #include "platform/locks.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 inline constexpr int kLockAttempts = 10;
 inline constexpr int kLockRetryMs = 500;
@@ -46,4 +46,4 @@ struct FileWaits {
 void WaitForFileAccess(const FileWaits& waits, int handle, int32_t start, int32_t length,
                        const LockCall& lock = {});
 
-}  // namespace vorlan
+}  // namespace vorlan::data

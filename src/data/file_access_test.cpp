@@ -15,7 +15,7 @@
 #include "platform/program_end.h"
 #include "support/fakes.h"
 
-namespace vorlan {
+namespace vorlan::data {
 namespace {
 
 using platform::RecordFile;
@@ -209,4 +209,4 @@ TEST_F(BracketTest, ARefusedLockEndsTheCallAndLeavesTheFileAsItWas) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::data

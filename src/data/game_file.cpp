@@ -7,7 +7,7 @@
 #include "data/shared_record_file.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 platform::RecordFile OpenGameFile() {
   return platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName),
@@ -60,4 +60,4 @@ bool IsOpenFor(const GameRecord& game, const std::string& name) {
   return game.PlayerTwo.empty() && game.PlayerOne != name;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -12,7 +12,7 @@
 #include "data/call_records.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 // Opens vorlstat.dat, found in the current directory or along PATH; one
 // found nowhere is created empty in the current directory first.
@@ -46,4 +46,4 @@ bool IsTurnOf(const GameRecord& game, const std::string& name);
 // The game has no player two yet and was started by someone other than `name`.
 bool IsOpenFor(const GameRecord& game, const std::string& name);
 
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -13,7 +13,7 @@
 #include "support/fakes.h"
 #include "support/record_bytes.h"
 
-namespace vorlan {
+namespace vorlan::data {
 namespace {
 
 using testing::Bytes;
@@ -176,4 +176,4 @@ TEST(WhoseTurnTest, FollowsThePendingWords) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -7,7 +7,7 @@
 #include "data/intent_log.h"
 #include "data/user_file.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 // The whole record, scores, counts and dates included: two games of the same
 // players can hold the same words (a small dictionary), and a turn written
@@ -51,4 +51,4 @@ int32_t StoreTurn(CallRecords& cs, int32_t hint, const GameRecord& AsRead, const
   return at;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -14,7 +14,7 @@
 #include "data/game_record.h"
 #include "data/shared_record_file.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 // The same game: the record exactly as it was read.
 bool SameGame(const GameRecord& a, const GameRecord& b);
@@ -40,4 +40,4 @@ void WriteGameAndCaller(CallRecords& cs, SharedRecordFile& games, int32_t positi
 // written, or -1.
 int32_t StoreTurn(CallRecords& cs, int32_t hint, const GameRecord& AsRead, const GameRecord& Game);
 
-}  // namespace vorlan
+}  // namespace vorlan::data

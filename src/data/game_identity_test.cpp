@@ -9,7 +9,7 @@
 #include "support/fakes.h"
 #include "support/record_bytes.h"
 
-namespace vorlan {
+namespace vorlan::data {
 namespace {
 
 using testing::Bytes;
@@ -80,4 +80,4 @@ TEST(StoreTurnTest, WritesTheGameWhereItIsNowOrNowhereAndTheCallersPoints) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -4,7 +4,7 @@
 #include "data/record_codec.h"
 #include "data/user_record.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 namespace {
 constexpr std::size_t kPlayerOne = 0;
@@ -60,4 +60,4 @@ GameDates StoredGameDates(const uint8_t* bytes) {
           GetString(bytes + kPlayerTwoDate, kDateCapacity), GetInt16(bytes + kPlayerTwoDay)};
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

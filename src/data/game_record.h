@@ -24,7 +24,7 @@
 
 #include "data/dictionary_entry.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 inline constexpr char kGameFileName[] = "vorlstat.dat";
 inline constexpr std::size_t kGameRecordSize = 676;
@@ -62,4 +62,4 @@ struct GameDates {
 };
 GameDates StoredGameDates(const uint8_t* bytes);
 
-}  // namespace vorlan
+}  // namespace vorlan::data

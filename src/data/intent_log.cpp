@@ -10,7 +10,7 @@
 #include "platform/file_bytes.h"
 #include "platform/program_end.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 namespace {
 
@@ -371,4 +371,4 @@ bool CompleteIntent(const std::string& path, platform::RecordFile& games,
   return true;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

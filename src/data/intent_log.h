@@ -57,7 +57,7 @@
 #include "platform/files.h"
 #include "platform/whole_file.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 inline constexpr char kIntentFileName[] = "vorlan.jnl";
 // No real change comes near this; a bigger file is not read.
@@ -125,4 +125,4 @@ std::string IntentPathFor(const std::string& game_file_path);
 bool CompleteIntent(const std::string& path, platform::RecordFile& games,
                     platform::RecordFile* users);
 
-}  // namespace vorlan
+}  // namespace vorlan::data

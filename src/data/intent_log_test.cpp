@@ -11,7 +11,7 @@
 #include "platform/whole_file.h"
 #include "support/fakes.h"
 
-namespace vorlan {
+namespace vorlan::data {
 namespace {
 
 using platform::RecordFile;
@@ -138,4 +138,4 @@ TEST_F(IntentLogTest, ARecordThatIsNotWholeIsRemovedUnapplied) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::data

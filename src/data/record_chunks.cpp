@@ -5,7 +5,7 @@
 
 #include "platform/file_bytes.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 namespace {
 
@@ -75,4 +75,4 @@ void RecordChunkWriter::Flush() {
   pending_ = 0;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -20,7 +20,7 @@
 #include "platform/file_bytes.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 inline constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 // A pass over a big file is shared out in ranges of at least this size, at
@@ -177,4 +177,4 @@ int32_t CompactRecords(platform::RecordFile& file, int32_t first, int32_t end, K
   return out.Position();
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

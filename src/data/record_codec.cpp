@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace vorlan {
+namespace vorlan::data {
 
 std::string GetString(const uint8_t* field, std::size_t cap) {
   std::size_t len = std::min<std::size_t>(field[0], cap);
@@ -39,4 +39,4 @@ void PutInt32(uint8_t* p, int32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>((u >> (8 * i)) & 0xFF);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace vorlan {
+namespace vorlan::data {
 
 // Reads the string field of capacity `cap` that starts at `field`.
 std::string GetString(const uint8_t* field, std::size_t cap);
@@ -24,4 +24,4 @@ int32_t GetInt32(const uint8_t* p);
 void PutInt16(uint8_t* p, int16_t v);
 void PutInt32(uint8_t* p, int32_t v);
 
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -10,7 +10,7 @@
 #include "data/game_record.h"
 #include "data/user_record.h"
 
-namespace vorlan {
+namespace vorlan::data {
 namespace {
 
 // A record image built field by field at the offsets of the file format.
@@ -189,4 +189,4 @@ TEST(RecordsTest, OverLongTextsAreCutToTheirFieldWhenWritten) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -10,7 +10,7 @@
 #include "data/user_record.h"
 #include "platform/paths.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 namespace {
 
@@ -119,4 +119,4 @@ void SharedRecordFile::Close() {
   file_.Close();
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

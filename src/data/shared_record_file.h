@@ -40,7 +40,7 @@
 #include "data/file_access.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 class SharedRecordFile {
  public:
@@ -82,4 +82,4 @@ class SharedRecordFile {
   bool locked_ = false;
 };
 
-}  // namespace vorlan
+}  // namespace vorlan::data

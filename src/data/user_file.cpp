@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/whole_file.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 namespace {
 
@@ -154,4 +154,4 @@ std::string CallerFileNameFor(const std::string& UserName) {
   return ClearOfDoorFiles(name);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

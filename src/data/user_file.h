@@ -12,7 +12,7 @@
 #include "data/call_records.h"
 #include "data/shared_record_file.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 // The counter file of a caller whose name holds no letter or digit. The
 // underscores keep it apart from every name made of a caller's letters.
@@ -84,4 +84,4 @@ std::string CallerFileNameFor(const std::string& UserName);
 inline constexpr int32_t kCounterFileMaxBytes = 64;
 bool IsCounterFile(const std::string& path);
 
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -19,7 +19,7 @@
 #include "support/fakes.h"
 #include "support/record_bytes.h"
 
-namespace vorlan {
+namespace vorlan::data {
 namespace {
 
 using testing::Bytes;
@@ -283,13 +283,13 @@ TEST(CallerFileNameTest, NeverNamesADoorFile) {
     std::string spaced = file;
     std::replace(spaced.begin(), spaced.end(), '.', ' ');
     std::string upper = spaced;
-    UpperString(upper);
+    strings::UpperString(upper);
     std::string file_upper = file;
-    UpperString(file_upper);
+    strings::UpperString(file_upper);
     for (const std::string& name : {spaced, upper}) {
       std::string made = CallerFileNameFor(name);
       EXPECT_FALSE(IsDoorFileName(made)) << name << " gives " << made;
-      UpperString(made);
+      strings::UpperString(made);
       EXPECT_NE(made, file_upper) << name;
     }
   }
@@ -316,4 +316,4 @@ TEST_F(UserFileTest, OnlyACountOrAnEmptyFileIsACounterFile) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::data

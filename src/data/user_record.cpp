@@ -6,7 +6,7 @@
 
 #include "data/record_codec.h"
 
-namespace vorlan {
+namespace vorlan::data {
 
 namespace {
 constexpr std::size_t kLastCallDate = 0;
@@ -68,4 +68,4 @@ int32_t StoredGameSlot(const uint8_t* bytes, std::size_t i) {
   return GetInt32(bytes + GameSlotOffset(i));
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-namespace vorlan {
+namespace vorlan::data {
 
 inline constexpr char kUserFileName[] = "vorluser.dat";
 inline constexpr std::size_t kUserRecordSize = 358;
@@ -65,4 +65,4 @@ int32_t StoredGameSlot(const uint8_t* bytes, std::size_t i);
 // The byte offset of slot i in the record.
 std::size_t GameSlotOffset(std::size_t i);
 
-}  // namespace vorlan
+}  // namespace vorlan::data

@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 inline constexpr uint16_t kExtendedKey = 0x100;
 
@@ -58,4 +58,4 @@ struct DoorContext {
   DoorLine Line{*this};
 };
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

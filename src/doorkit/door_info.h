@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 struct DoorInfo {
   std::string CallerName;   // up to 40, upper case
@@ -39,4 +39,4 @@ inline constexpr uint8_t kCommSocket = 2;
 
 inline constexpr std::size_t kDoorTextCapacity = 40;
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -6,7 +6,7 @@
 #include "doorkit/door_context.h"
 #include "doorkit/output.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 namespace {
 
@@ -125,4 +125,4 @@ void DoorLine::ClearLines(uint8_t first_row, uint8_t col, uint8_t end_row) const
   GotoXY(first_row, col);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 struct DoorContext;
 
@@ -62,4 +62,4 @@ class DoorLine {
   bool echo_ = true;
 };
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -8,7 +8,7 @@
 #include "doorkit/door_context.h"
 #include "support/fakes.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 namespace {
 
 using testing::TestDoor;
@@ -111,4 +111,4 @@ TEST(DoorLineTest, CallersTerminalGetsAHomeAfterClearScreenAndItsCharset) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -11,7 +11,7 @@
 #include "strings/letter_case.h"
 #include "strings/numbers.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 namespace {
 
@@ -44,7 +44,7 @@ std::optional<std::string> Line(const std::vector<std::string>& lines, std::size
 std::optional<long> Number(const std::vector<std::string>& lines, std::size_t n) {
   std::optional<std::string> text = Line(lines, n);
   if (!text) return std::nullopt;
-  const std::optional<long> value = ParseInteger(*text);
+  const std::optional<long> value = strings::ParseInteger(*text);
   if (!value) platform::RunTimeError(platform::kInvalidNumericFormat, "drop file");
   return value;
 }
@@ -59,7 +59,7 @@ void ReadDoorSys(DoorInfo& Info, platform::TextReader& f) {
   if (std::optional<std::string> port = Line(lines, 1)) {
     // COMn: (the colon is optional); a bare number is the port too.
     std::string upper = *port;
-    UpperString(upper);
+    strings::UpperString(upper);
     std::size_t digit = upper.rfind("COM", 0) == 0 ? 3 : 0;
     Info.ComPort = digit < upper.size() && upper[digit] >= '0' && upper[digit] <= '9'
                        ? static_cast<uint8_t>(upper[digit] - '0')
@@ -91,7 +91,7 @@ void ReadDoorSys(DoorInfo& Info, platform::TextReader& f) {
     Info.TimeAllowed = static_cast<int16_t>(*minutes);
   if (std::optional<std::string> graphics = Line(lines, 20)) {
     std::string mode = *graphics;
-    UpperString(mode);
+    strings::UpperString(mode);
     Info.AnsiCaller = mode == "GR";
     Info.IbmGraphics = mode == "GR";
     Info.NoGraphics = mode != "GR";
@@ -142,4 +142,4 @@ void ReadDoor32Sys(DoorInfo& Info, platform::TextReader& f) {
   if (std::optional<long> node = Number(lines, 11)) Info.NodeNumber = static_cast<int16_t>(*node);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -36,9 +36,9 @@
 #include "doorkit/door_info.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 void ReadDoorSys(DoorInfo& Info, platform::TextReader& file);
 void ReadDoor32Sys(DoorInfo& Info, platform::TextReader& file);
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -8,7 +8,7 @@
 #include "doorkit/drop_file_fixture.h"
 #include "platform/program_end.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 namespace {
 
 using testing::ReadWith;
@@ -197,4 +197,4 @@ TEST(ReadDoor32SysTest, NameTimeEmulationSpeedAndNode) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

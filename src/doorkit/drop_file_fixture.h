@@ -10,8 +10,8 @@
 namespace vorlan::testing {
 
 // The DoorInfo `reader` leaves after reading `text` as a file, starting from `info`.
-inline DoorInfo ReadWith(void (*reader)(DoorInfo&, platform::TextReader&), const std::string& text,
-                         DoorInfo info = {}) {
+inline doorkit::DoorInfo ReadWith(void (*reader)(doorkit::DoorInfo&, platform::TextReader&),
+                                  const std::string& text, doorkit::DoorInfo info = {}) {
   TempDir dir;
   dir.Write("drop", text);
   platform::TextReader f;

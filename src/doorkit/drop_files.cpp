@@ -16,7 +16,7 @@
 #include "strings/letter_case.h"
 #include "strings/numbers.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 namespace {
 
@@ -41,7 +41,7 @@ long ReadNumber(platform::TextReader& f) {
   for (int c = f.Peek(); c >= 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n'; c = f.Peek()) {
     run += static_cast<char>(f.Get());
   }
-  const std::optional<long> value = ParseInteger(run);
+  const std::optional<long> value = strings::ParseInteger(run);
   if (!value) platform::RunTimeError(platform::kInvalidNumericFormat, "drop file");
   f.SkipLine();
   return *value;
@@ -50,7 +50,7 @@ long ReadNumber(platform::TextReader& f) {
 // The decimal value of a text with optional leading blanks; 0 when it is not a number.
 long DecimalOrZero(const std::string& s) {
   std::size_t i = s.find_first_not_of(' ');
-  return i == std::string::npos ? 0 : ParseInteger(s.substr(i)).value_or(0);
+  return i == std::string::npos ? 0 : strings::ParseInteger(s.substr(i)).value_or(0);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ std::string WithoutControlCodes(std::string text) {
 
 std::string CallerNameFrom(const std::string& name) {
   std::string upper = WithoutControlCodes(name).substr(0, kDoorTextCapacity);
-  UpperString(upper);
+  strings::UpperString(upper);
   return upper;
 }
 
@@ -96,7 +96,7 @@ void ReadCurrUser(DoorInfo& Info, platform::TextReader& f) {
   Info.StopBits = static_cast<uint8_t>(ReadNumber(f));
 
   std::string connect = ReadText(f, 255);
-  UpperString(connect);
+  strings::UpperString(connect);
   if (std::size_t slash = connect.find('/'); slash != std::string::npos) connect.resize(slash);
   if (connect.find("CONNECT") != std::string::npos)
     connect = connect.size() > 8 ? connect.substr(8) : "";
@@ -128,7 +128,7 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
         Info.ComPort = port.size() >= 4 && port[3] >= '0' && port[3] <= '9'
                            ? static_cast<uint8_t>(port[3] - '0')
                            : 0;
-        UpperString(port);
+        strings::UpperString(port);
         Info.LocalMode = port == "COM0";
         break;
       }
@@ -141,7 +141,7 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
         if (end == std::string::npos) end = speed.size();
         long value = 0;
         if (digits != std::string::npos && end > digits)
-          value = ParseInteger(speed.substr(digits, end - digits)).value_or(0);
+          value = strings::ParseInteger(speed.substr(digits, end - digits)).value_or(0);
         Info.ConnectSpeed = static_cast<int16_t>(value);
         Info.BoardSpeed = value > 0 ? static_cast<uint32_t>(value) : 0;
         std::size_t comma = speed.find(',');
@@ -165,7 +165,7 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
       case 8: {
         std::string last = WithoutControlCodes(f.ReadLine()).substr(0, kDoorTextCapacity);
         std::string name = WithoutControlCodes(first_name) + " " + last;
-        UpperString(name);
+        strings::UpperString(name);
         Info.CallerName = name.substr(0, kDoorTextCapacity);
         break;
       }
@@ -199,4 +199,4 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
   Info.PortSpeed = static_cast<uint16_t>(Info.ConnectSpeed);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -8,7 +8,7 @@
 #include "doorkit/door_info.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 // The caller's name without control codes (below 32, and 127), as every
 // drop-file reader takes it: a name is shown on both screens and written
@@ -30,4 +30,4 @@ void NoRecordTexts(DoorInfo& Info);
 void ReadCurrUser(DoorInfo& Info, platform::TextReader& file);
 void ReadDorInfo(DoorInfo& Info, platform::TextReader& file);
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

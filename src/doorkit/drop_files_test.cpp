@@ -5,7 +5,7 @@
 #include "doorkit/drop_file_fixture.h"
 #include "platform/program_end.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 namespace {
 
 using testing::ReadWith;
@@ -148,4 +148,4 @@ TEST(ReadDorInfoTest, ShortFileLeavesMissingFieldsAlone) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -7,7 +7,7 @@
 #include "doorkit/drop_files.h"
 #include "strings/letter_case.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 namespace {
 
@@ -28,7 +28,7 @@ DropKind KindOfLine(const std::string& path) {
 DropKind KindOfName(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  UpperString(name);
+  strings::UpperString(name);
   auto ends_with = [&name](const char* tail) {
     std::string t = tail;
     return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
@@ -59,4 +59,4 @@ void ReadDropFile(DropKind kind, DoorInfo& info, platform::TextReader& file) {
   }
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

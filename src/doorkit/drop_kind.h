@@ -7,7 +7,7 @@
 #include "doorkit/door_info.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 enum class DropKind { None, CurrUser, DorInfo, DoorSys, Door32Sys };
 
@@ -21,4 +21,4 @@ DropKind KindOfName(const std::string& path);
 // Reads `file` into `info` with the reader of `kind`; None reads nothing.
 void ReadDropFile(DropKind kind, DoorInfo& info, platform::TextReader& file);
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

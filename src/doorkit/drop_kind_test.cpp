@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorlan {
+namespace vorlan::doorkit {
 namespace {
 
 TEST(DropKindTest, TheConfiguredLineNamesItsKindAnywhere) {
@@ -27,4 +27,4 @@ TEST(DropKindTest, AGivenFileIsToldByItsOwnNameInAnyCase) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -1,7 +1,7 @@
 // HighlightKey inserts the colour sequences around the first bracketed occurrence of a letter.
 #include "doorkit/highlight_key.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 void HighlightKey(char letter, std::string& line) {
   const std::string open = std::string("[") + letter;
@@ -18,4 +18,4 @@ void HighlightKey(char letter, std::string& line) {
   line.insert(x, "\x1b[36m");
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 // Colours the first "[" + letter + "]" of the line; other lines are unchanged.
 void HighlightKey(char letter, std::string& line);
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -10,7 +10,7 @@
 #include "doorkit/typed_line.h"
 #include "platform/program_end.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 namespace {
 
@@ -303,4 +303,4 @@ void InputLine(DoorContext& door, uint8_t StartCol, uint8_t Row, std::string& S)
   door.Line.SendLine("");
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

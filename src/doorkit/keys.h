@@ -10,7 +10,7 @@
 
 #include "doorkit/door_context.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 inline constexpr uint8_t kKeyF1 = 59;
 inline constexpr uint8_t kKeyF2 = 60;
@@ -42,4 +42,4 @@ uint8_t WaitKey(DoorContext& door, bool& LocalKey);
 // nor echoed.
 void InputLine(DoorContext& door, uint8_t StartCol, uint8_t Row, std::string& S);
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -5,7 +5,7 @@
 #include "platform/program_end.h"
 #include "support/fakes.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 namespace {
 
 using testing::TestDoor;
@@ -263,4 +263,4 @@ TEST(InputLineTest, IdleLimitEndsTheCall) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "strings/letter_case.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 namespace {
 
@@ -28,4 +28,4 @@ std::string ForCallerTerminal(std::string_view S, Charset charset) {
   return out;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

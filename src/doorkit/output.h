@@ -9,7 +9,7 @@
 
 #include "doorkit/door_context.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 // The bytes the caller's terminal is sent for a text of the door's: a cursor
 // home after every clear screen (today's terminals, unlike the ANSI-BBS ones,
@@ -17,4 +17,4 @@ namespace vorlan {
 // characters as UTF-8.
 std::string ForCallerTerminal(std::string_view S, Charset charset);
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -4,10 +4,10 @@
 
 #include "support/fakes.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 namespace {
 
 using testing::TestDoor;
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -6,15 +6,15 @@
 #include "doorkit/status_line.h"
 #include "strings/letter_case.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 uint8_t ApplyKey(uint8_t key, bool& Stop, bool& NonStop) {
-  if (UpperChar(key) == 'S') {
+  if (strings::UpperChar(key) == 'S') {
     Stop = true;
   } else if (key == kKeyEnter) {
     key = 'C';
   }
-  if (UpperChar(key) == 'C') NonStop = true;
+  if (strings::UpperChar(key) == 'C') NonStop = true;
   return key;
 }
 
@@ -24,8 +24,8 @@ void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Ansi, bool& Stop, 
   if (KeyReady(door, LocalKey)) {
     key = ApplyKey(ReadKeyFrom(door, LocalKey), Stop, NonStop);
   }
-  if (LineCount == kPageLines && UpperChar(key) != 'C' && !NonStop) key = 'P';
-  if (UpperChar(key) != 'P') return;
+  if (LineCount == kPageLines && strings::UpperChar(key) != 'C' && !NonStop) key = 'P';
+  if (strings::UpperChar(key) != 'P') return;
 
   const char* prompt = "Press (P)ause, (C)ontinue or (S)top?-";
   if (Ansi != 0) {
@@ -34,7 +34,7 @@ void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Ansi, bool& Stop, 
     door.Line.SendLine(prompt);
   }
   StartWait(door);
-  while (UpperChar(key) != 'C' && UpperChar(key) != 'S') {
+  while (strings::UpperChar(key) != 'C' && strings::UpperChar(key) != 'S') {
     MinuteTickOrEnd(door);
     if (KeyReady(door, LocalKey)) {
       key = ApplyKey(ReadKeyFrom(door, LocalKey), Stop, NonStop);
@@ -44,4 +44,4 @@ void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Ansi, bool& Stop, 
   }
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -5,7 +5,7 @@
 
 #include "doorkit/door_context.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 inline constexpr int16_t kPageLines = 16;
 
@@ -18,4 +18,4 @@ uint8_t ApplyKey(uint8_t key, bool& Stop, bool& NonStop);
 // set for S, NonStop for C and Enter; neither is ever cleared here.
 void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Ansi, bool& Stop, bool& NonStop);
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -4,7 +4,7 @@
 
 #include "support/fakes.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 namespace {
 
 using testing::TestDoor;
@@ -51,4 +51,4 @@ TEST(PagedWriteTest, AnswersAndPrompt) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -7,7 +7,7 @@
 #include "doorkit/output.h"
 #include "platform/program_end.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 namespace {
 
@@ -112,4 +112,4 @@ void IdleWait(DoorContext& door) {
   door.Console.WaitForInput(platform::MillisecondsToNextMinute(now), door.Port.WaitHandle());
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -6,7 +6,7 @@
 
 #include "doorkit/door_context.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 // Minutes from the clock time Hour:Minute to now, counting across midnight.
 // Seconds play no part.
@@ -33,4 +33,4 @@ void MinuteTickOrEnd(DoorContext& door);
 // changes, so that a waiting loop uses no CPU between polls.
 void IdleWait(DoorContext& door);
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -5,7 +5,7 @@
 #include "platform/program_end.h"
 #include "support/fakes.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 namespace {
 
 using testing::TestDoor;
@@ -116,4 +116,4 @@ TEST(StatusLineTest, OverstayedTimeCountsEveryPollAsAChange) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

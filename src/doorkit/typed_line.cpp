@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 bool AddTypedKey(std::string& S, int& Column, std::string& CurrentWord, char key) {
   if (S.size() < kMaxTypedLine) S += key;
@@ -43,4 +43,4 @@ TypedLineRedisplay PlanRedisplay(const std::string& S, int StartCol, int Row) {
   return r;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -9,7 +9,7 @@
 
 #include "doorkit/wrap_text.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 inline constexpr std::size_t kMaxTypedLine = 255;
 inline constexpr int kWrapColumn = 78;
@@ -35,4 +35,4 @@ struct TypedLineRedisplay {
 };
 TypedLineRedisplay PlanRedisplay(const std::string& S, int StartCol, int Row);
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -1,7 +1,7 @@
 // Word wrap used by the menu, the word dialog, the definitions and the line editor.
 #include "doorkit/wrap_text.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 void WrapText(std::string_view text, WrappedLines& lines, uint8_t W) {
   for (auto& l : lines) l.clear();
@@ -21,4 +21,4 @@ void WrapText(std::string_view text, WrappedLines& lines, uint8_t W) {
   }
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 inline constexpr std::size_t kWrapLines = 7;
 using WrappedLines = std::array<std::string, kWrapLines>;
@@ -17,4 +17,4 @@ using WrappedLines = std::array<std::string, kWrapLines>;
 // beyond seven lines is dropped; unused lines are empty.
 void WrapText(std::string_view text, WrappedLines& lines, uint8_t W);
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -4,7 +4,7 @@
 
 #include "doorkit/highlight_key.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 namespace {
 
 TEST(WrapTextTest, CutsAfterTheLastBlankWithinTheWidth) {
@@ -40,4 +40,4 @@ TEST(HighlightKeyTest, ColoursOnlyTheFirstBracketedLetter) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

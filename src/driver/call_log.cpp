@@ -8,11 +8,11 @@
 #include "platform/append_line.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 
 namespace {
 
-std::string NodeNumber(const CallState& cs) {
+std::string NodeNumber(const call::CallState& cs) {
   // The node word's number gives the node's own suffix (".2", ".12"); a
   // board with one line, or the NODE word alone, is node 1.
   const std::string& s = cs.NodeSuffix;
@@ -25,7 +25,7 @@ std::string NodeNumber(const CallState& cs) {
 
 }  // namespace
 
-std::string CallLogLine(CallState& cs, const platform::DateTime& started,
+std::string CallLogLine(call::CallState& cs, const platform::DateTime& started,
                         const platform::ProgramEnd& end) {
   char when[32];
   std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", started.Year, started.Month,
@@ -44,15 +44,15 @@ std::string CallLogLine(CallState& cs, const platform::DateTime& started,
   return line;
 }
 
-void AppendCallLog(CallState& cs, const platform::DateTime& started,
+void AppendCallLog(call::CallState& cs, const platform::DateTime& started,
                    const platform::ProgramEnd& end) noexcept {
   try {
     const std::string line = CallLogLine(cs, started, end);
-    platform::AppendLine(platform::ResolvePath(kCallLogFileName), line, cs.LockingOn, kLockAttempts,
-                         [&cs] { cs.Door.Clock.Delay(kLockRetryMs); });
+    platform::AppendLine(platform::ResolvePath(kCallLogFileName), line, cs.LockingOn,
+                         data::kLockAttempts, [&cs] { cs.Door.Clock.Delay(data::kLockRetryMs); });
   } catch (...) {
     // Nothing about the log may reach the call.
   }
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

@@ -20,16 +20,16 @@
 #include "platform/clock.h"
 #include "platform/program_end.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 
 inline constexpr const char* kCallLogFileName = "vorlan.log";
 
 // The log line for a call that began at `started` and ended now.
-std::string CallLogLine(CallState& cs, const platform::DateTime& started,
+std::string CallLogLine(call::CallState& cs, const platform::DateTime& started,
                         const platform::ProgramEnd& end);
 
 // Appends the line to vorlan.log; never throws.
-void AppendCallLog(CallState& cs, const platform::DateTime& started,
+void AppendCallLog(call::CallState& cs, const platform::DateTime& started,
                    const platform::ProgramEnd& end) noexcept;
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "support/fakes.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 namespace {
 
 using testing::TempDir;
@@ -18,7 +18,7 @@ using testing::TestDoor;
 struct CallLogTest : ::testing::Test {
   TempDir dir;
   TestDoor t;
-  CallState cs{t.console, t.port, t.clock};
+  call::CallState cs{t.console, t.port, t.clock};
   platform::DateTime started{2026, 12, 22, 9, 58, 10, 0};  // the fake clock stands at 10:00
 };
 
@@ -45,7 +45,7 @@ TEST_F(CallLogTest, ALogLockedByAnotherNodeIsWaitedForThenLeftOut) {
   cs.LockingOn = true;
   AppendCallLog(cs, started, {0, {}, platform::EndReason::Quit, {}});
   EXPECT_EQ(dir.Read("vorlan.log"), "earlier\r\n");
-  EXPECT_EQ(t.clock.delays, std::vector<int>(kLockAttempts - 1, kLockRetryMs));
+  EXPECT_EQ(t.clock.delays, std::vector<int>(data::kLockAttempts - 1, data::kLockRetryMs));
 }
 
 TEST_F(CallLogTest, ALogThatCannotBeWrittenIsLeftOut) {
@@ -54,4 +54,4 @@ TEST_F(CallLogTest, ALogThatCannotBeWrittenIsLeftOut) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::driver

@@ -8,7 +8,7 @@
 #include "platform/program_end.h"
 #include "platform/socket_line.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr int32_t kLastStandardHandle = 2;
 
 }  // namespace
 
-void ChooseCallerLine(CallState& cs) {
-  DoorInfo& info = cs.Door.Info;
+void ChooseCallerLine(call::CallState& cs) {
+  doorkit::DoorInfo& info = cs.Door.Info;
   if (cs.SetupRan) return;  // the setup utility is for the keyboard
   if (cs.LocalOption) {
     info.LocalMode = true;
@@ -30,7 +30,7 @@ void ChooseCallerLine(CallState& cs) {
     line = "stdio";
   } else if (!cs.ConnectOption.empty()) {
     line = "tcp:" + cs.ConnectOption;
-  } else if (info.CommType == kCommSocket) {
+  } else if (info.CommType == doorkit::kCommSocket) {
     if (info.CommHandle < 0) {
       const std::string text =
           "DOOR32.SYS names no socket (handle -1): start the door with --connect HOST:PORT "
@@ -39,7 +39,7 @@ void ChooseCallerLine(CallState& cs) {
       platform::EndProgram(platform::EndReason::ConfigurationError, text);
     }
     line = "socket:" + std::to_string(info.CommHandle);
-  } else if (info.CommType == kCommLocal && info.CommHandle > kLastStandardHandle &&
+  } else if (info.CommType == doorkit::kCommLocal && info.CommHandle > kLastStandardHandle &&
              platform::IsConnectedStreamSocket(info.CommHandle)) {
     // A board that always writes comm type 0 yet hands down the caller's
     // socket: played locally, the caller would see nothing until the idle
@@ -54,4 +54,4 @@ void ChooseCallerLine(CallState& cs) {
   platform::SetHostLineName(info.ComPort, line);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

@@ -9,10 +9,10 @@
 
 #include "call/call_state.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 
 // Called once the drop file is read; ends the program when a DOOR32.SYS
 // asks for a socket it does not name and no option gives the line.
-void ChooseCallerLine(CallState& cs);
+void ChooseCallerLine(call::CallState& cs);
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

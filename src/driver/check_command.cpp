@@ -12,7 +12,7 @@
 #include "platform/program_end.h"
 #include "upkeep/data_check.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 
 int RunCheckCommand(const std::vector<std::string>& args) {
   bool repair = false;
@@ -26,17 +26,17 @@ int RunCheckCommand(const std::vector<std::string>& args) {
       return kCheckUsage;
     }
   }
-  DataCheck result;
+  upkeep::DataCheck result;
   try {
     // The console shows only a lock wait's lines, while another node holds a file.
     platform::TerminalConsole console;
-    SerialCallerPort port;
+    doorkit::SerialCallerPort port;
     platform::SystemClock clock;
-    CallState cs(console, port, clock);
+    call::CallState cs(console, port, clock);
     cs.LockingOn = true;  // other nodes may be in a call
     // A board of a league holds other boards' open games, with no player of its own.
     cs.LeagueOn = league::LoadLeagueConfig(league::LeagueRole::Either).Config.has_value();
-    result = CheckDataFiles(cs, repair);
+    result = upkeep::CheckDataFiles(cs, repair);
   } catch (const platform::ProgramEnd& e) {
     std::fputs(
         ("vorlan check: " + (e.Message.empty() ? platform::EndLine(e) : e.Message) + "\n").c_str(),
@@ -53,4 +53,4 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   return result.Problems.empty() ? kCheckClean : kCheckFoundProblems;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vorlan {
+namespace vorlan::driver {
 
 // Exit codes: nothing wrong; something wrong (with --repair: mended, as the
 // lines say); a wrong option or no data files to check.
@@ -17,4 +17,4 @@ inline constexpr int kCheckUsage = 2;
 // The words after "check" on the command line.
 int RunCheckCommand(const std::vector<std::string>& args);
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

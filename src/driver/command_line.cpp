@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace vorlan {
+namespace vorlan::driver {
 
 namespace {
 
@@ -175,4 +175,4 @@ std::string VersionText() {
   return std::string("vorlan ") + VORLAN_VERSION + "\n";
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vorlan {
+namespace vorlan::driver {
 
 // The highest node number: "." and the number must fit a four-character node suffix.
 inline constexpr int kMaxNodeNumber = 999;
@@ -41,4 +41,4 @@ std::string VersionText();
 // Exit code for a command line that was refused.
 inline constexpr int kUsageExitCode = 2;
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

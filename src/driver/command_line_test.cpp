@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorlan {
+namespace vorlan::driver {
 namespace {
 
 using Action = CommandLine::Action;
@@ -101,4 +101,4 @@ TEST(CommandLineTest, CallerCharsetFromTheOptionOrTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::driver

@@ -16,7 +16,7 @@
 #include "strings/letter_case.h"
 #include "strings/numbers.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 
 namespace {
 
@@ -27,11 +27,11 @@ bool Contains(const std::string& s, const char* what) {
 }
 
 // Configuration messages go to the local screen only: the port is not open yet.
-void LocalMessage(CallState& cs, const std::string& text) {
+void LocalMessage(call::CallState& cs, const std::string& text) {
   cs.Door.Line.LocalScreen().SendLine(text);
 }
 
-[[noreturn]] void BadLine(CallState& cs, int line) {
+[[noreturn]] void BadLine(call::CallState& cs, int line) {
   const std::string text =
       "Check line " + std::to_string(line) + " of vorlan.CFG file. Incorrect format!";
   LocalMessage(cs, text);
@@ -41,7 +41,7 @@ void LocalMessage(CallState& cs, const std::string& text) {
 // Opens a text file and, with locking on, locks its whole length. A file
 // that cannot be read as one (a FIFO, a device, far too big) ends the door
 // with what is wrong with it, before anything waits on it.
-int32_t OpenLocked(CallState& cs, platform::TextReader& file, const std::string& path) {
+int32_t OpenLocked(call::CallState& cs, platform::TextReader& file, const std::string& path) {
   if (const std::string trouble = platform::TextFileTrouble(path); !trouble.empty()) {
     LocalMessage(cs, trouble);
     platform::EndProgram(platform::EndReason::ConfigurationError, trouble);
@@ -54,7 +54,7 @@ int32_t OpenLocked(CallState& cs, platform::TextReader& file, const std::string&
   return length;
 }
 
-void Unlock(CallState& cs, platform::TextReader& file, int32_t length) {
+void Unlock(call::CallState& cs, platform::TextReader& file, int32_t length) {
   if (cs.LockingOn && length > 0) platform::UnlockRegion(file.Handle(), 0, length);
 }
 
@@ -109,7 +109,7 @@ int32_t TextFileSize(platform::TextReader& file) {
   return file.Size();
 }
 
-void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
+void ReadConfiguration(call::CallState& cs, const std::vector<std::string>& words) {
   // The file is looked for once the words are read, so that a file the
   // setup utility has just written is found.
   std::string cfg_name = "vorlan.cfg";
@@ -117,7 +117,7 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
   cs.SetupRan = false;
 
   for (std::string word : words) {
-    UpperString(word);
+    strings::UpperString(word);
     if (word == "SETUP") {
       setup::RunSetupUtility(cs.Door.Console, cs.Door.Clock);
       cs.SetupRan = true;
@@ -151,26 +151,26 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
   platform::TextReader config;
   int32_t config_length = OpenLocked(cs, config, cfg);
   std::string line1 = ReadSettingLine(config);
-  UpperString(line1);
+  strings::UpperString(line1);
   cs.Settings.DoorFileLine = line1;
   // The ".BBS" of RyBBS belongs to CURRUSER and names with no kind; DORINFO1.DEF,
   // DOOR.SYS and DOOR32.SYS are full names.
-  DropKind line_kind = KindOfLine(line1);
-  if (line_kind != DropKind::DorInfo && line_kind != DropKind::DoorSys &&
-      line_kind != DropKind::Door32Sys && cs.NodeSuffix.empty()) {
+  doorkit::DropKind line_kind = doorkit::KindOfLine(line1);
+  if (line_kind != doorkit::DropKind::DorInfo && line_kind != doorkit::DropKind::DoorSys &&
+      line_kind != doorkit::DropKind::Door32Sys && cs.NodeSuffix.empty()) {
     cs.NodeSuffix = ".BBS";
   }
 
   // A drop file given on the command line is this node's own: no suffix.
   const bool given = !cs.DropFileOption.empty();
   std::string named = given ? cs.DropFileOption : DoorFilePath(line1, cs.NodeSuffix);
-  DropKind kind = given ? KindOfName(cs.DropFileOption) : line_kind;
+  doorkit::DropKind kind = given ? doorkit::KindOfName(cs.DropFileOption) : line_kind;
   std::string door_path = platform::ResolvePath(named);
   if (door_path.empty() || !platform::FileExists(door_path)) door_path.clear();
 
   platform::TextReader drop;
   int32_t drop_length = 0;
-  if (!door_path.empty() && kind != DropKind::None) {
+  if (!door_path.empty() && kind != doorkit::DropKind::None) {
     drop_length = OpenLocked(cs, drop, door_path);
     ReadDropFile(kind, cs.Door.Info, drop);
     // Some boards write the time in seconds, or not at all: the board's
@@ -198,7 +198,7 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
   }
 
   std::string line = ReadSettingLine(config);
-  auto number = ParseSettingNumber(line, 8);
+  auto number = strings::ParseSettingNumber(line, 8);
   if (!number) BadLine(cs, 2);
   cs.Settings.TurnsPerGame = static_cast<uint8_t>(*number);
 
@@ -211,7 +211,7 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
       *bytes[i] = defaults[i];
       continue;
     }
-    number = ParseSettingNumber(line, 8);
+    number = strings::ParseSettingNumber(line, 8);
     if (!number) BadLine(cs, 3 + i);
     *bytes[i] = static_cast<uint8_t>(*number);
   }
@@ -219,7 +219,7 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
   if (line.empty()) {
     cs.Settings.IdleMinutes = 3;
   } else {
-    number = ParseSettingNumber(line, 16);
+    number = strings::ParseSettingNumber(line, 16);
     if (!number) BadLine(cs, 7);
     cs.Settings.IdleMinutes = static_cast<uint16_t>(*number);
   }
@@ -234,4 +234,4 @@ void ReadConfiguration(CallState& cs, const std::vector<std::string>& words) {
   if (cs.SetupRan) cs.Door.Info.LocalMode = true;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

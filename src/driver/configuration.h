@@ -13,13 +13,13 @@
 #include "call/call_state.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 
 // Reads the command words, the configuration file and the drop file. Does
 // not return when one of them is missing or wrong.
-void ReadConfiguration(CallState& cs, const std::vector<std::string>& words);
+void ReadConfiguration(call::CallState& cs, const std::vector<std::string>& words);
 
 // The size of an open text file in bytes (the length a lock covers).
 int32_t TextFileSize(platform::TextReader& file);
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

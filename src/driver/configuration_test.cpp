@@ -8,7 +8,7 @@
 #include "strings/numbers.h"
 #include "support/fakes.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 namespace {
 
 using testing::TempDir;
@@ -21,7 +21,7 @@ constexpr char kCurrUser[] =
 
 struct ConfigRun {
   TestDoor t;
-  CallState cs{t.console, t.port, t.clock};
+  call::CallState cs{t.console, t.port, t.clock};
   bool ended = false;
   std::string screen;
 
@@ -52,7 +52,7 @@ TEST(ConfigurationTest, FullFileAndDefaults) {
   dir.Write("vorlan.cfg", Config({"dorinfo1.def", "3", "10", "20", "5", "6", "7", "My Board"}));
   ConfigRun full;
   ASSERT_FALSE(full.ended) << full.screen;
-  const GameSettings& s = full.cs.Settings;
+  const call::GameSettings& s = full.cs.Settings;
   EXPECT_EQ(s.DoorFileLine, "DORINFO1.DEF");
   EXPECT_EQ(s.TurnsPerGame, 3);
   EXPECT_EQ(s.DaysKeepGames, 10);
@@ -156,7 +156,7 @@ TEST(ConfigurationTest, TheCallsClockStartsAfterTheSetupUtility) {
   dir.Write("dorinfo1.def", kDorInfo);
   dir.Write("vorlan.cfg", Config({"dorinfo1.def", "3"}));
   TestDoor t;
-  CallState cs{t.console, t.port, t.clock};
+  call::CallState cs{t.console, t.port, t.clock};
   cs.Door.StartHour = 9;  // the door started at 9:15; the sysop left the utility at 10:40
   cs.Door.StartMinute = 15;
   t.clock.Set(2026, 12, 22, 10, 40);
@@ -291,4 +291,4 @@ TEST(ConfigurationTest, DropFileOptionThatCannotBeReadIsRefused) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::driver

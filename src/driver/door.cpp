@@ -24,7 +24,7 @@
 #include "strings/letter_case.h"
 #include "upkeep/purge.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr int kSmallScreenNoticeMs = 3000;
 
 // The game's screens need 80 x 25; on a smaller local terminal they break up,
 // so the sysop is told once why, and the call goes on.
-void WarnOfSmallScreen(DoorContext& door) {
+void WarnOfSmallScreen(doorkit::DoorContext& door) {
   const auto size = door.Console.LocalScreenSize();
   if (!size || (size->Columns >= kScreenColumns && size->Rows >= kScreenRows)) return;
   door.Line.LocalScreen().SendLine(
@@ -51,18 +51,18 @@ void WarnOfSmallScreen(DoorContext& door) {
 // One that exists is only opened (for reading when the door may not write
 // it: a sysop's dictionary in a shared directory along PATH).
 void CheckDictionary() {
-  const std::string path = platform::FindFile(kDictionaryFileName);
+  const std::string path = platform::FindFile(game::kDictionaryFileName);
   if (!path.empty()) {
-    platform::RecordFile::Open(path, kDictionaryEntrySize).Close();
+    platform::RecordFile::Open(path, data::kDictionaryEntrySize).Close();
   } else {
-    platform::RecordFile::OpenOrCreate(platform::ResolvePath(kDictionaryFileName),
-                                       kDictionaryEntrySize)
+    platform::RecordFile::OpenOrCreate(platform::ResolvePath(game::kDictionaryFileName),
+                                       data::kDictionaryEntrySize)
         .Close();
   }
 }
 
 uint8_t ParityCodeFor(char parity) {
-  switch (UpperChar(parity)) {
+  switch (strings::UpperChar(parity)) {
     case 'E':
       return 1;
     case 'O':
@@ -74,11 +74,11 @@ uint8_t ParityCodeFor(char parity) {
 
 // A caller whose terminal was not reported as ANSI is asked once; N ends
 // the call before the first menu.
-void AskForAnsi(CallState& cs) {
+void AskForAnsi(call::CallState& cs) {
   cs.SendLine("VORLAN uses ANSI and you're not in ANSI mode, do you want ANSI?");
   for (;;) {
     bool LocalKey = false;
-    char key = UpperChar(WaitKey(cs.Door, LocalKey));
+    char key = strings::UpperChar(WaitKey(cs.Door, LocalKey));
     if (key == 'N') {
       cs.QuitRequested = true;
       return;
@@ -87,25 +87,25 @@ void AskForAnsi(CallState& cs) {
   }
 }
 
-void CarryOut(CallState& cs, char choice) {
+void CarryOut(call::CallState& cs, char choice) {
   switch (choice) {
     case 'S':
-      StartGame(cs);
+      game::StartGame(cs);
       break;
     case 'C':
-      ChallengeUser(cs);
+      game::ChallengeUser(cs);
       break;
     case 'L':
-      PlayYourGames(cs);
+      game::PlayYourGames(cs);
       break;
     case 'P':
-      PlayComputer(cs);
+      game::PlayComputer(cs);
       break;
     case 'E':
-      ExamineScores(cs);
+      examine::ExamineScores(cs);
       break;
     case 'H':
-      ShowHelp(cs);
+      examine::ShowHelp(cs);
       break;
     case 'Q':
       cs.QuitRequested = true;
@@ -115,7 +115,7 @@ void CarryOut(CallState& cs, char choice) {
 
 }  // namespace
 
-void ShowTitleScreen(CallState& cs) {
+void ShowTitleScreen(call::CallState& cs) {
   cs.ClearScreen();
   // A name wider than the screen is cut, so the centring never moves left;
   // one that fills the row is not moved at all (a move of 0 is a move of 1).
@@ -128,8 +128,8 @@ void ShowTitleScreen(CallState& cs) {
   cs.SendLine("\x1b[1m\x1b[32mpresents \x1b[31mVORLAN\x1b[32m V 1.7\x1b[0m\x1b[0m");
 }
 
-void MainMenuPass(CallState& cs) {
-  DoorContext& door = cs.Door;
+void MainMenuPass(call::CallState& cs) {
+  doorkit::DoorContext& door = cs.Door;
   auto draw = [&cs] {
     ShowTitleScreen(cs);
     cs.Down(kMenuRowsDown);
@@ -144,7 +144,8 @@ void MainMenuPass(CallState& cs) {
   ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
   bool idle = false;  // the Q was the idle limit's, not the caller's
   for (;;) {
-    if (cs.MenuKey != 0 && cs.MenuLetters.find(UpperChar(cs.MenuKey)) != std::string::npos) break;
+    if (cs.MenuKey != 0 && cs.MenuLetters.find(strings::UpperChar(cs.MenuKey)) != std::string::npos)
+      break;
     const int16_t shown = door.ShownMinutesLeft;
     if (MinuteTick(door)) {
       cs.MenuKey = 'Q';
@@ -171,13 +172,13 @@ void MainMenuPass(CallState& cs) {
     }
   }
   cs.SendLine("");
-  CarryOut(cs, UpperChar(cs.MenuKey));
+  CarryOut(cs, strings::UpperChar(cs.MenuKey));
   WriteUserRecord(cs);
   if (idle) platform::EndProgram(platform::EndReason::Idle, std::to_string(door.IdleMinutes));
 }
 
-void RunDoor(CallState& cs, const std::vector<std::string>& words) {
-  DoorContext& door = cs.Door;
+void RunDoor(call::CallState& cs, const std::vector<std::string>& words) {
+  doorkit::DoorContext& door = cs.Door;
   StartCallClock(cs);
 
   cs.GameTableCount = 0;
@@ -202,19 +203,19 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
   // Temporary files of a door killed while it replaced a text file go, here
   // and beside the data files.
   platform::RemoveStaleTemporaryFiles("");
-  const std::string data_dir = platform::DirectoryOf(platform::FindOrNameHere(kGameFileName));
+  const std::string data_dir = platform::DirectoryOf(platform::FindOrNameHere(data::kGameFileName));
   if (!data_dir.empty()) platform::RemoveStaleTemporaryFiles(data_dir);
-  PurgeInactive(cs);
+  upkeep::PurgeInactive(cs);
   FindOrEnrolUser(cs, cs.Door.Info.CallerName);
   cs.ParityCode = ParityCodeFor(door.Info.Parity);
 
   bool remote = !door.Info.LocalMode;
   if (remote) {
     door.Line.UseFossil(!cs.FossilWord.empty());
-    cs.FossilRelease = door.Line.ThroughFossil() && UpperChar(cs.FossilWord.back()) == 'U';
+    cs.FossilRelease = door.Line.ThroughFossil() && strings::UpperChar(cs.FossilWord.back()) == 'U';
     uint16_t status = 0;
     bool fossil = door.Line.ThroughFossil();  // the opening may fall back to the UART driver
-    OpenPort(fossil, door.Info.ComPort, door.Info.PortSpeed, cs.ParityCode, status);
+    doorkit::OpenPort(fossil, door.Info.ComPort, door.Info.PortSpeed, cs.ParityCode, status);
     door.Line.UseFossil(fossil);
     if (!door.Info.AnsiCaller) AskForAnsi(cs);
   }
@@ -222,7 +223,7 @@ void RunDoor(CallState& cs, const std::vector<std::string>& words) {
   while (!cs.QuitRequested) MainMenuPass(cs);
 
   if (remote && (!door.Line.ThroughFossil() || cs.FossilRelease))
-    ClosePort(door.Line.ThroughFossil());
+    doorkit::ClosePort(door.Line.ThroughFossil());
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

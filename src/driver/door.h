@@ -6,16 +6,16 @@
 
 #include "call/call_state.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 
 // Runs the call; returns normally only after the caller quit. Every other
 // end throws platform::ProgramEnd.
-void RunDoor(CallState& cs, const std::vector<std::string>& words);
+void RunDoor(call::CallState& cs, const std::vector<std::string>& words);
 
 // The title screen drawn at the start of every menu pass.
-void ShowTitleScreen(CallState& cs);
+void ShowTitleScreen(call::CallState& cs);
 
 // One pass of the main loop: title, menu, wait for a choice, carry it out.
-void MainMenuPass(CallState& cs);
+void MainMenuPass(call::CallState& cs);
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   using namespace vorlan;
   // Subcommands come first, by their own word.
   if (argc > 1 && std::string(argv[1]) == "check") {
-    return RunCheckCommand(std::vector<std::string>(argv + 2, argv + argc));
+    return driver::RunCheckCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   // `vorlan league ...` is the league's own work, never a call.
   if (argc > 1 && std::string(argv[1]) == "league") {
@@ -42,21 +42,21 @@ int main(int argc, char** argv) {
   // The options are settled before the terminal is touched: --help and a
   // refused option only print and leave.
   const char* charset_env = std::getenv("VORLAN_CALLER_CHARSET");
-  CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                    charset_env != nullptr ? charset_env : "");
+  driver::CommandLine cl = driver::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                                    charset_env != nullptr ? charset_env : "");
   switch (cl.What) {
-    case CommandLine::Action::Help:
-      std::fputs(UsageText().c_str(), stdout);
+    case driver::CommandLine::Action::Help:
+      std::fputs(driver::UsageText().c_str(), stdout);
       return 0;
-    case CommandLine::Action::Version:
-      std::fputs(VersionText().c_str(), stdout);
+    case driver::CommandLine::Action::Version:
+      std::fputs(driver::VersionText().c_str(), stdout);
       return 0;
-    case CommandLine::Action::Error:
+    case driver::CommandLine::Action::Error:
       // The reason comes last, so that it stays in sight below the usage
       // however far the usage scrolls.
-      std::fputs((UsageText() + "\nvorlan: " + cl.Error + "\n").c_str(), stderr);
-      return kUsageExitCode;
-    case CommandLine::Action::Run:
+      std::fputs((driver::UsageText() + "\nvorlan: " + cl.Error + "\n").c_str(), stderr);
+      return driver::kUsageExitCode;
+    case driver::CommandLine::Action::Run:
       break;
   }
   platform::InstallSignalHandlers();
@@ -67,20 +67,21 @@ int main(int argc, char** argv) {
     platform::AtProgramEnd([&console] { console.Restore(); });
     // Run newest first: the UART is given back, then its host line.
     platform::AtProgramEnd(platform::CloseHostLines);
-    UartInstallEndHandler();
-    SerialCallerPort port;
+    vorlan::doorkit::UartInstallEndHandler();
+    vorlan::doorkit::SerialCallerPort port;
     platform::SystemClock clock;
-    CallState cs(console, port, clock);
+    call::CallState cs(console, port, clock);
     cs.DropFileOption = cl.DropFile;
     cs.NodeOption = cl.Node;
     cs.StdioOption = cl.Stdio;
     cs.ConnectOption = cl.Connect;
     cs.LocalOption = cl.Local;
     cs.TimeLeftOption = cl.TimeLeft;
-    cs.Door.CallerCharset = cl.CallerUtf8 ? Charset::Utf8 : Charset::Cp437;
+    cs.Door.CallerCharset =
+        cl.CallerUtf8 ? vorlan::doorkit::Charset::Utf8 : vorlan::doorkit::Charset::Cp437;
     const platform::DateTime started = clock.Now();
     try {
-      RunDoor(cs, cl.Words);
+      driver::RunDoor(cs, cl.Words);
     } catch (const platform::ProgramEnd& e) {
       end = e;
     } catch (const std::bad_alloc&) {
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
       std::fputs(("vorlan: " + end.Detail + "\n").c_str(), stderr);
     }
     std::fflush(stderr);
-    AppendCallLog(cs, started, end);
+    driver::AppendCallLog(cs, started, end);
   }
   return end.Code;
 }

@@ -8,7 +8,7 @@
 #include "doorkit/wrap_text.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 
 namespace {
 
@@ -44,14 +44,14 @@ const MenuVariant& ChooseMenuVariant(int16_t GameCount, bool OpenGameAvailable, 
   return YourTurn ? kVariants[4] : kVariants[5];
 }
 
-void SendMenuText(CallState& cs, const std::string& text) {
-  WrappedLines lines;
-  WrapText(text, lines, kMenuWidth);
-  for (std::size_t i = 0; i < kWrapLines && !lines[i].empty(); ++i) {
+void SendMenuText(call::CallState& cs, const std::string& text) {
+  doorkit::WrappedLines lines;
+  doorkit::WrapText(text, lines, kMenuWidth);
+  for (std::size_t i = 0; i < doorkit::kWrapLines && !lines[i].empty(); ++i) {
     std::string line = lines[i];
-    for (char letter : {'L', 'S', 'C', 'P', 'E', 'H', 'Q'}) HighlightKey(letter, line);
+    for (char letter : {'L', 'S', 'C', 'P', 'E', 'H', 'Q'}) doorkit::HighlightKey(letter, line);
     if (i == 0) line = "\x1b[1m\x1b[36m" + line;
-    if (i + 1 < kWrapLines && !lines[i + 1].empty()) {
+    if (i + 1 < doorkit::kWrapLines && !lines[i + 1].empty()) {
       cs.SendLine(line);
     } else {
       cs.SendText(line + "\x1b[0m");
@@ -59,14 +59,14 @@ void SendMenuText(CallState& cs, const std::string& text) {
   }
 }
 
-void ShowMainMenu(CallState& cs) {
+void ShowMainMenu(call::CallState& cs) {
   CountGames(cs, cs.Door.Info.CallerName);
   if (!cs.YourGamesFileName.empty()) {
-    WriteBulletin(cs, cs.YourGamesFileName, "");  // emptied
+    bulletins::WriteBulletin(cs, cs.YourGamesFileName, "");  // emptied
   }
   // The caller's own games file is rewritten only for a caller in games; his
   // list is checked against the game file even when it names none.
-  const bool your_turn = WriteYourGames(cs, cs.CurrentUser);
+  const bool your_turn = bulletins::WriteYourGames(cs, cs.CurrentUser);
   const MenuVariant& v =
       ChooseMenuVariant(cs.CurrentUser.GameCount, cs.OpenGameAvailable, your_turn);
   cs.MenuLetters = v.Letters;
@@ -74,4 +74,4 @@ void ShowMainMenu(CallState& cs) {
   SendMenuText(cs, v.Text);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

@@ -5,7 +5,7 @@
 
 #include "call/call_state.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 
 struct MenuVariant {
   const char* Letters;
@@ -21,10 +21,10 @@ const MenuVariant& ChooseMenuVariant(int16_t GameCount, bool OpenGameAvailable, 
 // has written one, picks the variant, sets MenuLetters and shows the menu
 // (the note line first where the variant has one), leaving the cursor at the
 // end of its last line.
-void ShowMainMenu(CallState& cs);
+void ShowMainMenu(call::CallState& cs);
 
 // Sends a menu text: wrapped at 78 columns, choice letters coloured, the
 // last line without a line end.
-void SendMenuText(CallState& cs, const std::string& text);
+void SendMenuText(call::CallState& cs, const std::string& text);
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

@@ -11,7 +11,7 @@
 #include "support/fakes.h"
 #include "support/record_bytes.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 namespace {
 
 using testing::Bytes;
@@ -37,9 +37,9 @@ const std::vector<std::string> kWaitingMenu = {
     "Would you like to [S]tart a new game, [P]lay against the computer, [E]xamine ",
     "scores, [H]elp, or [Q]uit"};
 
-GameRecord Game(const std::string& one, const std::string& two, const std::string& for_two,
-                const std::string& for_one = "") {
-  GameRecord g;
+data::GameRecord Game(const std::string& one, const std::string& two, const std::string& for_two,
+                      const std::string& for_one = "") {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.PlayerTwo = two;
   g.WordForTwo.Word = for_two;
@@ -48,13 +48,13 @@ GameRecord Game(const std::string& one, const std::string& two, const std::strin
 }
 
 // Games seen from ANN LEE's side.
-const GameRecord kBobsOpenGame = Game("BOB", "", "WORD");
-const GameRecord kAnnsOpenGame = Game("ANN LEE", "", "WORD");
+const data::GameRecord kBobsOpenGame = Game("BOB", "", "WORD");
+const data::GameRecord kAnnsOpenGame = Game("ANN LEE", "", "WORD");
 // Whose turn it is: the player for whom a word waits.
-const GameRecord kAnnsTurnAsPlayerTwo = Game("BOB", "ANN LEE", "WORD");
-const GameRecord kAnnsTurnAsPlayerOne = Game("ANN LEE", "BOB", "", "WORD");
-const GameRecord kBobsTurnAsPlayerOne = Game("BOB", "ANN LEE", "", "WORD");
-const GameRecord kBobsTurnAsPlayerTwo = Game("ANN LEE", "BOB", "WORD");
+const data::GameRecord kAnnsTurnAsPlayerTwo = Game("BOB", "ANN LEE", "WORD");
+const data::GameRecord kAnnsTurnAsPlayerOne = Game("ANN LEE", "BOB", "", "WORD");
+const data::GameRecord kBobsTurnAsPlayerOne = Game("BOB", "ANN LEE", "", "WORD");
+const data::GameRecord kBobsTurnAsPlayerTwo = Game("ANN LEE", "BOB", "WORD");
 
 // The output without its colour sequences.
 std::string Plain(const std::string& out) {
@@ -91,14 +91,14 @@ class MenuTest : public ::testing::Test {
   }
   TempDir dir;
   TestDoor t;
-  CallState cs{t.console, t.port, t.clock};
+  call::CallState cs{t.console, t.port, t.clock};
 };
 
 struct Situation {
   const char* name;
-  std::vector<GameRecord> games;  // the game file
-  std::vector<int32_t> slots;     // ANN LEE's games
-  int16_t game_count;             // her GameCount when it is not the number of slots
+  std::vector<data::GameRecord> games;  // the game file
+  std::vector<int32_t> slots;           // ANN LEE's games
+  int16_t game_count;                   // her GameCount when it is not the number of slots
   const char* letters;
   bool note;
   const std::vector<std::string>* menu;
@@ -230,4 +230,4 @@ TEST_F(MenuTest, EachMenuReloadsTheGameFile) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::driver

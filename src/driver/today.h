@@ -4,13 +4,13 @@
 #include "call/call_state.h"
 #include "platform/clock.h"
 
-namespace vorlan {
+namespace vorlan::driver {
 
 // DateText is MM/DD/YY; DayOfYear counts the days before the month in a
 // year without a leap day, so 29 February and 1 March are both day 60.
-CallDate ComputeToday(const platform::DateTime& now);
+data::CallDate ComputeToday(const platform::DateTime& now);
 
 // Starts the call's clock now: the door's start hour and minute, and Today.
-void StartCallClock(CallState& cs);
+void StartCallClock(call::CallState& cs);
 
-}  // namespace vorlan
+}  // namespace vorlan::driver

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorlan {
+namespace vorlan::driver {
 namespace {
 
 TEST(TodayTest, DateTextAndDayOfYearWithoutLeapDay) {
@@ -15,11 +15,11 @@ TEST(TodayTest, DateTextAndDayOfYearWithoutLeapDay) {
       {2024, 3, 1, "03/01/24", 60}, {2026, 12, 31, "12/31/26", 365},
   };
   for (const auto& c : cases) {
-    CallDate t = ComputeToday({c.y, c.m, c.d, 12, 0, 0, 0});
+    data::CallDate t = ComputeToday({c.y, c.m, c.d, 12, 0, 0, 0});
     EXPECT_EQ(t.DateText, c.text);
     EXPECT_EQ(t.DayOfYear, c.day) << c.text;
   }
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::driver

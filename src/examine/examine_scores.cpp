@@ -12,7 +12,7 @@
 #include "platform/program_end.h"
 #include "strings/letter_case.h"
 
-namespace vorlan {
+namespace vorlan::examine {
 
 namespace {
 
@@ -35,13 +35,13 @@ constexpr Bulletin kBulletins[] = {
 };
 
 // Waits for one of the menu's keys, counting idle minutes as every menu does.
-char WaitForChoice(CallState& cs, std::string_view choices) {
-  DoorContext& door = cs.Door;
+char WaitForChoice(call::CallState& cs, std::string_view choices) {
+  doorkit::DoorContext& door = cs.Door;
   StartWait(door);
   ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
   uint8_t key = 0;
   for (;;) {
-    const char up = UpperChar(key);
+    const char up = strings::UpperChar(key);
     if (up != 0 && choices.find(up) != std::string_view::npos) return up;
     MinuteTickOrEnd(door);
     if (MinutesLeft(door) < 1) platform::EndProgram(0);
@@ -56,7 +56,7 @@ char WaitForChoice(CallState& cs, std::string_view choices) {
 
 }  // namespace
 
-void ExamineScores(CallState& cs) {
+void ExamineScores(call::CallState& cs) {
   for (;;) {
     cs.ClearLines(1, 1, kMenuLastRow);
     cs.Down(kMenuRowsDown);
@@ -64,8 +64,8 @@ void ExamineScores(CallState& cs) {
         cs.LeagueOn
             ? "Show [T]opten, [L]eague top ten, [S]coreboard, [W]inners, [Y]our games, [Q]uit?"
             : "Show [T]opten list, [S]coreboard, [W]inners bulletin, [Y]our games, or [Q]uit?";
-    for (char letter : {'T', 'S', 'W', 'Q', 'Y'}) HighlightKey(letter, menu);
-    if (cs.LeagueOn) HighlightKey('L', menu);
+    for (char letter : {'T', 'S', 'W', 'Q', 'Y'}) doorkit::HighlightKey(letter, menu);
+    if (cs.LeagueOn) doorkit::HighlightKey('L', menu);
     cs.SendLine("\x1b[1m\x1b[36m" + menu + "\x1b[0m");
 
     const char choice = WaitForChoice(cs, cs.LeagueOn ? kLeagueChoices : kChoices);
@@ -85,7 +85,7 @@ void ExamineScores(CallState& cs) {
   }
 }
 
-void ShowHelp(CallState& cs) {
+void ShowHelp(call::CallState& cs) {
   cs.ClearLines(1, 1, kMenuLastRow);
   cs.SendLine("\x1b[1m\x1b[36m");
   cs.ShowStatus();
@@ -94,4 +94,4 @@ void ShowHelp(CallState& cs) {
   cs.SendLine("\x1b[0m");
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::examine

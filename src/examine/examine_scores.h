@@ -3,15 +3,15 @@
 
 #include "call/call_state.h"
 
-namespace vorlan {
+namespace vorlan::examine {
 
 // Offers the top ten, the scoreboard, the winners' circle and the caller's
 // own games until the caller chooses Q; each file shown ends with the pause
 // prompt before the menu comes back. Keys other than the menu's are ignored;
 // the idle limit and the time left end the call as at the main menu.
-void ExamineScores(CallState& cs);
+void ExamineScores(call::CallState& cs);
 
 // Shows the player help file vorlplyr.doc, then the pause prompt.
-void ShowHelp(CallState& cs);
+void ShowHelp(call::CallState& cs);
 
-}  // namespace vorlan
+}  // namespace vorlan::examine

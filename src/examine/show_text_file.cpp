@@ -9,7 +9,7 @@
 #include "platform/file_bytes.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::examine {
 
 namespace {
 
@@ -43,7 +43,7 @@ std::vector<std::string> ReadShownLines(int handle, const std::string& path, std
   std::vector<std::string> lines;
   try {
     LineCollector collect(lines, budget);
-    std::vector<uint8_t> chunk(kChunkBytes);
+    std::vector<uint8_t> chunk(data::kChunkBytes);
     std::string line;
     bool in_line = false;  // characters seen since the last line end
     bool after_cr = false;
@@ -78,7 +78,8 @@ std::vector<std::string> ReadShownLines(int handle, const std::string& path, std
   return lines;
 }
 
-void ShowTextFile(CallState& cs, const std::string& FileName, const std::string& NotFoundMessage) {
+void ShowTextFile(call::CallState& cs, const std::string& FileName,
+                  const std::string& NotFoundMessage) {
   const std::string path = platform::ResolvePath(FileName);
   if (!platform::FileExists(path)) {
     cs.SendLine(NotFoundMessage);
@@ -112,10 +113,10 @@ void ShowTextFile(CallState& cs, const std::string& FileName, const std::string&
     cs.SendLine(line);
     if (++shown < kLinesBetweenPauses) continue;
     NonStop = false;
-    PagedWrite(cs.Door, kPageLines, cs.Door.Info.AnsiCaller ? 1 : 0, Stop, NonStop);
+    PagedWrite(cs.Door, doorkit::kPageLines, cs.Door.Info.AnsiCaller ? 1 : 0, Stop, NonStop);
     cs.SendText("\x1b[1m");
     shown = 0;
   }
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::examine

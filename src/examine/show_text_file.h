@@ -9,7 +9,7 @@
 
 #include "call/call_state.h"
 
-namespace vorlan {
+namespace vorlan::examine {
 
 inline constexpr std::size_t kShownLineCapacity = 255;
 inline constexpr int kLinesBetweenPauses = 20;
@@ -25,7 +25,8 @@ inline constexpr std::size_t kShownTextBudget = 32u << 20;
 // read whole before the first line is sent, under a lock of the whole file
 // with LockingOn; then every 20 lines the pause prompt is shown unless a
 // continue answer is waiting, and an S answer ends the display.
-void ShowTextFile(CallState& cs, const std::string& FileName, const std::string& NotFoundMessage);
+void ShowTextFile(call::CallState& cs, const std::string& FileName,
+                  const std::string& NotFoundMessage);
 
 // The lines of the text file open on `handle` (named `path` in errors):
 // lines end at CR LF, a lone CR or a lone LF, the byte 1Ah ends the text, a
@@ -34,4 +35,4 @@ void ShowTextFile(CallState& cs, const std::string& FileName, const std::string&
 std::vector<std::string> ReadShownLines(int handle, const std::string& path,
                                         std::size_t budget = kShownTextBudget);
 
-}  // namespace vorlan
+}  // namespace vorlan::examine

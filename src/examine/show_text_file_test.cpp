@@ -79,7 +79,7 @@ TEST_F(ShowTextFileTest, PausesEveryTwentyLinesAndStopsOnS) {
   for (const Case& c : cases) {
     dir.Write("board.txt", Numbered(c.lines));
     t.console.Type(c.keys);
-    ShowTextFile(cs, "BOARD.TXT", "missing");
+    examine::ShowTextFile(cs, "BOARD.TXT", "missing");
     EXPECT_EQ(Shown(), c.shown) << c.what;
     EXPECT_TRUE(t.console.keys.empty()) << c.what;
   }
@@ -88,12 +88,12 @@ TEST_F(ShowTextFileTest, PausesEveryTwentyLinesAndStopsOnS) {
 TEST_F(ShowTextFileTest, AFileUnderOneBlockCountsAsMissing) {
   for (std::size_t size : {0u, 127u, 128u}) {
     dir.Write("small.txt", std::string(size, 'x'));
-    ShowTextFile(cs, "small.txt", "small file not found");
+    examine::ShowTextFile(cs, "small.txt", "small file not found");
     const auto want = size < 128 ? std::vector<std::string>{"small file not found"}
                                  : std::vector<std::string>{std::string(128, 'x')};
     EXPECT_EQ(Shown(), want) << size;
   }
-  ShowTextFile(cs, "nowhere.txt", "nowhere file not found");
+  examine::ShowTextFile(cs, "nowhere.txt", "nowhere file not found");
   EXPECT_EQ(Shown(), std::vector<std::string>{"nowhere file not found"});
 }
 
@@ -103,16 +103,16 @@ TEST(ReadShownLinesTest, LineEndsLongLinesTheTextEndAndTheMemoryBudget) {
   dir.Write("text", "one\r\ntwo\rthree\n\n" + long_line + "\r\nlast\x1a" + "hidden\r\n");
   platform::TextReader file;
   file.Open("text");
-  EXPECT_EQ(ReadShownLines(file.Handle(), "text"),
+  EXPECT_EQ(examine::ReadShownLines(file.Handle(), "text"),
             (std::vector<std::string>{"one", "two", "three", "", std::string(255, 'a'), "last"}));
   // A budget that holds two lines shows two.
-  EXPECT_EQ(ReadShownLines(file.Handle(), "text", 2 * sizeof(std::string) + 8),
+  EXPECT_EQ(examine::ReadShownLines(file.Handle(), "text", 2 * sizeof(std::string) + 8),
             (std::vector<std::string>{"one", "two"}));
   // A final line without a line end is kept; a CR LF split across chunks is one line end.
-  std::string text(kChunkBytes - 1, 'x');
+  std::string text(data::kChunkBytes - 1, 'x');
   dir.Write("text", text + "\r\nend");
   file.Open("text");
-  EXPECT_EQ(ReadShownLines(file.Handle(), "text"),
+  EXPECT_EQ(examine::ReadShownLines(file.Handle(), "text"),
             (std::vector<std::string>{std::string(255, 'x'), "end"}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(ShowTextFileTest, ExamineScoresShowsEachBulletinOrItsMessage) {
   // Unknown keys are ignored and lower case works; each file ends with the pause prompt.
   t.console.Type(std::string("xt") + kSeeThenContinue + "s" + kSeeThenContinue + "w" +
                  kSeeThenContinue + "Y" + kSeeThenContinue + "q");
-  ExamineScores(cs);
+  examine::ExamineScores(cs);
   setenv("PATH", old_path.c_str(), 1);
 
   const std::string menu =
@@ -141,11 +141,11 @@ TEST_F(ShowTextFileTest, ExamineScoresShowsEachBulletinOrItsMessage) {
 
 TEST_F(ShowTextFileTest, HelpShowsThePlayerDocumentThenThePrompt) {
   t.console.Type(kSeeThenContinue);
-  ShowHelp(cs);
+  examine::ShowHelp(cs);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"help file not found", kPrompt}));
   dir.Write("VORLPLYR.DOC", Numbered(25));
   t.console.Type(std::string(kSeeThenContinue) + kSeeThenContinue);
-  ShowHelp(cs);
+  examine::ShowHelp(cs);
   EXPECT_EQ(Shown(),
             Then(Then(Then(NumberedLines(1, 20), {kPrompt}), NumberedLines(21, 25)), {kPrompt}));
 }

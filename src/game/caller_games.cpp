@@ -24,7 +24,7 @@
 #include "strings/letter_case.h"
 #include "strings/numbers.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
 namespace {
 
@@ -35,28 +35,29 @@ constexpr const char* kChoosePrompt = "Enter game number to challenge, or [Q]uit
 // for the caller's own games whose turn it is.
 struct Listed {
   int32_t Number;
-  GameRecord Game;
+  data::GameRecord Game;
   GuessKind Kind;
 };
 
 std::string Red(const std::string& text) {
-  return std::string(kBold) + kRed + text + kReset;
+  return std::string(strings::kBold) + strings::kRed + text + strings::kReset;
 }
 
-SharedRecordFile OpenGames(CallState& cs) {
-  return SharedRecordFile(cs, OpenGameFile());
+data::SharedRecordFile OpenGames(call::CallState& cs) {
+  return data::SharedRecordFile(cs, data::OpenGameFile());
 }
 
-GameRecord ReadGame(SharedRecordFile& games, int32_t n) {
-  GameBytes bytes{};
+data::GameRecord ReadGame(data::SharedRecordFile& games, int32_t n) {
+  data::GameBytes bytes{};
   games.ReadRecord(n, bytes.data());
-  return DecodeGameRecord(bytes.data());
+  return data::DecodeGameRecord(bytes.data());
 }
 
-bool OverGamesLimit(CallState& cs) {
+bool OverGamesLimit(call::CallState& cs) {
   if (cs.CurrentUser.GameCount < GamesLimit(cs)) return false;
-  cs.SendLine(std::string(kBold) + kCyan + " Sorry, only allowed " + kGreen +
-              std::to_string(GamesLimit(cs)) + kCyan + " games." + kReset);
+  cs.SendLine(std::string(strings::kBold) + strings::kCyan + " Sorry, only allowed " +
+              strings::kGreen + std::to_string(GamesLimit(cs)) + strings::kCyan + " games." +
+              strings::kReset);
   cs.PausePrompt();
   return true;
 }
@@ -64,25 +65,25 @@ bool OverGamesLimit(CallState& cs) {
 // On a board of a league, "NAME@BOARD" names a player of another board: a
 // caller of this board whose name has an @ could otherwise play that
 // player's turns in this board's copy of a league game.
-bool LeagueNameClash(CallState& cs) {
+bool LeagueNameClash(call::CallState& cs) {
   if (!cs.LeagueOn || cs.CurrentUser.UserName.find('@') == std::string::npos) return false;
   Refuse(cs, "Names with an @ are kept for players of other league boards.");
   return true;
 }
 
 // No game can go on without words for the next turn.
-bool NoWords(CallState& cs) {
+bool NoWords(call::CallState& cs) {
   if (DictionaryHasWords()) return false;
   Refuse(cs, kNoWordsMessage);
   return true;
 }
 
-int32_t GameCountNow(CallState& cs) {
+int32_t GameCountNow(call::CallState& cs) {
   return OpenGames(cs).RecordCount();
 }
 
 // Never called under the game file's lock: the pause prompt waits for the caller.
-bool GameFileFull(CallState& cs, int32_t records) {
+bool GameFileFull(call::CallState& cs, int32_t records) {
   if (records < kMostGames) return false;
   Refuse(cs, "The game file is full. Please try again when a game has ended.");
   return true;
@@ -90,10 +91,10 @@ bool GameFileFull(CallState& cs, int32_t records) {
 
 // Writes the game at `number` and adds it to the caller's list in the user
 // file (and CurrentUser), as one change.
-void StoreOwnGame(CallState& cs, SharedRecordFile& games, int32_t number, const GameRecord& game,
-                  SharedRecordFile& users) {
-  WriteGameAndCaller(cs, games, number, game, users, [number](UserRecord& u) {
-    if (u.GameCount < 0 || u.GameCount >= static_cast<int16_t>(kGameSlotCount)) return;
+void StoreOwnGame(call::CallState& cs, data::SharedRecordFile& games, int32_t number,
+                  const data::GameRecord& game, data::SharedRecordFile& users) {
+  WriteGameAndCaller(cs, games, number, game, users, [number](data::UserRecord& u) {
+    if (u.GameCount < 0 || u.GameCount >= static_cast<int16_t>(data::kGameSlotCount)) return;
     u.GameSlots[static_cast<std::size_t>(u.GameCount)] = number;
     ++u.GameCount;
   });
@@ -101,52 +102,53 @@ void StoreOwnGame(CallState& cs, SharedRecordFile& games, int32_t number, const 
 
 // Writes back a game that goes on after the turn, wherever it lies now,
 // together with the caller's record holding the turn's points.
-void EndTurn(CallState& cs, int32_t hint, const GameRecord& AsRead, const GameRecord& Game,
-             int8_t Points) {
+void EndTurn(call::CallState& cs, int32_t hint, const data::GameRecord& AsRead,
+             const data::GameRecord& Game, int8_t Points) {
   AddPoints(cs, Points);
   const int32_t number = StoreTurn(cs, hint, AsRead, Game);
-  if (Points != 0) UpdateResults(cs, Game, number, false);
+  if (Points != 0) bulletins::UpdateResults(cs, Game, number, false);
 }
 
-void SendChoosePrompt(CallState& cs) {
+void SendChoosePrompt(call::CallState& cs) {
   std::string text = kChoosePrompt;
-  HighlightKey('Q', text);
-  cs.SendText(std::string(kBold) + kCyan + text + kReset);
+  doorkit::HighlightKey('Q', text);
+  cs.SendText(std::string(strings::kBold) + strings::kCyan + text + strings::kReset);
 }
 
-std::string ReadAnswer(CallState& cs) {
+std::string ReadAnswer(call::CallState& cs) {
   std::string line;
   InputLine(cs.Door, 1, 0, line);
   return line;
 }
 
 bool IsQuit(const std::string& line) {
-  return !line.empty() && UpperChar(line[0]) == 'Q';
+  return !line.empty() && strings::UpperChar(line[0]) == 'Q';
 }
 
 // The caller's name as the game file holds it.
-std::string Name(const CallState& cs) {
-  return cs.CurrentUser.UserName.substr(0, kNameCapacity);
+std::string Name(const call::CallState& cs) {
+  return cs.CurrentUser.UserName.substr(0, data::kNameCapacity);
 }
 
 }  // namespace
 
-std::optional<GuessKind> TurnKind(const GameRecord& Game, const std::string& name) {
+std::optional<GuessKind> TurnKind(const data::GameRecord& Game, const std::string& name) {
   if (!IsTurnOf(Game, name)) return std::nullopt;
   return Game.PlayerOne == name && Game.WordForTwo.Word.empty() ? kPlayerOneGuesses
                                                                 : kPlayerTwoGuesses;
 }
 
-int GamesLimit(const CallState& cs) {
-  return std::min<int>(cs.Settings.GamesPerPlayer, static_cast<int>(kGameSlotCount));
+int GamesLimit(const call::CallState& cs) {
+  return std::min<int>(cs.Settings.GamesPerPlayer, static_cast<int>(data::kGameSlotCount));
 }
 
-void StartGame(CallState& cs) {
+void StartGame(call::CallState& cs) {
   if (LeagueNameClash(cs) || OverGamesLimit(cs) || NoWords(cs)) return;
   if (GameFileFull(cs, GameCountNow(cs))) return;
   cs.ClearLines(5, 1, 24);
-  cs.SendText(std::string(kBold) + kCyan + "Are you sure you want to start a game" + kGreen + "?" +
-              kRed + "- " + kReset);
+  cs.SendText(std::string(strings::kBold) + strings::kCyan +
+              "Are you sure you want to start a game" + strings::kGreen + "?" + strings::kRed +
+              "- " + strings::kReset);
   if (WaitForAnswer(cs, 'Y', 'N') == 'N') {
     cs.Door.Line.LocalScreen().SendLine("");  // the local screen only
     return;
@@ -154,7 +156,7 @@ void StartGame(CallState& cs) {
   if (MinutesLeft(cs.Door) < 1) platform::EndProgram(platform::EndReason::TimeUsedUp);
   cs.ShowStatus();
 
-  GameRecord game;
+  data::GameRecord game;
   EnterWord(cs, game.WordForTwo, WordLayout::Full);
   game.PlayerOne = Name(cs);
   game.PlayerOneDate = cs.Today.DateText;
@@ -163,7 +165,7 @@ void StartGame(CallState& cs) {
 
   int32_t number = 0;
   {
-    SharedRecordFile games = OpenGames(cs);
+    data::SharedRecordFile games = OpenGames(cs);
     number = games.RecordCount();
     // Another node may have filled the file while the word was chosen.
     if (number >= kMostGames) {
@@ -174,25 +176,26 @@ void StartGame(CallState& cs) {
     // Both files are locked before either is written: no game can end
     // elsewhere, and no lock wait can end the call, between the append and
     // the caller's list naming it.
-    SharedRecordFile users = LockUserFile(cs);
-    cs.NoteGameChange(GameChange::Start, nullptr, game);
+    data::SharedRecordFile users = LockUserFile(cs);
+    cs.NoteGameChange(data::GameChange::Start, nullptr, game);
     StoreOwnGame(cs, games, number, game, users);
   }
-  UpdateResults(cs, game, number, false);
+  bulletins::UpdateResults(cs, game, number, false);
 }
 
-void ChallengeUser(CallState& cs) {
+void ChallengeUser(call::CallState& cs) {
   if (LeagueNameClash(cs) || OverGamesLimit(cs) || NoWords(cs)) return;
   const std::string name = Name(cs);
   std::vector<Listed> list;
   {
-    SharedRecordFile games = OpenGames(cs);
-    cs.SendLine(std::string(kBold) + kCyan + kListHeader + kReset);
-    ForEachRecord(games.File(), games.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
-      GameRecord g = DecodeGameRecord(bytes);
+    data::SharedRecordFile games = OpenGames(cs);
+    cs.SendLine(std::string(strings::kBold) + strings::kCyan + kListHeader + strings::kReset);
+    data::ForEachRecord(games.File(), games.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
+      data::GameRecord g = data::DecodeGameRecord(bytes);
       if (g.WordForOne.Word.empty() && IsOpenFor(g, name)) {
-        cs.SendLine(std::string(kBold) + kGreen + "[" + kRed + std::to_string(list.size() + 1) +
-                    kGreen + "] " + kCyan + g.PlayerOne + kReset);
+        cs.SendLine(std::string(strings::kBold) + strings::kGreen + "[" + strings::kRed +
+                    std::to_string(list.size() + 1) + strings::kGreen + "] " + strings::kCyan +
+                    g.PlayerOne + strings::kReset);
         list.push_back({n, std::move(g), kPlayerTwoGuesses});
       }
       return list.size() < static_cast<std::size_t>(kMostGames);
@@ -201,17 +204,17 @@ void ChallengeUser(CallState& cs) {
   SendChoosePrompt(cs);
   const std::string answer = ReadAnswer(cs);
   if (IsQuit(answer)) return;
-  const std::optional<int32_t> choice = ReadNumber(answer);
+  const std::optional<int32_t> choice = strings::ReadNumber(answer);
   if (!choice || *choice < 1 || *choice > static_cast<int32_t>(list.size())) {
     cs.SendLine(Red("No such game number!"));
     return;
   }
   const Listed& chosen = list[static_cast<std::size_t>(*choice - 1)];
 
-  GameRecord game;
+  data::GameRecord game;
   int32_t number = -1;
   {
-    SharedRecordFile games = OpenGames(cs);
+    data::SharedRecordFile games = OpenGames(cs);
     // Still the open game that was listed: no second player, no word for
     // player one, the same starter and opening word.
     number = FindGame(games, chosen.Number, chosen.Game);
@@ -224,39 +227,40 @@ void ChallengeUser(CallState& cs) {
     // a game that waits for its player two, and a list that names it.
     game = chosen.Game;
     game.PlayerTwo = name;
-    SharedRecordFile users = LockUserFile(cs);
-    cs.NoteGameChange(GameChange::Claim, &chosen.Game, game);
+    data::SharedRecordFile users = LockUserFile(cs);
+    cs.NoteGameChange(data::GameChange::Claim, &chosen.Game, game);
     StoreOwnGame(cs, games, number, game, users);
     users.Close();
     cs.ClearScreen();
     ShowScorePanel(cs, game);
   }
-  const GameRecord claimed = game;
+  const data::GameRecord claimed = game;
 
   const TurnOutcome outcome = GuessTurn(cs, game, number, kPlayerTwoGuesses);
   // A concession in the first turn only loses the word.
   EndTurn(cs, number, claimed, game, outcome.Points);
 }
 
-void PlayYourGames(CallState& cs) {
+void PlayYourGames(call::CallState& cs) {
   if (LeagueNameClash(cs) || NoWords(cs)) return;
   const std::string name = Name(cs);
   std::vector<Listed> list;
   {
-    SharedRecordFile games = OpenGames(cs);
+    data::SharedRecordFile games = OpenGames(cs);
     // The caller's list as the user file holds it now.
     WriteUserRecord(cs);
-    cs.SendLine(std::string(kBold) + kCyan + kListHeader + kReset);
+    cs.SendLine(std::string(strings::kBold) + strings::kCyan + kListHeader + strings::kReset);
     const int32_t count = games.RecordCount();
-    for (std::size_t i = 0; i < kGameSlotCount && cs.CurrentUser.GameSlots[i] != -1; ++i) {
+    for (std::size_t i = 0; i < data::kGameSlotCount && cs.CurrentUser.GameSlots[i] != -1; ++i) {
       const int32_t n = cs.CurrentUser.GameSlots[i];
       if (n < 0 || n >= count) continue;
-      GameRecord g = ReadGame(games, n);
+      data::GameRecord g = ReadGame(games, n);
       if (i < cs.GameTable.size()) cs.GameTable[i] = g;
       const std::optional<GuessKind> kind = TurnKind(g, name);
       if (!kind) continue;
-      cs.SendLine(std::string(kBold) + kCyan + "Game #" + kRed + std::to_string(list.size() + 1) +
-                  " 1:" + kGreen + g.PlayerOne + kRed + " 2:" + kGreen + g.PlayerTwo + kReset);
+      cs.SendLine(std::string(strings::kBold) + strings::kCyan + "Game #" + strings::kRed +
+                  std::to_string(list.size() + 1) + " 1:" + strings::kGreen + g.PlayerOne +
+                  strings::kRed + " 2:" + strings::kGreen + g.PlayerTwo + strings::kReset);
       list.push_back({n, std::move(g), *kind});
     }
     if (list.empty()) {
@@ -268,17 +272,17 @@ void PlayYourGames(CallState& cs) {
   }
   std::string answer = ReadAnswer(cs);
   if (IsQuit(answer)) return;
-  std::optional<int32_t> choice = ReadNumber(answer);
+  std::optional<int32_t> choice = strings::ReadNumber(answer);
   while (!choice || *choice < 1 || *choice > static_cast<int32_t>(list.size())) {
     cs.SendLine(Red("Incorrect input. Enter game number."));
-    choice = ReadNumber(ReadAnswer(cs));
+    choice = strings::ReadNumber(ReadAnswer(cs));
   }
   const Listed& chosen = list[static_cast<std::size_t>(*choice - 1)];
 
   int32_t number = -1;
-  GameRecord read;
+  data::GameRecord read;
   {
-    SharedRecordFile games = OpenGames(cs);
+    data::SharedRecordFile games = OpenGames(cs);
     number = FindGame(games, chosen.Number, chosen.Game);
     cs.ClearScreen();
     // Gone (purged), or played meanwhile by the same caller on another node.
@@ -290,7 +294,7 @@ void PlayYourGames(CallState& cs) {
     read = chosen.Game;
     ShowScorePanel(cs, read);
   }
-  GameRecord game = read;
+  data::GameRecord game = read;
   const TurnOutcome outcome = GuessTurn(cs, game, number, chosen.Kind);
   const int8_t Points = outcome.Points;
   if (outcome.GameOver) {
@@ -299,13 +303,13 @@ void PlayYourGames(CallState& cs) {
     // leaves it as it was before the turn, never a game with no word to play.
     AddPoints(cs, Points);
     if (cs.LeagueOn) {
-      SharedRecordFile games = OpenGames(cs);
-      cs.NoteGameChange(GameChange::End, &read, game);
+      data::SharedRecordFile games = OpenGames(cs);
+      cs.NoteGameChange(data::GameChange::End, &read, game);
     }
-    UpdateResults(cs, game, number, true, &read);
+    bulletins::UpdateResults(cs, game, number, true, &read);
     return;
   }
   EndTurn(cs, number, read, game, Points);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::game

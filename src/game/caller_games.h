@@ -20,25 +20,25 @@
 #include "data/game_record.h"
 #include "game/guess_turn.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
 // Whose turn it is in Game for the caller `name` (compared exactly):
 // kPlayerOneGuesses when he is player one, no word waits for player two and
 // the game has a player two; kPlayerTwoGuesses when he is player two, no word
 // waits for player one and the game has a player one; nothing when it is not
 // his turn. The main menu offers L by the same rule.
-std::optional<GuessKind> TurnKind(const GameRecord& Game, const std::string& name);
+std::optional<GuessKind> TurnKind(const data::GameRecord& Game, const std::string& name);
 
 // The games a caller may be in at once: GamesPerPlayer, but never more than
 // the 75 slots of a user record. The sorry line names this limit.
-int GamesLimit(const CallState& cs);
+int GamesLimit(const call::CallState& cs);
 
 // The largest game file the door works with: the menu's game table holds
 // this many games.
-inline constexpr int32_t kMostGames = static_cast<int32_t>(kGameTableSize);
+inline constexpr int32_t kMostGames = static_cast<int32_t>(data::kGameTableSize);
 
-void StartGame(CallState& cs);
-void ChallengeUser(CallState& cs);
-void PlayYourGames(CallState& cs);
+void StartGame(call::CallState& cs);
+void ChallengeUser(call::CallState& cs);
+void PlayYourGames(call::CallState& cs);
 
-}  // namespace vorlan
+}  // namespace vorlan::game

@@ -15,8 +15,8 @@
 namespace vorlan::testing {
 namespace {
 
-UserRecord Member(const std::string& name, std::vector<int32_t> games, int16_t points = 0) {
-  UserRecord u;
+data::UserRecord Member(const std::string& name, std::vector<int32_t> games, int16_t points = 0) {
+  data::UserRecord u;
   u.UserName = name;
   u.TotalPoints = points;
   for (std::size_t i = 0; i < games.size(); ++i) u.GameSlots[i] = games[i];
@@ -24,9 +24,9 @@ UserRecord Member(const std::string& name, std::vector<int32_t> games, int16_t p
   return u;
 }
 
-GameRecord Game(const std::string& one, const std::string& two, const std::string& for_two,
-                const std::string& for_one = "") {
-  GameRecord g;
+data::GameRecord Game(const std::string& one, const std::string& two, const std::string& for_two,
+                      const std::string& for_one = "") {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.PlayerTwo = two;
   g.PlayerOneWords = 1;
@@ -35,18 +35,20 @@ GameRecord Game(const std::string& one, const std::string& two, const std::strin
   return g;
 }
 
-std::vector<GameRecord> GamesIn(const std::string& bytes) {
-  std::vector<GameRecord> out;
-  for (std::size_t at = 0; at + kGameRecordSize <= bytes.size(); at += kGameRecordSize) {
-    out.push_back(DecodeGameRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+std::vector<data::GameRecord> GamesIn(const std::string& bytes) {
+  std::vector<data::GameRecord> out;
+  for (std::size_t at = 0; at + data::kGameRecordSize <= bytes.size();
+       at += data::kGameRecordSize) {
+    out.push_back(data::DecodeGameRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
   }
   return out;
 }
 
-std::vector<UserRecord> UsersIn(const std::string& bytes) {
-  std::vector<UserRecord> out;
-  for (std::size_t at = 0; at + kUserRecordSize <= bytes.size(); at += kUserRecordSize) {
-    out.push_back(DecodeUserRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+std::vector<data::UserRecord> UsersIn(const std::string& bytes) {
+  std::vector<data::UserRecord> out;
+  for (std::size_t at = 0; at + data::kUserRecordSize <= bytes.size();
+       at += data::kUserRecordSize) {
+    out.push_back(data::DecodeUserRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
   }
   return out;
 }
@@ -57,7 +59,7 @@ class CallerGamesTest : public GameTest {
     cs.Settings.GamesPerPlayer = 10;
     WriteDictionary({{"ZEBRA", "A striped horse"}});
   }
-  void Setup(const std::vector<GameRecord>& games, std::vector<UserRecord> users) {
+  void Setup(const std::vector<data::GameRecord>& games, std::vector<data::UserRecord> users) {
     dir.Write("vorlstat.dat", Bytes(games));
     dir.Write("vorluser.dat", Bytes(users));
     for (std::size_t i = 0; i < users.size(); ++i) {
@@ -67,26 +69,26 @@ class CallerGamesTest : public GameTest {
       }
     }
   }
-  std::vector<GameRecord> Games() const { return GamesIn(dir.Read("vorlstat.dat")); }
-  std::vector<UserRecord> Users() const { return UsersIn(dir.Read("vorluser.dat")); }
+  std::vector<data::GameRecord> Games() const { return GamesIn(dir.Read("vorlstat.dat")); }
+  std::vector<data::UserRecord> Users() const { return UsersIn(dir.Read("vorluser.dat")); }
 };
 
 TEST(TurnKindTest, WhoseTurnItIs) {
   const struct {
-    GameRecord game;
-    std::optional<GuessKind> john;
+    data::GameRecord game;
+    std::optional<game::GuessKind> john;
   } cases[] = {
-      {Game("JOHN", "", "ZEBRA"), {}},                         // open: waits for a player two
-      {Game("JOHN", "MARY", "ZEBRA"), {}},                     // Mary guesses the opening word
-      {Game("MARY", "JOHN", "ZEBRA"), kPlayerTwoGuesses},      // John guesses Mary's word
-      {Game("JOHN", "MARY", "", "ZEBRA"), kPlayerOneGuesses},  // Mary's word for him
-      {Game("MARY", "JOHN", "", "ZEBRA"), {}},                 // Mary's turn
-      {Game("john", "MARY", "", "ZEBRA"), {}},                 // names compare exactly
-      {Game("", "JOHN", "ZEBRA"), {}},                         // no player one: not a game to play
+      {Game("JOHN", "", "ZEBRA"), {}},                           // open: waits for a player two
+      {Game("JOHN", "MARY", "ZEBRA"), {}},                       // Mary guesses the opening word
+      {Game("MARY", "JOHN", "ZEBRA"), game::kPlayerTwoGuesses},  // John guesses Mary's word
+      {Game("JOHN", "MARY", "", "ZEBRA"), game::kPlayerOneGuesses},  // Mary's word for him
+      {Game("MARY", "JOHN", "", "ZEBRA"), {}},                       // Mary's turn
+      {Game("john", "MARY", "", "ZEBRA"), {}},                       // names compare exactly
+      {Game("", "JOHN", "ZEBRA"), {}},      // no player one: not a game to play
       {Game("JOHN", "", "", "ZEBRA"), {}},  // no player two: never player one's turn
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TurnKind(c.game, "JOHN"), c.john)
+    EXPECT_EQ(game::TurnKind(c.game, "JOHN"), c.john)
         << c.game.PlayerOne << "/" << c.game.PlayerTwo << "/" << c.game.WordForTwo.Word;
   }
 }
@@ -96,9 +98,9 @@ TEST_F(CallerGamesTest, StartGameStoresAnOpenGameAndAddsItToTheCallersList) {
   Type(
       "y"
       "cy");
-  EXPECT_EQ(Run([&] { StartGame(cs); }), -1);
+  EXPECT_EQ(Run([&] { game::StartGame(cs); }), -1);
   ASSERT_EQ(Games().size(), 2u);
-  GameRecord expected = Game("JOHN SMITH", "", "ZEBRA");
+  data::GameRecord expected = Game("JOHN SMITH", "", "ZEBRA");
   expected.WordForTwo.Definition = "A striped horse";
   expected.PlayerOneDate = "12/22/26";
   expected.PlayerOneDay = 356;
@@ -112,18 +114,18 @@ TEST_F(CallerGamesTest, StartGameStoresAnOpenGameAndAddsItToTheCallersList) {
 TEST_F(CallerGamesTest, StartGameAnsweredNoChangesNothing) {
   Setup({}, {Member("JOHN SMITH", {})});
   Type("xn");
-  EXPECT_EQ(Run([&] { StartGame(cs); }), -1);
+  EXPECT_EQ(Run([&] { game::StartGame(cs); }), -1);
   EXPECT_TRUE(Games().empty());
   EXPECT_NE(Visible(Output()).find("Are you sure you want to start a game?- "), std::string::npos);
 }
 
 TEST_F(CallerGamesTest, RefusalsComeBeforeAnyQuestion) {
-  std::vector<GameRecord> full(kMostGames, Game("MARY", "BOB", "APPLE"));
-  std::vector<int32_t> many(kGameSlotCount);
+  std::vector<data::GameRecord> full(game::kMostGames, Game("MARY", "BOB", "APPLE"));
+  std::vector<int32_t> many(data::kGameSlotCount);
   for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<int32_t>(i);
   const struct {
     const char* what;
-    std::vector<GameRecord> games;
+    std::vector<data::GameRecord> games;
     std::vector<int32_t> own;
     uint8_t limit;
     bool words;
@@ -134,7 +136,7 @@ TEST_F(CallerGamesTest, RefusalsComeBeforeAnyQuestion) {
       {"no words", {}, {}, 10, false, "The dictionary has no words yet. Please tell the sysop."},
   };
   for (const auto& c : cases) {
-    for (auto* part : {&StartGame, &ChallengeUser}) {
+    for (auto* part : {&game::StartGame, &game::ChallengeUser}) {
       SCOPED_TRACE(c.what);
       t.console.output.clear();
       Setup(c.games, {Member("JOHN SMITH", c.own)});
@@ -152,7 +154,7 @@ TEST_F(CallerGamesTest, RefusalsComeBeforeAnyQuestion) {
   Setup({Game("MARY", "JOHN SMITH", "AB")}, {Member("JOHN SMITH", {0})});
   dir.Write("vorlan.wrd", "");
   Type("c");
-  EXPECT_EQ(Run([&] { PlayYourGames(cs); }), -1);
+  EXPECT_EQ(Run([&] { game::PlayYourGames(cs); }), -1);
   EXPECT_NE(Visible(Output()).find("The dictionary has no words yet."), std::string::npos);
   EXPECT_EQ(Visible(Output()).find("Game #1"), std::string::npos);
   WriteDictionary({{"ZEBRA", "A striped horse"}});
@@ -160,11 +162,11 @@ TEST_F(CallerGamesTest, RefusalsComeBeforeAnyQuestion) {
   t.console.output.clear();
   Setup(full, {Member("JOHN SMITH", {})});
   Type("c");
-  EXPECT_EQ(Run([&] { StartGame(cs); }), -1);
+  EXPECT_EQ(Run([&] { game::StartGame(cs); }), -1);
   EXPECT_NE(
       Visible(Output()).find("The game file is full. Please try again when a game has ended."),
       std::string::npos);
-  EXPECT_EQ(Games().size(), static_cast<std::size_t>(kMostGames));
+  EXPECT_EQ(Games().size(), static_cast<std::size_t>(game::kMostGames));
 }
 
 TEST_F(CallerGamesTest, ChallengeListsOnlyOtherCallersOpenGames) {
@@ -172,7 +174,7 @@ TEST_F(CallerGamesTest, ChallengeListsOnlyOtherCallersOpenGames) {
          Game("CY", "", "", "KIWI"), Game("DEE", "", "AB")},
         {Member("JOHN SMITH", {1}), Member("MARY", {0}), Member("DEE", {4})});
   Type("quit\r");
-  EXPECT_EQ(Run([&] { ChallengeUser(cs); }), -1);
+  EXPECT_EQ(Run([&] { game::ChallengeUser(cs); }), -1);
   const std::string shown = Visible(Output());
   EXPECT_NE(shown.find("Who would you like to challenge?\r\n[1] MARY\r\n[2] DEE\r\n"
                        "Enter game number to challenge, or [Q]uit-"),
@@ -182,7 +184,7 @@ TEST_F(CallerGamesTest, ChallengeListsOnlyOtherCallersOpenGames) {
   for (const char* bad : {"3", "0", "x"}) {
     t.console.output.clear();
     Type(std::string(bad) + "\r");
-    EXPECT_EQ(Run([&] { ChallengeUser(cs); }), -1);
+    EXPECT_EQ(Run([&] { game::ChallengeUser(cs); }), -1);
     EXPECT_NE(Visible(Output()).find("No such game number!"), std::string::npos) << bad;
   }
   EXPECT_EQ(Users()[0].GameCount, 1);
@@ -195,11 +197,11 @@ TEST_F(CallerGamesTest, AcceptedGameIsClaimedAndItsFirstTurnWrittenBack) {
       "2\r"
       "ABcc"
       "cy");
-  EXPECT_EQ(Run([&] { ChallengeUser(cs); }), -1);
-  const GameRecord after = Games()[1];
+  EXPECT_EQ(Run([&] { game::ChallengeUser(cs); }), -1);
+  const data::GameRecord after = Games()[1];
   EXPECT_EQ(after.PlayerTwo, "JOHN SMITH");
   EXPECT_EQ(after.PlayerTwoScore, 5);
-  EXPECT_EQ(after.WordForTwo, DictionaryEntry{});
+  EXPECT_EQ(after.WordForTwo, data::DictionaryEntry{});
   EXPECT_EQ(after.WordForOne.Word, "ZEBRA");
   EXPECT_EQ(Games()[0], Game("MARY", "", "APPLE"));
   EXPECT_EQ(Users()[0].GameCount, 1);
@@ -213,11 +215,11 @@ TEST_F(CallerGamesTest, ChallengerCutOffInTheFirstTurnFindsTheGameWaitingAsHisTu
   Type(
       "1\r"
       "X");  // one letter, then no key until the idle limit
-  EXPECT_EQ(Run([&] { ChallengeUser(cs); }), 0);
-  const GameRecord after = Games()[0];
+  EXPECT_EQ(Run([&] { game::ChallengeUser(cs); }), 0);
+  const data::GameRecord after = Games()[0];
   EXPECT_EQ(after.PlayerTwo, "JOHN SMITH");
   EXPECT_EQ(after.WordForTwo.Word, "AB");
-  EXPECT_EQ(TurnKind(after, "JOHN SMITH"), kPlayerTwoGuesses);
+  EXPECT_EQ(game::TurnKind(after, "JOHN SMITH"), game::kPlayerTwoGuesses);
   EXPECT_EQ(Users()[0].GameCount, 1);
   EXPECT_EQ(Users()[0].GameSlots[0], 0);
   EXPECT_EQ(Users()[0].TotalPoints, 15);
@@ -235,7 +237,7 @@ TEST_F(CallerGamesTest, OwnGamesListShowsOnlyGamesWaitingForHisTurn) {
       "2\r"
       "ABcc"
       "cy");
-  EXPECT_EQ(Run([&] { PlayYourGames(cs); }), -1);
+  EXPECT_EQ(Run([&] { game::PlayYourGames(cs); }), -1);
   const std::string shown = Visible(Output());
   EXPECT_NE(shown.find("Who would you like to challenge?\r\nGame #1 1:MARY 2:JOHN SMITH\r\n"
                        "Game #2 1:JOHN SMITH 2:CY\r\nEnter game number"),
@@ -243,25 +245,25 @@ TEST_F(CallerGamesTest, OwnGamesListShowsOnlyGamesWaitingForHisTurn) {
       << shown;
   // Q is no answer once a wrong one was given; only a listed number is.
   EXPECT_EQ(Count(shown, "Incorrect input. Enter game number."), 4u);
-  const GameRecord after = Games()[3];
+  const data::GameRecord after = Games()[3];
   EXPECT_EQ(after.PlayerOneScore, 5);
   EXPECT_EQ(after.PlayerOneWords, 2);
   EXPECT_EQ(after.WordForTwo.Word, "ZEBRA");
-  EXPECT_EQ(after.WordForOne, DictionaryEntry{});
+  EXPECT_EQ(after.WordForOne, data::DictionaryEntry{});
   EXPECT_EQ(Games()[0], Game("MARY", "JOHN SMITH", "AB"));
 }
 
 TEST_F(CallerGamesTest, OwnGamesListWithNoEntryTellsTheCaller) {
   Setup({Game("JOHN SMITH", "", "PEAR")}, {Member("JOHN SMITH", {0})});
   Type("c");
-  EXPECT_EQ(Run([&] { PlayYourGames(cs); }), -1);
+  EXPECT_EQ(Run([&] { game::PlayYourGames(cs); }), -1);
   EXPECT_NE(Visible(Output()).find("None of your games is waiting for your turn."),
             std::string::npos);
   EXPECT_EQ(Visible(Output()).find("Enter game number"), std::string::npos);
 }
 
 TEST_F(CallerGamesTest, ConcedingInTheOwnGamesListEndsTheGame) {
-  GameRecord game = Game("JOHN SMITH", "CY", "", "AB");
+  data::GameRecord game = Game("JOHN SMITH", "CY", "", "AB");
   game.PlayerOneScore = 7;
   game.PlayerTwoScore = 7;
   Setup({Game("MARY", "", "APPLE"), game},
@@ -274,9 +276,9 @@ TEST_F(CallerGamesTest, ConcedingInTheOwnGamesListEndsTheGame) {
       "cc"
       "cy"
       "c");
-  EXPECT_EQ(Run([&] { PlayYourGames(cs); }), -1);
-  EXPECT_EQ(Games(), std::vector<GameRecord>{Game("MARY", "", "APPLE")});
-  const std::vector<UserRecord> users = Users();
+  EXPECT_EQ(Run([&] { game::PlayYourGames(cs); }), -1);
+  EXPECT_EQ(Games(), std::vector<data::GameRecord>{Game("MARY", "", "APPLE")});
+  const std::vector<data::UserRecord> users = Users();
   EXPECT_EQ(users[0].Wins, 1);  // a draw goes to player two
   EXPECT_EQ(users[0].GameCount, 0);
   EXPECT_EQ(users[1].GameCount, 0);

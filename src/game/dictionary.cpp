@@ -6,20 +6,20 @@
 #include "platform/files.h"
 #include "strings/letter_case.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
 namespace {
 
 bool IsLetter(char c) {
-  char u = UpperChar(c);
+  char u = strings::UpperChar(c);
   return u >= 'A' && u <= 'Z';
 }
 
-DictionaryEntry ReadEntry(platform::RecordFile& file, int32_t record) {
-  DictionaryBytes bytes{};
+data::DictionaryEntry ReadEntry(platform::RecordFile& file, int32_t record) {
+  data::DictionaryBytes bytes{};
   file.Seek(record);
   file.Read(bytes.data());
-  return DecodeDictionaryEntry(bytes.data());
+  return data::DecodeDictionaryEntry(bytes.data());
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ bool IsWordChar(char Ch) {
 }
 
 bool IsValidWord(std::string_view Text) {
-  Text = Text.substr(0, kWordCapacity);
+  Text = Text.substr(0, data::kWordCapacity);
   if (Text.empty()) return true;
   if (Text.size() < 2) return false;
   for (std::size_t i = 0; i < Text.size(); ++i) {
@@ -42,18 +42,19 @@ bool IsValidWord(std::string_view Text) {
   return true;
 }
 
-std::optional<int32_t> FindWord(CallState& cs, const DictionaryEntry& Key,
+std::optional<int32_t> FindWord(call::CallState& cs, const data::DictionaryEntry& Key,
                                 const std::string& DictionaryFile, int32_t Low, int32_t High) {
   // Each halving is a probe of its own: open, lock, read the middle record,
   // unlock, close, so no node holds the dictionary between two reads.
   while (Low <= High) {
     int32_t Mid = (Low + High) / 2;
-    DictionaryEntry probe;
+    data::DictionaryEntry probe;
     {
-      SharedRecordFile file(cs, platform::RecordFile::Open(DictionaryFile, kDictionaryEntrySize));
-      DictionaryBytes bytes{};
+      data::SharedRecordFile file(
+          cs, platform::RecordFile::Open(DictionaryFile, data::kDictionaryEntrySize));
+      data::DictionaryBytes bytes{};
       file.ReadRecord(Mid, bytes.data());
-      probe = DecodeDictionaryEntry(bytes.data());
+      probe = data::DecodeDictionaryEntry(bytes.data());
     }
     // std::string compares as unsigned bytes, a prefix before the longer word.
     int order = Key.Word.compare(probe.Word);
@@ -80,10 +81,10 @@ void ReseedPicks(platform::Clock& clock) {
   PickGenerator().seed(seed);
 }
 
-bool PickRandomWord(DictionaryEntry& Slot) {
+bool PickRandomWord(data::DictionaryEntry& Slot) {
   std::string path = platform::FindFile(kDictionaryFileName);
   if (path.empty()) return false;
-  platform::RecordFile file = platform::RecordFile::Open(path, kDictionaryEntrySize);
+  platform::RecordFile file = platform::RecordFile::Open(path, data::kDictionaryEntrySize);
   int32_t count = file.RecordCount();
   if (count <= 0) return false;
   std::uniform_int_distribution<int32_t> pick(0, count - 1);
@@ -93,14 +94,16 @@ bool PickRandomWord(DictionaryEntry& Slot) {
 
 bool DictionaryHasWords() {
   const std::string path = platform::FindFile(kDictionaryFileName);
-  return !path.empty() && platform::RecordFile::Open(path, kDictionaryEntrySize).RecordCount() > 0;
+  return !path.empty() &&
+         platform::RecordFile::Open(path, data::kDictionaryEntrySize).RecordCount() > 0;
 }
 
-void AppendNewWord(CallState& cs, const DictionaryEntry& Slot) {
-  DictionaryBytes bytes = EncodeDictionaryEntry(Slot);
-  SharedRecordFile file(cs, platform::RecordFile::OpenOrCreate(
-                                platform::FindOrNameHere(kNewWordFileName), kDictionaryEntrySize));
+void AppendNewWord(call::CallState& cs, const data::DictionaryEntry& Slot) {
+  data::DictionaryBytes bytes = EncodeDictionaryEntry(Slot);
+  data::SharedRecordFile file(
+      cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kNewWordFileName),
+                                             data::kDictionaryEntrySize));
   file.WriteRecord(file.RecordCount(), bytes.data());
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::game

@@ -17,7 +17,7 @@
 #include "data/dictionary_entry.h"
 #include "platform/clock.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
 inline constexpr const char* kDictionaryFileName = "vorlan.wrd";
 inline constexpr const char* kNewWordFileName = "newword.dat";
@@ -32,7 +32,7 @@ bool IsValidWord(std::string_view Text);
 // Binary search of the records Low..High of the dictionary at DictionaryFile
 // for Key.Word (byte order, a prefix before the longer word). Answers its
 // record number, or nothing when it is not there.
-std::optional<int32_t> FindWord(CallState& cs, const DictionaryEntry& Key,
+std::optional<int32_t> FindWord(call::CallState& cs, const data::DictionaryEntry& Key,
                                 const std::string& DictionaryFile, int32_t Low, int32_t High);
 
 // The generator behind the computer's picks, reseeded from the time of day
@@ -43,7 +43,7 @@ void ReseedPicks(platform::Clock& clock);
 // Reads a record chosen uniformly at random from the dictionary (found in the
 // current directory or along PATH) into Slot, without a lock. Answers false,
 // leaving Slot alone, when there is no dictionary or it holds no record.
-bool PickRandomWord(DictionaryEntry& Slot);
+bool PickRandomWord(data::DictionaryEntry& Slot);
 
 // True when the dictionary (found in the current directory or along PATH)
 // holds at least one word.
@@ -56,6 +56,6 @@ inline constexpr const char* kNoWordsMessage =
 // Appends Slot to newword.dat (found in the current directory or along PATH;
 // created in the current directory when it is nowhere), under a lock of the
 // whole file when several nodes share it.
-void AppendNewWord(CallState& cs, const DictionaryEntry& Slot);
+void AppendNewWord(call::CallState& cs, const data::DictionaryEntry& Slot);
 
-}  // namespace vorlan
+}  // namespace vorlan::game

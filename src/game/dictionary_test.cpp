@@ -11,7 +11,7 @@ namespace vorlan::testing {
 namespace {
 
 // Sorted as the sysop's tool sorts: byte order, a prefix before the longer word.
-const std::vector<DictionaryEntry> kWords = {
+const std::vector<data::DictionaryEntry> kWords = {
     {"APPLE", "A round fruit"},      {"APPLES", "More than one apple"},
     {"BANANA", "A long fruit"},      {"ICE CREAM", "A frozen treat"},
     {"X-RAY", "A picture of bones"}, {"ZEBRA", "A striped horse"},
@@ -21,8 +21,9 @@ class Dictionary : public GameTest {
  protected:
   // The record number of the word, or -1 when the search does not find it.
   int32_t Search(const std::string& word) {
-    DictionaryEntry key{word, ""};
-    return FindWord(cs, key, "vorlan.wrd", 0, static_cast<int32_t>(kWords.size()) - 1).value_or(-1);
+    data::DictionaryEntry key{word, ""};
+    return game::FindWord(cs, key, "vorlan.wrd", 0, static_cast<int32_t>(kWords.size()) - 1)
+        .value_or(-1);
   }
 };
 
@@ -42,7 +43,7 @@ TEST_F(Dictionary, FindWordFindsEveryRecordAndNothingElse) {
 
 TEST_F(Dictionary, FindWordInAnEmptyRangeReadsNothing) {
   WriteDictionary({});
-  EXPECT_FALSE(FindWord(cs, {"APPLE", ""}, "vorlan.wrd", 0, -1).has_value());
+  EXPECT_FALSE(game::FindWord(cs, {"APPLE", ""}, "vorlan.wrd", 0, -1).has_value());
 }
 
 TEST(IsValidWord, JudgesLettersWithSpacesAndHyphensInside) {
@@ -66,38 +67,38 @@ TEST(IsValidWord, JudgesLettersWithSpacesAndHyphensInside) {
       {"ABCDEFGHIJKLMNOPQRSTUVWXY2", true},
       {"ABCDEFGHIJKLMNOPQRSTUVWX-Y", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsValidWord(c.text), c.valid) << '"' << c.text << '"';
+  for (const auto& c : cases) EXPECT_EQ(game::IsValidWord(c.text), c.valid) << '"' << c.text << '"';
 }
 
 TEST_F(Dictionary, PickRandomWordReachesEveryRecord) {
   WriteDictionary(kWords);
-  ReseedPicks(t.clock);
+  game::ReseedPicks(t.clock);
   std::set<std::string> seen;
   for (int i = 0; i < 200; ++i) {
-    DictionaryEntry slot;
-    ASSERT_TRUE(PickRandomWord(slot));
+    data::DictionaryEntry slot;
+    ASSERT_TRUE(game::PickRandomWord(slot));
     seen.insert(slot.Word);
   }
   EXPECT_EQ(seen.size(), kWords.size());
 }
 
 TEST_F(Dictionary, PickRandomWordRefusesADictionaryWithoutRecords) {
-  DictionaryEntry slot{"KEPT", "as it was"};
-  EXPECT_FALSE(PickRandomWord(slot)) << "no dictionary at all";
+  data::DictionaryEntry slot{"KEPT", "as it was"};
+  EXPECT_FALSE(game::PickRandomWord(slot)) << "no dictionary at all";
   WriteDictionary({});
-  EXPECT_FALSE(PickRandomWord(slot)) << "an empty dictionary";
-  dir.Write("vorlan.wrd", std::string(kDictionaryEntrySize - 1, 'x'));
-  EXPECT_FALSE(PickRandomWord(slot)) << "only part of a record";
-  EXPECT_EQ(slot, (DictionaryEntry{"KEPT", "as it was"}));
+  EXPECT_FALSE(game::PickRandomWord(slot)) << "an empty dictionary";
+  dir.Write("vorlan.wrd", std::string(data::kDictionaryEntrySize - 1, 'x'));
+  EXPECT_FALSE(game::PickRandomWord(slot)) << "only part of a record";
+  EXPECT_EQ(slot, (data::DictionaryEntry{"KEPT", "as it was"}));
 }
 
 TEST_F(Dictionary, ProposedWordsAreAppendedInOrder) {
   cs.LockingOn = true;
-  AppendNewWord(cs, {"ZZZ", "A sleepy word"});
-  AppendNewWord(cs, {"QUUX", "A made-up word"});
-  EXPECT_EQ(ReadEntries("newword.dat"),
-            (std::vector<DictionaryEntry>{{"ZZZ", "A sleepy word"}, {"QUUX", "A made-up word"}}));
-  EXPECT_EQ(dir.Read("newword.dat").size(), 2 * kDictionaryEntrySize);
+  game::AppendNewWord(cs, {"ZZZ", "A sleepy word"});
+  game::AppendNewWord(cs, {"QUUX", "A made-up word"});
+  EXPECT_EQ(ReadEntries("newword.dat"), (std::vector<data::DictionaryEntry>{
+                                            {"ZZZ", "A sleepy word"}, {"QUUX", "A made-up word"}}));
+  EXPECT_EQ(dir.Read("newword.dat").size(), 2 * data::kDictionaryEntrySize);
 }
 
 }  // namespace

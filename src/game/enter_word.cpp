@@ -14,7 +14,7 @@
 #include "platform/program_end.h"
 #include "strings/letter_case.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
 namespace {
 
@@ -22,60 +22,60 @@ constexpr uint8_t kPromptTop = 10;
 constexpr uint8_t kPromptEnd = 24;  // rows up to 23 belong to the prompt area
 constexpr uint8_t kDefinitionRow = 11;
 
-void ClearPromptArea(CallState& cs, const LayoutGeometry& g) {
+void ClearPromptArea(call::CallState& cs, const LayoutGeometry& g) {
   cs.ClearLines(kPromptTop, g.Left, kPromptEnd);
 }
 
 // Moves a line right in the half layout: continuation lines always, the
 // first one too for the questions that follow the caller's own entry.
-void IndentLine(CallState& cs, const LayoutGeometry& g, std::size_t i, bool first_too) {
+void IndentLine(call::CallState& cs, const LayoutGeometry& g, std::size_t i, bool first_too) {
   if (g.Indent != 0 && (i > 0 || first_too)) cs.Right(g.Indent);
 }
 
-void ReadLine(CallState& cs, const LayoutGeometry& g, uint8_t row, std::string& text) {
+void ReadLine(call::CallState& cs, const LayoutGeometry& g, uint8_t row, std::string& text) {
   if (g.Indent != 0) cs.Right(g.Indent);
   InputLine(cs.Door, g.Left, row, text);
 }
 
-char AskEnterOrPick(CallState& cs, const LayoutGeometry& g) {
+char AskEnterOrPick(call::CallState& cs, const LayoutGeometry& g) {
   ClearPromptArea(cs, g);
-  cs.SendText(kBold);
+  cs.SendText(strings::kBold);
   std::vector<std::string> lines =
       PromptLines("[E]nter a word for your opponent to guess,or [C]omputer pick ", g.Width);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    HighlightKey('E', lines[i]);
-    HighlightKey('C', lines[i]);
+    doorkit::HighlightKey('E', lines[i]);
+    doorkit::HighlightKey('C', lines[i]);
     IndentLine(cs, g, i, false);
     cs.SendLine(lines[i]);
   }
   return WaitForAnswer(cs, 'E', 'C');
 }
 
-char AskPickedWord(CallState& cs, const LayoutGeometry& g, const std::string& word) {
+char AskPickedWord(call::CallState& cs, const LayoutGeometry& g, const std::string& word) {
   ClearPromptArea(cs, g);
-  cs.SendText(kBold);
+  cs.SendText(strings::kBold);
   std::vector<std::string> lines =
       PromptLines("Computer picked " + word + " Is this ok(Y/N)", g.Width);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ColourWord(lines[i], word);
     IndentLine(cs, g, i, false);
-    cs.SendLine(kCyan + lines[i] + kReset);
+    cs.SendLine(strings::kCyan + lines[i] + strings::kReset);
   }
   return WaitForAnswer(cs, 'Y', 'N');
 }
 
 // A red notice in a fresh prompt area, every line ended.
-void ShowNotice(CallState& cs, const LayoutGeometry& g, const std::string& text) {
+void ShowNotice(call::CallState& cs, const LayoutGeometry& g, const std::string& text) {
   ClearPromptArea(cs, g);
-  cs.SendText(kBold);
+  cs.SendText(strings::kBold);
   std::vector<std::string> lines = PromptLines(text, g.Width);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     IndentLine(cs, g, i, false);
-    cs.SendLine(kRed + lines[i] + kReset);
+    cs.SendLine(strings::kRed + lines[i] + strings::kReset);
   }
 }
 
-char AskWordCorrect(CallState& cs, const LayoutGeometry& g, const std::string& word) {
+char AskWordCorrect(call::CallState& cs, const LayoutGeometry& g, const std::string& word) {
   std::vector<std::string> lines =
       PromptLines("You entered \"" + word + "\", is this correct(Y/N)?", g.Width);
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -83,13 +83,13 @@ char AskWordCorrect(CallState& cs, const LayoutGeometry& g, const std::string& w
     ColourWord(line, word);
     bool last = i + 1 == lines.size();
     if (i == 0) {
-      line.insert(0, std::string(kBold) + kCyan);
+      line.insert(0, std::string(strings::kBold) + strings::kCyan);
     } else if (!last) {
-      line.insert(0, kCyan);
+      line.insert(0, strings::kCyan);
     }
     IndentLine(cs, g, i, true);
     if (last) {
-      cs.SendText(line + kReset);
+      cs.SendText(line + strings::kReset);
     } else {
       cs.SendLine(line);
     }
@@ -97,11 +97,11 @@ char AskWordCorrect(CallState& cs, const LayoutGeometry& g, const std::string& w
   return WaitForAnswer(cs, 'Y', 'N');
 }
 
-char AskAddWord(CallState& cs, const LayoutGeometry& g) {
+char AskAddWord(call::CallState& cs, const LayoutGeometry& g) {
   std::vector<std::string> lines = PromptLines(
       " Word not found in dictionairy. Would you like to add it to dictionairy?(Y/N)", g.Width);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string line = std::string(kBold) + kCyan + lines[i] + kReset;
+    std::string line = std::string(strings::kBold) + strings::kCyan + lines[i] + strings::kReset;
     IndentLine(cs, g, i, true);
     if (i + 1 < lines.size()) {
       cs.SendLine(line);
@@ -112,7 +112,8 @@ char AskAddWord(CallState& cs, const LayoutGeometry& g) {
   return WaitForAnswer(cs, 'Y', 'N');
 }
 
-char AskDefinitionCorrect(CallState& cs, const LayoutGeometry& g, const std::string& definition) {
+char AskDefinitionCorrect(call::CallState& cs, const LayoutGeometry& g,
+                          const std::string& definition) {
   std::vector<std::string> lines =
       PromptLines("You entered \"" + definition + "\" is this correct(Y/N)?", g.Width);
   const std::string opening = definition.substr(0, 2);
@@ -123,17 +124,17 @@ char AskDefinitionCorrect(CallState& cs, const LayoutGeometry& g, const std::str
       // Green starts where the definition does; a quote that closes it
       // turns the rest of the question back to cyan.
       if (line.compare(quote + 1, 2, opening) == 0) {
-        line.insert(quote + 1, kGreen);
+        line.insert(quote + 1, strings::kGreen);
       } else {
-        line.insert(quote, kCyan);
+        line.insert(quote, strings::kCyan);
       }
     }
-    if (i == 0) line.insert(0, std::string(kBold) + kCyan);
+    if (i == 0) line.insert(0, std::string(strings::kBold) + strings::kCyan);
     IndentLine(cs, g, i, true);
     if (i + 1 < lines.size()) {
       cs.SendLine(line);
     } else {
-      cs.SendText(line + kReset);
+      cs.SendText(line + strings::kReset);
     }
   }
   return WaitForAnswer(cs, 'Y', 'N');
@@ -141,7 +142,7 @@ char AskDefinitionCorrect(CallState& cs, const LayoutGeometry& g, const std::str
 
 // The computer's pick, asked about until the caller accepts one. Answers
 // false when the dictionary has nothing to pick.
-bool ComputerPick(CallState& cs, const LayoutGeometry& g, DictionaryEntry& Slot) {
+bool ComputerPick(call::CallState& cs, const LayoutGeometry& g, data::DictionaryEntry& Slot) {
   ReseedPicks(cs.Door.Clock);
   char answer = 'N';
   while (answer != 'Y') {
@@ -159,10 +160,11 @@ bool ComputerPick(CallState& cs, const LayoutGeometry& g, DictionaryEntry& Slot)
 
 // The typed word: read until it keeps the rules and the caller confirms it;
 // it is left upper-cased in Slot.Word.
-void TypeWord(CallState& cs, const LayoutGeometry& g, DictionaryEntry& Slot) {
+void TypeWord(call::CallState& cs, const LayoutGeometry& g, data::DictionaryEntry& Slot) {
   cs.SendLine("");
   if (g.Indent != 0) cs.Right(g.Indent);
-  cs.SendLine(std::string(kBold) + kCyan + "Enter a word for oponent to guess" + kReset);
+  cs.SendLine(std::string(strings::kBold) + strings::kCyan + "Enter a word for oponent to guess" +
+              strings::kReset);
   char answer = 'N';
   while (answer != 'Y') {
     std::string line;
@@ -173,30 +175,30 @@ void TypeWord(CallState& cs, const LayoutGeometry& g, DictionaryEntry& Slot) {
       ReadLine(cs, g, 0, line);
     }
     cs.SendLine(" ");
-    Slot.Word = line.substr(0, kWordCapacity);
+    Slot.Word = line.substr(0, data::kWordCapacity);
     answer = AskWordCorrect(cs, g, Slot.Word);
     if (answer == 'N') {
       if (g.Indent != 0) cs.Right(g.Indent);
       ClearPromptArea(cs, g);
-      cs.SendLine(std::string(kBold) + kCyan + "Try again: " + kReset);
+      cs.SendLine(std::string(strings::kBold) + strings::kCyan + "Try again: " + strings::kReset);
     }
-    UpperString(Slot.Word);
+    strings::UpperString(Slot.Word);
   }
 }
 
 // The caller's proposal for the dictionary: a definition, confirmed, then
 // appended to newword.dat.
-void ProposeWord(CallState& cs, const LayoutGeometry& g, DictionaryEntry& Slot) {
+void ProposeWord(call::CallState& cs, const LayoutGeometry& g, data::DictionaryEntry& Slot) {
   cs.SendLine(" ");
   ClearPromptArea(cs, g);
-  cs.SendLine(std::string(kBold) + kCyan + "Enter the definition of," + kGreen + Slot.Word +
-              kReset);
+  cs.SendLine(std::string(strings::kBold) + strings::kCyan + "Enter the definition of," +
+              strings::kGreen + Slot.Word + strings::kReset);
   char answer = 'N';
   while (answer != 'Y') {
     std::string entry;
     ReadLine(cs, g, kDefinitionRow, entry);
     cs.SendLine(" ");
-    Slot.Definition = entry.substr(0, kDefinitionCapacity);
+    Slot.Definition = entry.substr(0, data::kDefinitionCapacity);
     answer = AskDefinitionCorrect(cs, g, Slot.Definition);
     if (answer == 'N') {
       ClearPromptArea(cs, g);
@@ -207,25 +209,26 @@ void ProposeWord(CallState& cs, const LayoutGeometry& g, DictionaryEntry& Slot) 
 }
 
 // Looks the typed word up; when found, Slot becomes the dictionary's record.
-bool LookUp(CallState& cs, DictionaryEntry& Slot) {
+bool LookUp(call::CallState& cs, data::DictionaryEntry& Slot) {
   std::string path = platform::FindFile(kDictionaryFileName);
   if (path.empty()) return false;
   int32_t count = 0;
   {
-    platform::RecordFile file = platform::RecordFile::Open(path, kDictionaryEntrySize);
+    platform::RecordFile file = platform::RecordFile::Open(path, data::kDictionaryEntrySize);
     count = file.RecordCount();
   }
   const std::optional<int32_t> found = FindWord(cs, Slot, path, 0, count - 1);
   if (!found) return false;
-  platform::RecordFile file = platform::RecordFile::Open(path, kDictionaryEntrySize);
-  DictionaryBytes bytes{};
+  platform::RecordFile file = platform::RecordFile::Open(path, data::kDictionaryEntrySize);
+  data::DictionaryBytes bytes{};
   file.Seek(*found);
   file.Read(bytes.data());
-  Slot = DecodeDictionaryEntry(bytes.data());
+  Slot = data::DecodeDictionaryEntry(bytes.data());
   return true;
 }
 
-void ShowFoundDefinition(CallState& cs, const LayoutGeometry& g, const DictionaryEntry& Slot) {
+void ShowFoundDefinition(call::CallState& cs, const LayoutGeometry& g,
+                         const data::DictionaryEntry& Slot) {
   ClearPromptArea(cs, g);
   std::string text = "The Definition of " + Slot.Word + " is \"" + Slot.Definition + "\"";
   SendDefinitionLines(cs, ColourDefinitionLines(text, Slot.Word, g.Width), g.Indent);
@@ -242,7 +245,7 @@ LayoutGeometry GeometryOf(WordLayout Layout) {
   return {1, 79, 0};
 }
 
-void EnterWord(CallState& cs, DictionaryEntry& Slot, WordLayout Layout) {
+void EnterWord(call::CallState& cs, data::DictionaryEntry& Slot, WordLayout Layout) {
   const LayoutGeometry g = GeometryOf(Layout);
   for (;;) {
     cs.SendLine("");
@@ -266,4 +269,4 @@ void EnterWord(CallState& cs, DictionaryEntry& Slot, WordLayout Layout) {
   }
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::game

@@ -9,7 +9,7 @@
 #include "call/call_state.h"
 #include "data/dictionary_entry.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
 // Where the dialog is drawn: the full width when a game is started, the right
 // half beside the gallows after a guessing turn. The prompt area runs from
@@ -27,6 +27,6 @@ LayoutGeometry GeometryOf(WordLayout Layout);
 // Runs the dialog until a word is chosen and leaves it, with its definition,
 // in Slot: always a dictionary record, the typed word as the dictionary
 // holds it or the computer's pick.
-void EnterWord(CallState& cs, DictionaryEntry& Slot, WordLayout Layout);
+void EnterWord(call::CallState& cs, data::DictionaryEntry& Slot, WordLayout Layout);
 
-}  // namespace vorlan
+}  // namespace vorlan::game

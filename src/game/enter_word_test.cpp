@@ -10,16 +10,17 @@
 namespace vorlan::testing {
 namespace {
 
-const std::vector<DictionaryEntry> kWords = {
+const std::vector<data::DictionaryEntry> kWords = {
     {"APPLE", "A round fruit"}, {"BANANA", "A long fruit"}, {"ZEBRA", "A striped horse"}};
 
 class EnterWordTest : public GameTest {
  protected:
   EnterWordTest() { WriteDictionary(kWords); }
 
-  DictionaryEntry Enter(const std::string& keys, WordLayout layout = WordLayout::Full) {
+  data::DictionaryEntry Enter(const std::string& keys,
+                              game::WordLayout layout = game::WordLayout::Full) {
     Type(keys);
-    DictionaryEntry slot{"OLD", "left over"};
+    data::DictionaryEntry slot{"OLD", "left over"};
     EXPECT_EQ(Run([&] { EnterWord(cs, slot, layout); }), -1) << Visible(Output());
     return slot;
   }
@@ -50,13 +51,14 @@ TEST_F(EnterWordTest, RefusedAndUnconfirmedEntriesAreReadAgain) {
 TEST_F(EnterWordTest, UnknownWordProposedGoesToNewWordFileAndTheDialogStartsAgain) {
   // Not found, proposed with a definition that is first corrected, then a
   // word that is not proposed, and at last the computer's pick.
-  const DictionaryEntry slot = Enter(
+  const data::DictionaryEntry slot = Enter(
       "ezzz\ryy"
       "A sleepy wurd\rn"
       "A sleepy word\ry"
       "eqqq\ryn"
       "cy");
-  EXPECT_EQ(ReadEntries("newword.dat"), (std::vector<DictionaryEntry>{{"ZZZ", "A sleepy word"}}));
+  EXPECT_EQ(ReadEntries("newword.dat"),
+            (std::vector<data::DictionaryEntry>{{"ZZZ", "A sleepy word"}}));
   EXPECT_NE(std::find(kWords.begin(), kWords.end(), slot), kWords.end());
   const std::string out = Output();
   EXPECT_EQ(Count(out,
@@ -72,7 +74,7 @@ TEST_F(EnterWordTest, UnknownWordProposedGoesToNewWordFileAndTheDialogStartsAgai
 }
 
 TEST_F(EnterWordTest, ComputerPickIsAskedAboutUntilAccepted) {
-  const DictionaryEntry slot = Enter("cnny");
+  const data::DictionaryEntry slot = Enter("cnny");
   EXPECT_NE(std::find(kWords.begin(), kWords.end(), slot), kWords.end());
   const std::string out = Output();
   EXPECT_EQ(Count(out, "Computer picked "), 3u);
@@ -86,10 +88,11 @@ TEST_F(EnterWordTest, EmptyDictionaryRefusesThePickAndFindsNoWord) {
   // The pick is refused (the pause prompt answered), a typed word is not
   // found; the dialog then waits at its first question until the idle limit.
   Type("cceapple\ryn");
-  DictionaryEntry slot;
-  EXPECT_EQ(Run([&] { EnterWord(cs, slot, WordLayout::Full); }), 0);
+  data::DictionaryEntry slot;
+  EXPECT_EQ(Run([&] { EnterWord(cs, slot, game::WordLayout::Full); }), 0);
   const std::string out = Output();
-  EXPECT_NE(out.find("\x1b[31m" + std::string(kNoWordsMessage) + "\x1b[0m\r\n"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[31m" + std::string(game::kNoWordsMessage) + "\x1b[0m\r\n"),
+            std::string::npos);
   EXPECT_NE(Visible(out).find("Word not found"), std::string::npos);
   EXPECT_EQ(Count(Visible(out), "nter a word for your opponent to guess,or "), 3u);
 }
@@ -97,19 +100,19 @@ TEST_F(EnterWordTest, EmptyDictionaryRefusesThePickAndFindsNoWord) {
 TEST_F(EnterWordTest, FirstQuestionInBothLayouts) {
   const std::string e = "\x1b[32m[\x1b[31mE\x1b[32m]\x1b[36m";
   const std::string c = "\x1b[32m[\x1b[31mC\x1b[32m]\x1b[36m";
-  Enter("cy", WordLayout::Full);
+  Enter("cy", game::WordLayout::Full);
   EXPECT_NE(Output().find("\x1b[10;1H\x1b[1m" + e + "nter a word for your opponent to guess,or " +
                           c + "omputer pick \r\n"),
             std::string::npos);
   t.console.output.clear();
-  Enter("cy", WordLayout::Half);
+  Enter("cy", game::WordLayout::Half);
   EXPECT_NE(Output().find("\x1b[10;40H\x1b[1m" + e + "nter a word for your opponent to \r\n" +
                           "\x1b[40Cguess,or " + c + "omputer pick \r\n"),
             std::string::npos);
 }
 
 TEST_F(EnterWordTest, HalfLayoutMovesContinuationLinesRight) {
-  EXPECT_EQ(Enter("eapple\ryc", WordLayout::Half), kWords[0]);
+  EXPECT_EQ(Enter("eapple\ryc", game::WordLayout::Half), kWords[0]);
   const std::string out = Output();
   EXPECT_NE(out.find("\x1b[40C\x1b[1m\x1b[36mYou entered \"\x1b[32mapple\x1b[36m\", is this "
                      "\r\n\x1b[40Ccorrect(Y/N)?\x1b[0m"),

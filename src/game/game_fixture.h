@@ -48,7 +48,7 @@ class GameTest : public ::testing::Test {
     dir.Write("vorluser.dat", "");
   }
 
-  void WriteDictionary(const std::vector<DictionaryEntry>& entries,
+  void WriteDictionary(const std::vector<data::DictionaryEntry>& entries,
                        const std::string& name = "vorlan.wrd") const {
     std::string bytes;
     for (const auto& e : entries) {
@@ -58,12 +58,13 @@ class GameTest : public ::testing::Test {
     dir.Write(name, bytes);
   }
 
-  std::vector<DictionaryEntry> ReadEntries(const std::string& name) const {
+  std::vector<data::DictionaryEntry> ReadEntries(const std::string& name) const {
     std::string bytes = dir.Read(name);
-    std::vector<DictionaryEntry> out;
-    for (std::size_t at = 0; at + kDictionaryEntrySize <= bytes.size();
-         at += kDictionaryEntrySize) {
-      out.push_back(DecodeDictionaryEntry(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+    std::vector<data::DictionaryEntry> out;
+    for (std::size_t at = 0; at + data::kDictionaryEntrySize <= bytes.size();
+         at += data::kDictionaryEntrySize) {
+      out.push_back(
+          data::DecodeDictionaryEntry(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
     }
     return out;
   }
@@ -87,7 +88,7 @@ class GameTest : public ::testing::Test {
 
   TempDir dir;
   TestDoor t;
-  CallState cs{t.console, t.port, t.clock};
+  call::CallState cs{t.console, t.port, t.clock};
 };
 
 }  // namespace vorlan::testing

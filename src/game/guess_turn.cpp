@@ -18,7 +18,7 @@
 #include "platform/program_end.h"
 #include "strings/letter_case.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
 namespace {
 
@@ -39,13 +39,14 @@ constexpr int16_t kPatternCol = 40;
 constexpr int16_t kResultCol = 37;
 
 std::string AvailableLine(const Turn& t) {
-  return std::string(kBold) + kCyan + "Available letters are - " + kGreen + t.Available + kReset;
+  return std::string(strings::kBold) + strings::kCyan + "Available letters are - " +
+         strings::kGreen + t.Available + strings::kReset;
 }
 
-void ShowPrompts(CallState& cs, const Turn& t) {
+void ShowPrompts(call::CallState& cs, const Turn& t) {
   cs.GotoXY(kPromptRow, kPatternCol + 1);
-  cs.SendText(std::string(kBold) + kCyan + " What is your #" + kRed +
-              std::to_string(t.GuessNumber) + kCyan + " guess?-" + kReset);
+  cs.SendText(std::string(strings::kBold) + strings::kCyan + " What is your #" + strings::kRed +
+              std::to_string(t.GuessNumber) + strings::kCyan + " guess?-" + strings::kReset);
   cs.GotoXY(kLettersRow, kLettersCol);
   cs.SendText(AvailableLine(t));
   cs.GotoXY(kPatternRow, kPatternCol);
@@ -53,7 +54,7 @@ void ShowPrompts(CallState& cs, const Turn& t) {
 
 // Shows a message on row 9 with the pause prompt below it, then clears both
 // again from the message's column.
-void ShowPausedMessage(CallState& cs, int16_t col, const std::string& message) {
+void ShowPausedMessage(call::CallState& cs, int16_t col, const std::string& message) {
   cs.GotoXY(kMessageRow, col);
   cs.SendText(message);
   cs.GotoXY(kPromptRow, col);
@@ -68,14 +69,15 @@ void ShowPausedMessage(CallState& cs, int16_t col, const std::string& message) {
 // Leaving a turn unfinished costs its leaving penalty from the caller's
 // total and, in a stored game, the caller's score there. The word stays in
 // its slot for the next call.
-[[noreturn]] void LeaveTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, GuessKind Kind,
-                            const Turn& t, platform::EndReason reason, std::string detail = {}) {
+[[noreturn]] void LeaveTurn(call::CallState& cs, data::GameRecord& Game, int32_t GameNumber,
+                            GuessKind Kind, const Turn& t, platform::EndReason reason,
+                            std::string detail = {}) {
   const int8_t P = t.LeavingPenalty();
   cs.CurrentUser.TotalPoints = static_cast<int16_t>(std::max(0, cs.CurrentUser.TotalPoints - P));
   if (GameNumber >= 0) {
     // The record is still as it was read: the game is found by it, wherever
     // another node's removals have moved it. Both records change as one.
-    const GameRecord as_read = Game;
+    const data::GameRecord as_read = Game;
     DeductPoints(Game, Kind, P);
     StoreTurn(cs, GameNumber, as_read, Game);
   } else {
@@ -87,9 +89,9 @@ void ShowPausedMessage(CallState& cs, int16_t col, const std::string& message) {
 // Waits for a word character. Other keys are answered with a message; "="
 // (also the local F3 key) then asks whether the caller concedes. Answers 0
 // when he does.
-char WaitForLetter(CallState& cs, GameRecord& Game, int32_t GameNumber, GuessKind Kind,
+char WaitForLetter(call::CallState& cs, data::GameRecord& Game, int32_t GameNumber, GuessKind Kind,
                    const Turn& t) {
-  DoorContext& door = cs.Door;
+  doorkit::DoorContext& door = cs.Door;
   StartWait(door);
   for (;;) {
     // Unlike the other waits, the turn also ends when a minute change finds
@@ -110,13 +112,13 @@ char WaitForLetter(CallState& cs, GameRecord& Game, int32_t GameNumber, GuessKin
     const auto key = static_cast<char>(WaitKey(door, LocalKey));
     if (IsWordChar(key)) return key;
     StartWait(door);
-    ShowPausedMessage(
-        cs, kPatternCol,
-        std::string(kBold) + kRed + "Incorrect input. Please enter a letter" + kReset);
+    ShowPausedMessage(cs, kPatternCol,
+                      std::string(strings::kBold) + strings::kRed +
+                          "Incorrect input. Please enter a letter" + strings::kReset);
     if (key == '=') {
       cs.GotoXY(kPatternRow, kPatternCol);
-      cs.SendText(std::string(kBold) + kCyan + "F3=concede");
-      cs.SendLine(std::string(kBold) + kCyan + "Concede(Y/N)");
+      cs.SendText(std::string(strings::kBold) + strings::kCyan + "F3=concede");
+      cs.SendLine(std::string(strings::kBold) + strings::kCyan + "Concede(Y/N)");
       if (WaitForAnswer(cs, 'Y', 'N') == 'Y') return 0;
       StartWait(door);
     }
@@ -125,7 +127,7 @@ char WaitForLetter(CallState& cs, GameRecord& Game, int32_t GameNumber, GuessKin
 
 // What one letter did: a miss draws the next body part; either way the
 // available letters are shown again without it.
-void ShowLetter(CallState& cs, const Turn& t, Turn::Letter outcome) {
+void ShowLetter(call::CallState& cs, const Turn& t, Turn::Letter outcome) {
   if (outcome == Turn::Letter::Missed) {
     DrawBodyPart(cs, t.Misses);
     cs.GotoXY(kPatternRow, kPatternCol);
@@ -136,27 +138,31 @@ void ShowLetter(CallState& cs, const Turn& t, Turn::Letter outcome) {
   cs.GotoXY(kPatternRow, kPatternCol);
 }
 
-void ShowOutcome(CallState& cs, const Turn& t, int8_t Points) {
+void ShowOutcome(call::CallState& cs, const Turn& t, int8_t Points) {
   if (!t.Lost()) {
     cs.GotoXY(kResultRow, kResultCol);
     cs.ClearEol();
     cs.GotoXY(kResultRow, kResultCol);
-    cs.SendText(std::string(kBold) + kCyan + "Congratulations! You just gained " + kGreen +
-                std::to_string(Points) + kCyan + " Points" + kReset);
+    cs.SendText(std::string(strings::kBold) + strings::kCyan + "Congratulations! You just gained " +
+                strings::kGreen + std::to_string(Points) + strings::kCyan + " Points" +
+                strings::kReset);
   } else {
     cs.GotoXY(kPromptRow, kPatternCol + 1);
     cs.ClearEol();
     cs.GotoXY(kPromptRow, kPatternCol + 1);
-    cs.SendText(std::string(kBold) + kRed + "Better luck next time!" + kReset);
+    cs.SendText(std::string(strings::kBold) + strings::kRed + "Better luck next time!" +
+                strings::kReset);
     cs.GotoXY(kResultRow, kPatternCol);
-    cs.SendText(std::string(kBold) + kCyan + "The word was " + kGreen + t.Word + kReset);
+    cs.SendText(std::string(strings::kBold) + strings::kCyan + "The word was " + strings::kGreen +
+                t.Word + strings::kReset);
   }
   cs.GotoXY(kPauseRow, kPatternCol + 1);
   cs.PausePrompt();
   cs.ClearLines(10, kResultCol, 24);
 
-  std::string text = DefinitionText(t.Word, t.Definition);
-  SendDefinitionLines(cs, ColourDefinitionLines(text, t.Word, kDefinitionColumns), kRightHalf);
+  std::string text = data::DefinitionText(t.Word, t.Definition);
+  SendDefinitionLines(cs, ColourDefinitionLines(text, t.Word, data::kDefinitionColumns),
+                      kRightHalf);
   cs.Down(1);
   cs.LineStart();
   cs.Right(kRightHalf);
@@ -170,7 +176,7 @@ int16_t Add(int16_t score, int8_t points) {
 
 }  // namespace
 
-void SendPicture(CallState& cs, const char* name) {
+void SendPicture(call::CallState& cs, const char* name) {
   const std::string path = platform::ResolvePath(name);
   // A picture that cannot be read as one is left out, and the turn goes on.
   if (const std::string trouble = platform::TextFileTrouble(path); !trouble.empty()) {
@@ -183,46 +189,47 @@ void SendPicture(CallState& cs, const char* name) {
   picture.Close();
 }
 
-void DrawBodyPart(CallState& cs, uint8_t Miss) {
+void DrawBodyPart(call::CallState& cs, uint8_t Miss) {
   if (Miss < 1 || Miss > kLastBodyPart) return;
   SendPicture(cs, kBodyParts[Miss - 1]);
 }
 
-void DeductPoints(GameRecord& Game, GuessKind Kind, int8_t Amount) {
+void DeductPoints(data::GameRecord& Game, GuessKind Kind, int8_t Amount) {
   int16_t& score = Kind == kPlayerTwoGuesses ? Game.PlayerTwoScore : Game.PlayerOneScore;
   score = static_cast<int16_t>(std::max(0, score - Amount));
 }
 
-void AddPoints(CallState& cs, int8_t Points) {
+void AddPoints(call::CallState& cs, int8_t Points) {
   cs.CurrentUser.TotalPoints = static_cast<int16_t>(
       std::min<int>(std::numeric_limits<int16_t>::max(), cs.CurrentUser.TotalPoints + Points));
 }
 
-void ShowScorePanel(CallState& cs, const GameRecord& Game) {
+void ShowScorePanel(call::CallState& cs, const data::GameRecord& Game) {
   const auto line = [&cs](int16_t row, const std::string& text) {
     cs.GotoXY(row, kPatternCol);
     cs.SendLine(text);
   };
-  const std::string bold_cyan = std::string(kBold) + kCyan;
-  line(3, bold_cyan + "Player one:" + kGreen + Game.PlayerOne.substr(0, 17) + kCyan +
-              " score:" + kGreen + std::to_string(Game.PlayerOneScore));
-  line(4, bold_cyan + "words entered:" + kGreen + std::to_string(Game.PlayerOneWords));
-  line(5, bold_cyan + "Player two:" + kGreen + Game.PlayerTwo.substr(0, 17) + kCyan +
-              " score:" + kGreen + std::to_string(Game.PlayerTwoScore));
-  line(6, bold_cyan + "words entered:" + kGreen + std::to_string(Game.PlayerTwoWords));
+  const std::string bold_cyan = std::string(strings::kBold) + strings::kCyan;
+  line(3, bold_cyan + "Player one:" + strings::kGreen + Game.PlayerOne.substr(0, 17) +
+              strings::kCyan + " score:" + strings::kGreen + std::to_string(Game.PlayerOneScore));
+  line(4, bold_cyan + "words entered:" + strings::kGreen + std::to_string(Game.PlayerOneWords));
+  line(5, bold_cyan + "Player two:" + strings::kGreen + Game.PlayerTwo.substr(0, 17) +
+              strings::kCyan + " score:" + strings::kGreen + std::to_string(Game.PlayerTwoScore));
+  line(6, bold_cyan + "words entered:" + strings::kGreen + std::to_string(Game.PlayerTwoWords));
 }
 
-TurnOutcome GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, GuessKind Kind) {
+TurnOutcome GuessTurn(call::CallState& cs, data::GameRecord& Game, int32_t GameNumber,
+                      GuessKind Kind) {
   if (MinutesLeft(cs.Door) < 1) platform::EndProgram(platform::EndReason::TimeUsedUp);
   cs.ShowStatus();
   TurnOutcome outcome;
 
-  const DictionaryEntry& slot = Kind == kPlayerTwoGuesses ? Game.WordForTwo : Game.WordForOne;
+  const data::DictionaryEntry& slot = Kind == kPlayerTwoGuesses ? Game.WordForTwo : Game.WordForOne;
   Turn t(slot.Word, slot.Definition);
 
   SendPicture(cs, "noose.ans");
   cs.GotoXY(kPatternRow, kPatternCol);
-  cs.SendText(kBold + t.Pattern);
+  cs.SendText(strings::kBold + t.Pattern);
 
   while (!t.Over()) {
     ShowPrompts(cs, t);
@@ -234,16 +241,17 @@ TurnOutcome GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, Guess
       break;
     }
     if (key == ' ' || key == '-') continue;
-    const char L = UpperChar(key);
+    const char L = strings::UpperChar(key);
     const Turn::Letter guessed = t.Guess(L);
     if (guessed == Turn::Letter::AlreadyUsed) {
       ShowPausedMessage(cs, kLettersCol,
-                        std::string(kBold) + kCyan + "Letter " + kRed + L + kCyan +
-                            " already used. Please enter another letter" + kReset);
+                        std::string(strings::kBold) + strings::kCyan + "Letter " + strings::kRed +
+                            L + strings::kCyan + " already used. Please enter another letter" +
+                            strings::kReset);
     } else {
       ShowLetter(cs, t, guessed);
     }
-    cs.SendText(std::string(kBold) + kCyan + t.Pattern + kReset);
+    cs.SendText(std::string(strings::kBold) + strings::kCyan + t.Pattern + strings::kReset);
     cs.Down(1);
     if (MinutesLeft(cs.Door) < 1) {
       LeaveTurn(cs, Game, GameNumber, Kind, t, platform::EndReason::TimeUsedUp);
@@ -278,4 +286,4 @@ TurnOutcome GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, Guess
   return outcome;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::game

@@ -9,7 +9,7 @@
 #include "data/game_record.h"
 #include "game/turn.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
 // Which word is guessed: player two guesses WordForTwo (the word player one
 // entered), player one guesses WordForOne. A game against the computer is
@@ -34,22 +34,23 @@ struct TurnOutcome {
 // Leaving the turn unfinished (idle at the letter prompt, no time left after
 // a guess) costs a penalty, written to the user file and, for a stored game,
 // the game file, and ends the program.
-TurnOutcome GuessTurn(CallState& cs, GameRecord& Game, int32_t GameNumber, GuessKind Kind);
+TurnOutcome GuessTurn(call::CallState& cs, data::GameRecord& Game, int32_t GameNumber,
+                      GuessKind Kind);
 
 // Sends the picture of body part Miss (1-11).
-void DrawBodyPart(CallState& cs, uint8_t Miss);
+void DrawBodyPart(call::CallState& cs, uint8_t Miss);
 
 // Sends an ANSI picture file of the current directory line by line, each
 // line without its line end; a missing file is a run-time error.
-void SendPicture(CallState& cs, const char* name);
+void SendPicture(call::CallState& cs, const char* name);
 
 // Takes Amount from the guesser's score in the game, never below 0.
-void DeductPoints(GameRecord& Game, GuessKind Kind, int8_t Amount);
+void DeductPoints(data::GameRecord& Game, GuessKind Kind, int8_t Amount);
 
 // Adds Points to the caller's total, never past the largest total it holds.
-void AddPoints(CallState& cs, int8_t Points);
+void AddPoints(call::CallState& cs, int8_t Points);
 
 // The two players' names, scores and words entered, rows 3 to 6 from column 40.
-void ShowScorePanel(CallState& cs, const GameRecord& Game);
+void ShowScorePanel(call::CallState& cs, const data::GameRecord& Game);
 
-}  // namespace vorlan
+}  // namespace vorlan::game

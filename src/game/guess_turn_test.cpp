@@ -17,8 +17,8 @@ namespace {
 class GuessTurnTest : public GameTest {
  protected:
   // A game whose last word player one is about to guess: no word follows it.
-  GameRecord LastWordForOne(const std::string& word, const std::string& definition) {
-    GameRecord g;
+  data::GameRecord LastWordForOne(const std::string& word, const std::string& definition) {
+    data::GameRecord g;
     g.PlayerOne = "JOHN SMITH";
     g.PlayerTwo = "MARY JONES";
     g.PlayerTwoWords = cs.Settings.TurnsPerGame;
@@ -32,12 +32,13 @@ class GuessTurnTest : public GameTest {
     int Exit = -1;
   };
 
-  Outcome Play(GameRecord& game, const std::string& keys, GuessKind kind = kPlayerOneGuesses,
-               int32_t number = kNoGameRecord) {
+  Outcome Play(data::GameRecord& game, const std::string& keys,
+               game::GuessKind kind = game::kPlayerOneGuesses,
+               int32_t number = game::kNoGameRecord) {
     Type(keys);
     Outcome o;
     o.Exit = Run([&] {
-      const TurnOutcome played = GuessTurn(cs, game, number, kind);
+      const game::TurnOutcome played = GuessTurn(cs, game, number, kind);
       o.Points = played.Points;
       o.GameOver = played.GameOver;
     });
@@ -66,7 +67,7 @@ TEST_F(GuessTurnTest, ScoringOfGuessedAndLostWords) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.word) + " / " + c.keys);
     t.console.output.clear();
-    GameRecord game = LastWordForOne(c.word, "A word");
+    data::GameRecord game = LastWordForOne(c.word, "A word");
     const Outcome o = Play(game, c.keys);
     EXPECT_EQ(o.Exit, -1);
     EXPECT_EQ(o.Points, c.points);
@@ -76,12 +77,12 @@ TEST_F(GuessTurnTest, ScoringOfGuessedAndLostWords) {
     EXPECT_EQ(game.PlayerOneWords, 1);
     EXPECT_EQ(game.PlayerOneDate, "12/22/26");
     EXPECT_EQ(game.PlayerOneDay, 356);
-    EXPECT_EQ(game.WordForOne, DictionaryEntry{});
+    EXPECT_EQ(game.WordForOne, data::DictionaryEntry{});
   }
 }
 
 TEST_F(GuessTurnTest, EveryMissDrawsTheNextBodyPartInOrder) {
-  GameRecord game = LastWordForOne("APPLE", "A fruit");
+  data::GameRecord game = LastWordForOne("APPLE", "A fruit");
   const Outcome o = Play(game, "BCDFGHIJKMNcc");
   EXPECT_EQ(o.Points, 0);
   const std::string out = Output();
@@ -98,7 +99,7 @@ TEST_F(GuessTurnTest, EveryMissDrawsTheNextBodyPartInOrder) {
 }
 
 TEST_F(GuessTurnTest, ScreenOfAGuess) {
-  GameRecord game = LastWordForOne("APPLE", "A round fruit");
+  data::GameRecord game = LastWordForOne("APPLE", "A round fruit");
   Play(game, "ZPALEcc");
   const std::string out = Output();
   EXPECT_NE(out.find("[noose.ans]\x1b[10;40H\x1b[1m_____"), std::string::npos);
@@ -116,7 +117,7 @@ TEST_F(GuessTurnTest, ScreenOfAGuess) {
 }
 
 TEST_F(GuessTurnTest, DefinitionFollowsTheWordColouredAndMovedRight) {
-  GameRecord game = LastWordForOne("APPLE", "A round fruit");
+  data::GameRecord game = LastWordForOne("APPLE", "A round fruit");
   Play(game, "APLEcc");
   EXPECT_NE(Output().find("\x1b[12;37H\x1b[K\x1b[12;37H\x1b[1m\x1b[36mCongratulations! You just "
                           "gained \x1b[32m9\x1b[36m Points\x1b[0m\x1b[13;41H"),
@@ -142,12 +143,12 @@ TEST(DefinitionColours, WordOnceGreenAndTheDefinitionBetweenItsQuotes) {
         "TOY dog.\x1b[36m\"\x1b[0m"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ColourDefinitionLines(c.text, c.word, 39), c.lines) << c.text;
+    EXPECT_EQ(game::ColourDefinitionLines(c.text, c.word, 39), c.lines) << c.text;
   }
 }
 
 TEST_F(GuessTurnTest, ConcedingLosesTheWordWithoutDrawingAPart) {
-  GameRecord game = LastWordForOne("APPLE", "A fruit");
+  data::GameRecord game = LastWordForOne("APPLE", "A fruit");
   const Outcome o = Play(game, "A=cycc");
   EXPECT_EQ(o.Points, 0);
   EXPECT_TRUE(o.GameOver);
@@ -174,7 +175,7 @@ TEST_F(GuessTurnTest, CallersCursorKeysUseNoLetterAndHisF3Concedes) {
     t.console.output.clear();
     cs.Door.Info.LocalMode = false;
     for (const char* b = c.bytes; *b != 0; ++b) t.port.incoming.push_back(static_cast<uint8_t>(*b));
-    GameRecord game = LastWordForOne("APPLE", "A fruit");
+    data::GameRecord game = LastWordForOne("APPLE", "A fruit");
     const Outcome o = Play(game, "");
     EXPECT_EQ(o.Exit, c.exit) << Visible(c.bytes);
     if (o.Exit == -1) {
@@ -187,14 +188,14 @@ TEST_F(GuessTurnTest, CallersCursorKeysUseNoLetterAndHisF3Concedes) {
 }
 
 TEST_F(GuessTurnTest, ConcedeAnsweredNoGoesOnGuessing) {
-  GameRecord game = LastWordForOne("AB", "Two letters");
+  data::GameRecord game = LastWordForOne("AB", "Two letters");
   const Outcome o = Play(game, "=cnABcc");
   EXPECT_EQ(o.Points, 5);
 }
 
 TEST_F(GuessTurnTest, PlayerTwoScoresAndEntersTheNextWord) {
   WriteDictionary({{"ZEBRA", "A striped horse"}});
-  GameRecord game;
+  data::GameRecord game;
   game.PlayerOne = "MARY JONES";
   game.PlayerTwo = "JOHN SMITH";
   game.PlayerOneWords = 1;
@@ -203,49 +204,50 @@ TEST_F(GuessTurnTest, PlayerTwoScoresAndEntersTheNextWord) {
   const Outcome o = Play(game,
                          "ABcc"
                          "cy",
-                         kPlayerTwoGuesses, 0);
+                         game::kPlayerTwoGuesses, 0);
   EXPECT_EQ(o.Exit, -1);
   EXPECT_FALSE(o.GameOver);
   EXPECT_EQ(game.PlayerTwoScore, 8);
   EXPECT_EQ(game.PlayerTwoWords, 1);
   EXPECT_EQ(game.PlayerTwoDate, "12/22/26");
-  EXPECT_EQ(game.WordForOne, (DictionaryEntry{"ZEBRA", "A striped horse"}));
-  EXPECT_EQ(game.WordForTwo, DictionaryEntry{});
+  EXPECT_EQ(game.WordForOne, (data::DictionaryEntry{"ZEBRA", "A striped horse"}));
+  EXPECT_EQ(game.WordForTwo, data::DictionaryEntry{});
   EXPECT_EQ(game.PlayerOneScore, 0);
 }
 
 TEST_F(GuessTurnTest, PlayerOneEntersTheNextWordBeforeTheLastTurn) {
   WriteDictionary({{"ZEBRA", "A striped horse"}});
-  GameRecord game = LastWordForOne("AB", "Two letters");
+  data::GameRecord game = LastWordForOne("AB", "Two letters");
   game.PlayerTwoWords = 2;
   const Outcome o = Play(game,
                          "ABcc"
                          "cy");
   EXPECT_FALSE(o.GameOver);
-  EXPECT_EQ(game.WordForTwo, (DictionaryEntry{"ZEBRA", "A striped horse"}));
-  EXPECT_EQ(game.WordForOne, DictionaryEntry{});
+  EXPECT_EQ(game.WordForTwo, (data::DictionaryEntry{"ZEBRA", "A striped horse"}));
+  EXPECT_EQ(game.WordForOne, data::DictionaryEntry{});
 }
 
 TEST_F(GuessTurnTest, LeavingTheLetterPromptCostsTwoPointsALetterTried) {
   const struct {
     const char* keys;
-    GuessKind kind;
+    game::GuessKind kind;
     int32_t number;
     int16_t total;
     int16_t score;
     int16_t total_after;
     int16_t score_after;
   } cases[] = {
-      {"ABCD", kPlayerTwoGuesses, 0, 20, 10, 12, 2},      // four letters: 8 points
-      {"ABCDAcBc", kPlayerTwoGuesses, 0, 20, 10, 12, 2},  // repeats (each paused) add nothing
-      {"A", kPlayerTwoGuesses, 0, 3, 4, 0, 0},            // fewer than three letters: 5
-      {"", kPlayerTwoGuesses, 0, 9, 9, 4, 4},
-      {"ABC", kPlayerOneGuesses, kNoGameRecord, 20, 10, 14, 10},  // no game record to change
+      {"ABCD", game::kPlayerTwoGuesses, 0, 20, 10, 12, 2},      // four letters: 8 points
+      {"ABCDAcBc", game::kPlayerTwoGuesses, 0, 20, 10, 12, 2},  // repeats (each paused) add nothing
+      {"A", game::kPlayerTwoGuesses, 0, 3, 4, 0, 0},            // fewer than three letters: 5
+      {"", game::kPlayerTwoGuesses, 0, 9, 9, 4, 4},
+      {"ABC", game::kPlayerOneGuesses, game::kNoGameRecord, 20, 10, 14,
+       10},  // no game record to change
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     dir.Write("vorluser.dat", "");
-    GameRecord stored;
+    data::GameRecord stored;
     stored.PlayerOne = "MARY JONES";
     stored.PlayerTwo = "JOHN SMITH";
     stored.PlayerOneScore = c.score;
@@ -257,21 +259,23 @@ TEST_F(GuessTurnTest, LeavingTheLetterPromptCostsTwoPointsALetterTried) {
     dir.Write("vorlstat.dat", std::string(bytes.begin(), bytes.end()));
     cs.CurrentUser.TotalPoints = c.total;
 
-    GameRecord game = stored;
+    data::GameRecord game = stored;
     const Outcome o = Play(game, c.keys, c.kind, c.number);
     EXPECT_EQ(o.Exit, 0);
     EXPECT_EQ(cs.CurrentUser.TotalPoints, c.total_after);
 
     const std::string users = dir.Read("vorluser.dat");
-    ASSERT_EQ(users.size(), kUserRecordSize);
-    const UserRecord written = DecodeUserRecord(reinterpret_cast<const uint8_t*>(users.data()));
+    ASSERT_EQ(users.size(), data::kUserRecordSize);
+    const data::UserRecord written =
+        data::DecodeUserRecord(reinterpret_cast<const uint8_t*>(users.data()));
     EXPECT_EQ(written.TotalPoints, c.total_after);
 
     const std::string games = dir.Read("vorlstat.dat");
-    ASSERT_EQ(games.size(), kGameRecordSize);
-    const GameRecord after = DecodeGameRecord(reinterpret_cast<const uint8_t*>(games.data()));
+    ASSERT_EQ(games.size(), data::kGameRecordSize);
+    const data::GameRecord after =
+        data::DecodeGameRecord(reinterpret_cast<const uint8_t*>(games.data()));
     const int16_t& guesser =
-        c.kind == kPlayerTwoGuesses ? after.PlayerTwoScore : after.PlayerOneScore;
+        c.kind == game::kPlayerTwoGuesses ? after.PlayerTwoScore : after.PlayerOneScore;
     EXPECT_EQ(guesser, c.score_after);
     EXPECT_EQ(after.WordForTwo, stored.WordForTwo) << "the word waits for the next call";
   }
@@ -279,7 +283,7 @@ TEST_F(GuessTurnTest, LeavingTheLetterPromptCostsTwoPointsALetterTried) {
 
 TEST_F(GuessTurnTest, IdleLimitOfZeroEndsTheTurnAtTheFirstMinuteChange) {
   cs.Door.IdleMinutes = 0;
-  GameRecord game = LastWordForOne("ZEBRA", "A striped horse");
+  data::GameRecord game = LastWordForOne("ZEBRA", "A striped horse");
   cs.CurrentUser.TotalPoints = 10;
   const Outcome o = Play(game, "");
   EXPECT_EQ(o.Exit, 0);
@@ -289,39 +293,39 @@ TEST_F(GuessTurnTest, IdleLimitOfZeroEndsTheTurnAtTheFirstMinuteChange) {
 
 TEST_F(GuessTurnTest, MissingPictureIsARunTimeError) {
   std::remove((dir.path() + "/noose.ans").c_str());
-  GameRecord game = LastWordForOne("APPLE", "A fruit");
+  data::GameRecord game = LastWordForOne("APPLE", "A fruit");
   EXPECT_EQ(Play(game, "").Exit, platform::kFileNotFound);
 }
 
 TEST_F(GuessTurnTest, NoTimeLeftAtTheStartEndsWithoutPenalty) {
   cs.Door.Info.TimeAllowed = 0;
   cs.CurrentUser.TotalPoints = 10;
-  GameRecord game = LastWordForOne("APPLE", "A fruit");
+  data::GameRecord game = LastWordForOne("APPLE", "A fruit");
   EXPECT_EQ(Play(game, "").Exit, 0);
   EXPECT_EQ(cs.CurrentUser.TotalPoints, 10);
   EXPECT_EQ(Output().find("[noose.ans]"), std::string::npos);
 }
 
 TEST(DeductPoints, TakesFromTheGuesserNeverBelowZero) {
-  GameRecord g;
+  data::GameRecord g;
   g.PlayerOneScore = 10;
   g.PlayerTwoScore = 6;
-  DeductPoints(g, kPlayerTwoGuesses, 8);
+  DeductPoints(g, game::kPlayerTwoGuesses, 8);
   EXPECT_EQ(g.PlayerTwoScore, 0);
   EXPECT_EQ(g.PlayerOneScore, 10);
-  DeductPoints(g, kPlayerOneGuesses, 8);
+  DeductPoints(g, game::kPlayerOneGuesses, 8);
   EXPECT_EQ(g.PlayerOneScore, 2);
 }
 
 TEST_F(GuessTurnTest, ScorePanelShowsBothPlayersFromColumnForty) {
-  GameRecord g;
+  data::GameRecord g;
   g.PlayerOne = "ALEXANDRINA WOLKENSTEIN";  // cut to 17 characters
   g.PlayerTwo = "JOHN SMITH";
   g.PlayerOneScore = 12;
   g.PlayerOneWords = 2;
   g.PlayerTwoScore = 0;
   g.PlayerTwoWords = 1;
-  ShowScorePanel(cs, g);
+  game::ShowScorePanel(cs, g);
   EXPECT_EQ(
       Output(),
       "\x1b[3;40H\x1b[1m\x1b[36mPlayer one:\x1b[32mALEXANDRINA WOLKE\x1b[36m score:\x1b[32m12\r\n"

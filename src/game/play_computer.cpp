@@ -20,7 +20,7 @@
 #include "platform/files.h"
 #include "platform/whole_file.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
 namespace {
 
@@ -57,13 +57,13 @@ void WriteCount(const std::string& path, int count, bool line_end) {
 
 // Counts this game in the counter file; answers false when it would pass the
 // day's limit, in which case the count is left as it was.
-bool CountGame(CallState& cs) {
+bool CountGame(call::CallState& cs) {
   const int limit = cs.Settings.ComputerGamesPerDay;
   const std::string& path = cs.CallerFileName;
   // A file of that name that is no counter file is someone else's: it is
   // left alone, and no game is granted against it.
   const bool exists = platform::EntryExists(path);
-  if (exists && !IsCounterFile(path)) return false;
+  if (exists && !data::IsCounterFile(path)) return false;
   int count = cs.ChallengeCountToday + 1;
   if (!exists) {
     WriteCount(path, count, false);
@@ -88,20 +88,20 @@ bool CountGame(CallState& cs) {
 
 }  // namespace
 
-void PlayComputer(CallState& cs) {
+void PlayComputer(call::CallState& cs) {
   ReseedPicks(cs.Door.Clock);
   // The word is picked before the game is counted, so that a dictionary
   // without words costs the caller no game of the day. It is not shown
   // before the turn.
-  GameRecord game;
+  data::GameRecord game;
   if (!PickRandomWord(game.WordForOne)) {
     Refuse(cs, kNoWordsMessage);
     return;
   }
   if (!CountGame(cs)) {
-    cs.SendLine(std::string(kBold) + kCyan + " Sorry, only allowed " + kGreen +
-                std::to_string(cs.Settings.ComputerGamesPerDay) + kCyan +
-                " computer challenges per day." + kReset);
+    cs.SendLine(std::string(strings::kBold) + strings::kCyan + " Sorry, only allowed " +
+                strings::kGreen + std::to_string(cs.Settings.ComputerGamesPerDay) + strings::kCyan +
+                " computer challenges per day." + strings::kReset);
     cs.PausePrompt();
     return;
   }
@@ -115,8 +115,8 @@ void PlayComputer(CallState& cs) {
   const int8_t Points = GuessTurn(cs, game, kNoGameRecord, kPlayerOneGuesses).Points;
   if (Points != 0) {
     AddPoints(cs, Points);
-    UpdateResults(cs, game, 0, false);
+    bulletins::UpdateResults(cs, game, 0, false);
   }
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::game

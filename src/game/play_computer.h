@@ -3,9 +3,9 @@
 
 #include "call/call_state.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
 // The main menu's P choice, within the daily limit of the caller's counter file.
-void PlayComputer(CallState& cs);
+void PlayComputer(call::CallState& cs);
 
-}  // namespace vorlan
+}  // namespace vorlan::game

@@ -39,13 +39,13 @@ class PlayComputerTest : public GameTest {
   bool Choose(const std::string& keys) {
     t.console.output.clear();
     Type(keys);
-    EXPECT_EQ(Run([&] { PlayComputer(cs); }), -1);
+    EXPECT_EQ(Run([&] { game::PlayComputer(cs); }), -1);
     return Output().find("[noose.ans]") != std::string::npos;
   }
   bool Refused() {
     t.console.output.clear();
     Type("c");  // the pause prompt after the sorry line
-    EXPECT_EQ(Run([&] { PlayComputer(cs); }), -1);
+    EXPECT_EQ(Run([&] { game::PlayComputer(cs); }), -1);
     return Output().find(kSorry3) != std::string::npos &&
            Output().find("[noose.ans]") == std::string::npos;
   }
@@ -114,7 +114,7 @@ TEST_F(PlayComputerTest, AFileWithTheCountersNameThatHoldsNoCountIsLeftAlone) {
 TEST_F(PlayComputerTest, NoGamesAllowedRefusesEveryOne) {
   cs.Settings.ComputerGamesPerDay = 0;
   Type("c");
-  EXPECT_EQ(Run([&] { PlayComputer(cs); }), -1);
+  EXPECT_EQ(Run([&] { game::PlayComputer(cs); }), -1);
   EXPECT_NE(Output().find(" Sorry, only allowed \x1b[32m0\x1b[36m computer"), std::string::npos);
   EXPECT_EQ(dir.Read(kCounter), "0\r\n");
   EXPECT_EQ(cs.ChallengeCountToday, 0);
@@ -123,8 +123,8 @@ TEST_F(PlayComputerTest, NoGamesAllowedRefusesEveryOne) {
 TEST_F(PlayComputerTest, DictionaryWithoutWordsIsReportedAndCostsNoGame) {
   WriteDictionary({});
   Type("c");
-  EXPECT_EQ(Run([&] { PlayComputer(cs); }), -1);
-  EXPECT_EQ(Output(), "\x1b[1m\x1b[31m" + std::string(kNoWordsMessage) + "\x1b[0m\r\n");
+  EXPECT_EQ(Run([&] { game::PlayComputer(cs); }), -1);
+  EXPECT_EQ(Output(), "\x1b[1m\x1b[31m" + std::string(game::kNoWordsMessage) + "\x1b[0m\r\n");
   EXPECT_FALSE(dir.Exists(kCounter));
   EXPECT_EQ(cs.ChallengeCountToday, 0);
 }

@@ -7,20 +7,20 @@
 #include "doorkit/wrap_text.h"
 #include "strings/letter_case.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
-void Refuse(CallState& cs, const std::string& text) {
-  cs.SendLine(std::string(kBold) + kRed + text + kReset);
+void Refuse(call::CallState& cs, const std::string& text) {
+  cs.SendLine(std::string(strings::kBold) + strings::kRed + text + strings::kReset);
   cs.PausePrompt();
 }
 
-char WaitForAnswer(CallState& cs, char first, char second) {
-  DoorContext& door = cs.Door;
+char WaitForAnswer(call::CallState& cs, char first, char second) {
+  doorkit::DoorContext& door = cs.Door;
   StartWait(door);
   uint8_t key = 0;
   for (;;) {
     MinuteTickOrEnd(door);
-    char up = UpperChar(key);
+    char up = strings::UpperChar(key);
     if (up == first || up == second) return up;
     bool LocalKey = false;
     if (KeyReady(door, LocalKey)) {
@@ -32,8 +32,8 @@ char WaitForAnswer(CallState& cs, char first, char second) {
 }
 
 std::vector<std::string> PromptLines(std::string_view text, uint8_t width) {
-  WrappedLines wrapped;
-  WrapText(text, wrapped, width);
+  doorkit::WrappedLines wrapped;
+  doorkit::WrapText(text, wrapped, width);
   std::vector<std::string> lines;
   for (const std::string& line : wrapped) {
     if (line.empty()) break;
@@ -46,8 +46,8 @@ bool ColourWord(std::string& line, std::string_view word) {
   if (word.empty()) return false;
   std::size_t at = line.find(word);
   if (at == std::string::npos) return false;
-  line.insert(at + word.size(), kCyan);
-  line.insert(at, kGreen);
+  line.insert(at + word.size(), strings::kCyan);
+  line.insert(at, strings::kGreen);
   return true;
 }
 
@@ -61,18 +61,19 @@ std::vector<std::string> ColourDefinitionLines(std::string_view text, std::strin
     std::size_t quote = line.find('"');
     if (quote != std::string::npos) {
       if (quote + 1 == line.size()) {
-        line.insert(quote, kCyan);
+        line.insert(quote, strings::kCyan);
       } else {
-        line.insert(quote + 1, kGreen);
+        line.insert(quote + 1, strings::kGreen);
       }
     }
-    if (i == 0) line.insert(0, std::string(kBold) + kCyan);
+    if (i == 0) line.insert(0, std::string(strings::kBold) + strings::kCyan);
   }
-  if (!lines.empty()) lines.back() += kReset;
+  if (!lines.empty()) lines.back() += strings::kReset;
   return lines;
 }
 
-void SendDefinitionLines(CallState& cs, const std::vector<std::string>& lines, int16_t indent) {
+void SendDefinitionLines(call::CallState& cs, const std::vector<std::string>& lines,
+                         int16_t indent) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0 && indent != 0) cs.Right(indent);
     if (i + 1 < lines.size()) {
@@ -83,4 +84,4 @@ void SendDefinitionLines(CallState& cs, const std::vector<std::string>& lines, i
   }
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::game

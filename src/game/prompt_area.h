@@ -11,15 +11,15 @@
 #include "call/call_state.h"
 #include "strings/ansi_colours.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
 // A message in red with the pause prompt under it.
-void Refuse(CallState& cs, const std::string& text);
+void Refuse(call::CallState& cs, const std::string& text);
 
 // Waits until a key whose upper case is `first` or `second` arrives and
 // answers it upper-cased. Other keys are ignored without echo; the idle
 // limit ends the program.
-char WaitForAnswer(CallState& cs, char first, char second);
+char WaitForAnswer(call::CallState& cs, char first, char second);
 
 // The text split at `width` with WrapText: at most seven lines, up to the
 // first empty one.
@@ -39,6 +39,7 @@ std::vector<std::string> ColourDefinitionLines(std::string_view text, std::strin
 
 // Sends coloured definition lines: each but the last with a line end, the
 // lines after the first moved right by `indent` columns when it is not 0.
-void SendDefinitionLines(CallState& cs, const std::vector<std::string>& lines, int16_t indent);
+void SendDefinitionLines(call::CallState& cs, const std::vector<std::string>& lines,
+                         int16_t indent);
 
-}  // namespace vorlan
+}  // namespace vorlan::game

@@ -6,7 +6,7 @@
 
 #include "game/dictionary.h"
 
-namespace vorlan {
+namespace vorlan::game {
 
 Turn::Turn(const std::string& word, std::string definition) : Definition(std::move(definition)) {
   for (char c : word) {
@@ -49,4 +49,4 @@ int8_t Turn::LeavingPenalty() const {
   return static_cast<int8_t>(std::max(kMinimumPoints, 2 * tried));
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::game

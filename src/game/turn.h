@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vorlan {
+namespace vorlan::game {
 
 // The gallows has eleven parts; the eleventh miss loses the word.
 inline constexpr uint8_t kLastBodyPart = 11;
@@ -51,4 +51,4 @@ struct Turn {
   int GuessNumber = 1;
 };
 
-}  // namespace vorlan
+}  // namespace vorlan::game

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vorlan {
+namespace vorlan::game {
 namespace {
 
 TEST(TurnTest, APatternShowsSpacesAndHyphensAndHidesLetters) {
@@ -55,4 +55,4 @@ TEST(TurnTest, AGuessedWordEarnsAtLeastFiveAndALostOneNothing) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::game

@@ -21,34 +21,34 @@ namespace vorlan::league {
 
 namespace {
 
-constexpr int32_t kMostGameRecords = static_cast<int32_t>(kGameTableSize);
+constexpr int32_t kMostGameRecords = static_cast<int32_t>(data::kGameTableSize);
 
 const std::string& Me(const BoardContext& b) {
   return b.config.Board;
 }
 
 // Where the record lies in the locked game file, or -1.
-int32_t FindRecord(SharedRecordFile& games, const GameRecord& r) {
-  const GameBytes want = EncodeGameRecord(r);
+int32_t FindRecord(data::SharedRecordFile& games, const data::GameRecord& r) {
+  const data::GameBytes want = EncodeGameRecord(r);
   int32_t found = -1;
-  ForEachRecord(games.File(), games.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
-    if (EncodeGameRecord(DecodeGameRecord(bytes)) != want) return true;
+  data::ForEachRecord(games.File(), games.RecordCount(), [&](int32_t n, const uint8_t* bytes) {
+    if (EncodeGameRecord(data::DecodeGameRecord(bytes)) != want) return true;
     found = n;
     return false;
   });
   return found;
 }
 
-GameRecord LocalForm(const BoardContext& b, const GameMessage& id) {
-  GameRecord r = id.Game;
+data::GameRecord LocalForm(const BoardContext& b, const GameMessage& id) {
+  data::GameRecord r = id.Game;
   r.PlayerOne = LocalName(id.Game.PlayerOne, id.OneBoard, Me(b));
   r.PlayerTwo = id.TwoBoard.empty() ? "" : LocalName(id.Game.PlayerTwo, id.TwoBoard, Me(b));
   return r;
 }
 
 // The local record with the league's names for its players.
-GameRecord LeagueForm(const LeagueGame& e, const GameRecord& local) {
-  GameRecord r = local;
+data::GameRecord LeagueForm(const LeagueGame& e, const data::GameRecord& local) {
+  data::GameRecord r = local;
   r.PlayerOne = e.Id.Game.PlayerOne;
   r.PlayerTwo = e.Id.Game.PlayerTwo;
   return r;
@@ -58,8 +58,8 @@ const std::string& OtherBoard(const BoardContext& b, const LeagueGame& e) {
   return e.Id.OneBoard == Me(b) ? e.Id.TwoBoard : e.Id.OneBoard;
 }
 
-LeagueGame* GameByLocal(BoardContext& b, const GameRecord& local) {
-  const GameBytes want = EncodeGameRecord(local);
+LeagueGame* GameByLocal(BoardContext& b, const data::GameRecord& local) {
+  const data::GameBytes want = EncodeGameRecord(local);
   for (LeagueGame& e : b.state.Games) {
     if (EncodeGameRecord(e.Local) == want) return &e;
   }
@@ -71,7 +71,7 @@ std::string Describe(const GameMessage& g) {
 }
 
 // Player two guesses next: his word waits and he is there.
-bool PlayerTwoToMove(const GameRecord& r) {
+bool PlayerTwoToMove(const data::GameRecord& r) {
   return !r.PlayerTwo.empty() && !r.WordForTwo.Word.empty();
 }
 
@@ -83,45 +83,48 @@ void Send(BoardContext& b, const LeagueGame& e, const std::string& to, MessageKi
 // game's end does, through one intent record (data/intent_log.h) that makes
 // the removal, the win and the winners' row whole or not at all; done again
 // after that, it finds the game gone and changes nothing.
-void EndLocally(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users,
-                const GameRecord& local, const GameRecord& final_record) {
+void EndLocally(BoardContext& b, data::SharedRecordFile& games, data::SharedRecordFile& users,
+                const data::GameRecord& local, const data::GameRecord& final_record) {
   const int32_t at = FindRecord(games, local);
   if (at < 0) return;
   const bool one_won = final_record.PlayerOneScore > final_record.PlayerTwoScore;
   const std::string winner = one_won ? final_record.PlayerOne : final_record.PlayerTwo;
-  const std::string row = one_won ? WinnersRow(final_record.PlayerOne, final_record.PlayerOneScore,
-                                               final_record.PlayerTwo, final_record.PlayerTwoScore)
-                                  : WinnersRow(final_record.PlayerTwo, final_record.PlayerTwoScore,
-                                               final_record.PlayerOne, final_record.PlayerOneScore);
-  IntentLog change(games.File(), users.File());
-  RemoveGameFromFiles(games, users, at, &change);
+  const std::string row =
+      one_won ? bulletins::WinnersRow(final_record.PlayerOne, final_record.PlayerOneScore,
+                                      final_record.PlayerTwo, final_record.PlayerTwoScore)
+              : bulletins::WinnersRow(final_record.PlayerTwo, final_record.PlayerTwoScore,
+                                      final_record.PlayerOne, final_record.PlayerOneScore);
+  data::IntentLog change(games.File(), users.File());
+  removal::RemoveGameFromFiles(games, users, at, &change);
   // The winner's record as the removal leaves it, with his win; the later
   // write of a record in the change is the one that stays.
   const int32_t winner_at = FirstRecordNamed(users, winner);
   if (winner_at >= 0) {
-    UserBytes bytes{};
+    data::UserBytes bytes{};
     users.ReadRecord(winner_at, bytes.data());
-    UserRecord u = DecodeUserRecord(bytes.data());
-    RemoveGameFromSlots(u, at);
+    data::UserRecord u = data::DecodeUserRecord(bytes.data());
+    removal::RemoveGameFromSlots(u, at);
     if (u.Wins < std::numeric_limits<int16_t>::max()) ++u.Wins;
-    const auto size = static_cast<int64_t>(kUserRecordSize);
-    change.WriteAt(users.File(), winner_at * size, EncodeUserRecord(u).data(), kUserRecordSize);
+    const auto size = static_cast<int64_t>(data::kUserRecordSize);
+    change.WriteAt(users.File(), winner_at * size, EncodeUserRecord(u).data(),
+                   data::kUserRecordSize);
   }
   std::string bulletin;
   std::string trouble;
-  const std::string text = WinnersWithRow(row, bulletin, trouble);
+  const std::string text = bulletins::WinnersWithRow(row, bulletin, trouble);
   if (trouble.empty()) {
     change.ReplaceText(bulletin, text);
   } else {
     b.log("winners' circle left as it is: " + trouble);
   }
-  for (const IntentLog::TextFailure& f : change.Commit()) {
+  for (const data::IntentLog::TextFailure& f : change.Commit()) {
     b.log("winners' circle " + f.path + " not written: error " + std::to_string(f.error));
   }
   b.bulletins_due = true;
 }
 
-void TakeEntry(BoardContext& b, const JournalEntry& j, bool followed, SharedRecordFile& games) {
+void TakeEntry(BoardContext& b, const JournalEntry& j, bool followed,
+               data::SharedRecordFile& games) {
   const bool written = followed || FindRecord(games, j.After) >= 0;
   switch (j.Kind) {
     case NoteKind::Start: {
@@ -180,12 +183,12 @@ void TakeEntry(BoardContext& b, const JournalEntry& j, bool followed, SharedReco
 }  // namespace
 
 std::string LocalName(const std::string& name, const std::string& board, const std::string& me) {
-  if (board == me) return name.substr(0, kNameCapacity);
-  const std::size_t room = kNameCapacity - 1 - board.size();
+  if (board == me) return name.substr(0, data::kNameCapacity);
+  const std::size_t room = data::kNameCapacity - 1 - board.size();
   return name.substr(0, room) + "@" + board;
 }
 
-void TakeJournal(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users) {
+void TakeJournal(BoardContext& b, data::SharedRecordFile& games, data::SharedRecordFile& users) {
   (void)users;
   {
     JournalLock journal;
@@ -215,7 +218,7 @@ void TakeJournal(BoardContext& b, SharedRecordFile& games, SharedRecordFile& use
         }
       }
       bool followed = false;
-      const GameBytes after = EncodeGameRecord(j.After);
+      const data::GameBytes after = EncodeGameRecord(j.After);
       for (std::size_t k = i + 1; k < entries.size() && !followed; ++k) {
         followed =
             entries[k].Kind != NoteKind::Start && EncodeGameRecord(entries[k].Before) == after;
@@ -246,7 +249,8 @@ namespace {
 
 // Makes a game's noted change of vorlstat.dat; done again, it changes
 // nothing more. Answers false when the game is to be dropped (removed).
-bool MakeChange(BoardContext& b, LeagueGame& e, SharedRecordFile& games, SharedRecordFile& users) {
+bool MakeChange(BoardContext& b, LeagueGame& e, data::SharedRecordFile& games,
+                data::SharedRecordFile& users) {
   switch (e.Change) {
     case FileChange::None:
       return true;
@@ -263,7 +267,7 @@ bool MakeChange(BoardContext& b, LeagueGame& e, SharedRecordFile& games, SharedR
     }
     case FileChange::Remove: {
       const int32_t at = FindRecord(games, e.Local);
-      if (at >= 0) RemoveGameFromFiles(games, users, at);
+      if (at >= 0) removal::RemoveGameFromFiles(games, users, at);
       b.bulletins_due = true;
       return false;
     }
@@ -274,8 +278,8 @@ bool MakeChange(BoardContext& b, LeagueGame& e, SharedRecordFile& games, SharedR
 }
 
 // The state first (saved, with the change noted), then the file.
-void Change(BoardContext& b, LeagueGame& e, FileChange change, SharedRecordFile& games,
-            SharedRecordFile& users) {
+void Change(BoardContext& b, LeagueGame& e, FileChange change, data::SharedRecordFile& games,
+            data::SharedRecordFile& users) {
   e.Change = change;
   const std::string home = e.Id.Home;
   const uint32_t serial = e.Id.Serial;
@@ -286,7 +290,7 @@ void Change(BoardContext& b, LeagueGame& e, FileChange change, SharedRecordFile&
 
 }  // namespace
 
-void ResumeChanges(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users) {
+void ResumeChanges(BoardContext& b, data::SharedRecordFile& games, data::SharedRecordFile& users) {
   std::vector<std::pair<std::string, uint32_t>> drop;
   for (LeagueGame& e : b.state.Games) {
     if (!MakeChange(b, e, games, users)) drop.emplace_back(e.Id.Home, e.Id.Serial);
@@ -295,7 +299,8 @@ void ResumeChanges(BoardContext& b, SharedRecordFile& games, SharedRecordFile& u
 }
 
 void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind kind,
-                      const GameMessage& g, SharedRecordFile& games, SharedRecordFile& users) {
+                      const GameMessage& g, data::SharedRecordFile& games,
+                      data::SharedRecordFile& users) {
   LeagueGame* e = b.state.FindGame(g.Home, g.Serial);
   const int32_t at = e != nullptr ? FindRecord(games, e->Local) : -1;
   switch (kind) {
@@ -359,7 +364,7 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
     case MessageKind::Turn:
     case MessageKind::End: {
       if (e == nullptr || at < 0) return;
-      const GameRecord now = e->Local;
+      const data::GameRecord now = e->Local;
       const bool two_moves = PlayerTwoToMove(now);
       const std::string& mover = two_moves ? e->Id.TwoBoard : e->Id.OneBoard;
       if (origin != mover || mover == Me(b) || e->Id.TwoBoard.empty() ||
@@ -369,7 +374,7 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
         return;
       }
       // Only the mover's side of the game comes from the message.
-      GameRecord next = now;
+      data::GameRecord next = now;
       const int16_t before_words = two_moves ? now.PlayerTwoWords : now.PlayerOneWords;
       const int16_t words = two_moves ? g.Game.PlayerTwoWords : g.Game.PlayerOneWords;
       if (words < before_words || words > before_words + 1) {
@@ -419,9 +424,9 @@ void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind ki
 
 void FinishBoardWork(BoardContext& b) {
   if (b.bulletins_due) {
-    platform::RecordFile games = OpenGameFile();
-    WriteScoreBoard(b.cs, games);
-    WriteTopTen(b.cs);
+    platform::RecordFile games = data::OpenGameFile();
+    bulletins::WriteScoreBoard(b.cs, games);
+    bulletins::WriteTopTen(b.cs);
     b.bulletins_due = false;
   }
 }

@@ -24,7 +24,7 @@
 namespace vorlan::league {
 
 struct BoardContext {
-  CallState& cs;
+  call::CallState& cs;
   const LeagueConfig& config;
   LeagueState& state;
   // Queues a message made here for `to` (a board or kEveryMember).
@@ -40,14 +40,15 @@ std::string LocalName(const std::string& name, const std::string& board, const s
 
 // Finishes the changes of the files a killed toss left half made (the files
 // locked): the game ends, and each game's noted change of vorlstat.dat.
-void ResumeChanges(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users);
+void ResumeChanges(BoardContext& b, data::SharedRecordFile& games, data::SharedRecordFile& users);
 
 // Turns the door's journal into messages.
-void TakeJournal(BoardContext& b, SharedRecordFile& games, SharedRecordFile& users);
+void TakeJournal(BoardContext& b, data::SharedRecordFile& games, data::SharedRecordFile& users);
 
 // Applies a game message that arrived from `origin`.
 void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind kind,
-                      const GameMessage& g, SharedRecordFile& games, SharedRecordFile& users);
+                      const GameMessage& g, data::SharedRecordFile& games,
+                      data::SharedRecordFile& users);
 
 // After the locks are released: the winners' rows of the ends made, and the
 // bulletins.

@@ -38,7 +38,7 @@ constexpr int kUsage = 2;
 
 // Lines 2 and 3 of vorlan.cfg: the turns per game and the days a game is
 // kept, which an offered game carries to the other boards.
-void ReadGameSettings(GameSettings& settings) {
+void ReadGameSettings(call::GameSettings& settings) {
   const std::string path = platform::FindFile("vorlan.cfg");
   if (path.empty()) return;
   platform::TextReader config;
@@ -46,10 +46,12 @@ void ReadGameSettings(GameSettings& settings) {
   std::vector<std::string> lines;
   while (!config.Eof() && lines.size() < 3) lines.push_back(config.ReadLine());
   if (lines.size() > 1) {
-    if (auto n = ParseSettingNumber(lines[1], 8)) settings.TurnsPerGame = static_cast<uint8_t>(*n);
+    if (auto n = strings::ParseSettingNumber(lines[1], 8))
+      settings.TurnsPerGame = static_cast<uint8_t>(*n);
   }
   if (lines.size() > 2 && !lines[2].empty()) {
-    if (auto n = ParseSettingNumber(lines[2], 8)) settings.DaysKeepGames = static_cast<uint8_t>(*n);
+    if (auto n = strings::ParseSettingNumber(lines[2], 8))
+      settings.DaysKeepGames = static_cast<uint8_t>(*n);
   }
 }
 
@@ -135,9 +137,9 @@ int RunLeagueCommand(const std::vector<std::string>& args) {
   }
 
   QuietConsole console;
-  NoCallerPort port;
+  doorkit::NoCallerPort port;
   platform::SystemClock clock;
-  CallState cs(console, port, clock);
+  call::CallState cs(console, port, clock);
   cs.LockingOn = true;
   ReadGameSettings(cs.Settings);
   std::unique_ptr<Transport> transport = MakeTransport(config);

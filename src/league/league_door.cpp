@@ -14,7 +14,7 @@ constexpr int kRefusedNoticeMs = 2000;
 
 }  // namespace
 
-void StartLeague(CallState& cs) {
+void StartLeague(call::CallState& cs) {
   const LeagueConfigResult loaded = LoadLeagueConfig(LeagueRole::Either);
   if (loaded.Missing) return;
   if (!loaded.Config) {
@@ -24,12 +24,13 @@ void StartLeague(CallState& cs) {
     return;
   }
   cs.LeagueOn = true;
-  cs.LeagueNote = [](GameChange change, const GameRecord* before, const GameRecord& after) {
+  cs.LeagueNote = [](data::GameChange change, const data::GameRecord* before,
+                     const data::GameRecord& after) {
     AppendJournal(static_cast<NoteKind>(change), before, after);
   };
 }
 
-void ShowLeagueNotices(CallState& cs) {
+void ShowLeagueNotices(call::CallState& cs) {
   if (!cs.LeagueOn) return;
   for (const std::string& text : TakeNotices(cs.CurrentUser.UserName)) {
     cs.SendLine("\x1b[1m\x1b[33m" + text + "\x1b[0m");

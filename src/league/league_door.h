@@ -10,9 +10,9 @@ namespace vorlan::league {
 
 // Reads league.cfg. A missing file leaves the league off; a refused one is
 // named on the local screen, and the call goes on without the league.
-void StartLeague(CallState& cs);
+void StartLeague(call::CallState& cs);
 
 // The caller's notices (a lost claim), each shown once, one line each.
-void ShowLeagueNotices(CallState& cs);
+void ShowLeagueNotices(call::CallState& cs);
 
 }  // namespace vorlan::league

@@ -39,8 +39,8 @@ void WriteHeader(int fd, uint32_t next) {
                          w.Bytes().size(), kJournalFileName);
 }
 
-std::string RecordBytes(const GameRecord& g) {
-  const GameBytes b = EncodeGameRecord(g);
+std::string RecordBytes(const data::GameRecord& g) {
+  const data::GameBytes b = EncodeGameRecord(g);
   return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
@@ -70,8 +70,10 @@ std::vector<JournalEntry> JournalLock::Entries() {
     e.Seq = in.U32();
     if (kind < 1 || kind > 4) continue;
     e.Kind = static_cast<NoteKind>(kind);
-    e.Before = DecodeGameRecord(reinterpret_cast<const uint8_t*>(in.Take(kGameRecordSize).data()));
-    e.After = DecodeGameRecord(reinterpret_cast<const uint8_t*>(in.Take(kGameRecordSize).data()));
+    e.Before = data::DecodeGameRecord(
+        reinterpret_cast<const uint8_t*>(in.Take(data::kGameRecordSize).data()));
+    e.After = data::DecodeGameRecord(
+        reinterpret_cast<const uint8_t*>(in.Take(data::kGameRecordSize).data()));
     out.push_back(std::move(e));
   }
   return out;
@@ -88,7 +90,7 @@ void JournalLock::Clear(uint32_t through) {
   platform::SyncFile(fd_);
 }
 
-void AppendJournal(NoteKind kind, const GameRecord* before, const GameRecord& after) {
+void AppendJournal(NoteKind kind, const data::GameRecord* before, const data::GameRecord& after) {
   const int fd = platform::OpenLockedExclusive(JournalPath());
   if (fd < 0) throw std::runtime_error("cannot open or lock " + JournalPath());
   const uint32_t seq = NextSeq(fd);
@@ -101,7 +103,7 @@ void AppendJournal(NoteKind kind, const GameRecord* before, const GameRecord& af
   Writer w;
   w.U8(static_cast<uint8_t>(kind));
   w.U32(seq);
-  w.Raw(RecordBytes(before != nullptr ? *before : GameRecord{}));
+  w.Raw(RecordBytes(before != nullptr ? *before : data::GameRecord{}));
   w.Raw(RecordBytes(after));
   platform::WriteBytesAt(fd, records * static_cast<int64_t>(kJournalRecordSize),
                          reinterpret_cast<const uint8_t*>(w.Bytes().data()), w.Bytes().size(),

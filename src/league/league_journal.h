@@ -31,19 +31,19 @@
 namespace vorlan::league {
 
 inline constexpr const char* kJournalFileName = "league.jnl";
-inline constexpr std::size_t kJournalRecordSize = 1 + 4 + 2 * kGameRecordSize;
+inline constexpr std::size_t kJournalRecordSize = 1 + 4 + 2 * data::kGameRecordSize;
 
 enum class NoteKind : uint8_t { Start = 1, Claim = 2, Turn = 3, End = 4 };
 
 struct JournalEntry {
   NoteKind Kind = NoteKind::Start;
   uint32_t Seq = 0;
-  GameRecord Before;
-  GameRecord After;
+  data::GameRecord Before;
+  data::GameRecord After;
 };
 
 // Appends one entry (taking and releasing the journal's lock).
-void AppendJournal(NoteKind kind, const GameRecord* before, const GameRecord& after);
+void AppendJournal(NoteKind kind, const data::GameRecord* before, const data::GameRecord& after);
 
 // The journal held locked by the toss while it reads and empties it.
 class JournalLock {

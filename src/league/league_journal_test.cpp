@@ -8,8 +8,8 @@
 namespace vorlan::league {
 namespace {
 
-GameRecord Game(const std::string& word) {
-  GameRecord g;
+data::GameRecord Game(const std::string& word) {
+  data::GameRecord g;
   g.PlayerOne = "ANN LEE";
   g.PlayerOneWords = 1;
   g.WordForTwo = {word, ""};
@@ -19,7 +19,7 @@ GameRecord Game(const std::string& word) {
 TEST(LeagueJournal, EntriesAreNumberedOnAcrossClearsAndATornTailIsCutOff) {
   testing::TempDir dir;
   AppendJournal(NoteKind::Start, nullptr, Game("ZEBRA"));
-  const GameRecord zebra = Game("ZEBRA");
+  const data::GameRecord zebra = Game("ZEBRA");
   AppendJournal(NoteKind::Turn, &zebra, Game("HORSE"));
   {
     JournalLock journal;

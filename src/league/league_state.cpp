@@ -79,10 +79,10 @@ std::string EncodeState(const LeagueState& s) {
   for (const LeagueGame& g : s.Games) {
     w.Blob(EncodeGameMessage(g.Id));
     w.U8(g.ClaimPending ? 1 : 0);
-    const GameBytes local = EncodeGameRecord(g.Local);
+    const data::GameBytes local = EncodeGameRecord(g.Local);
     w.Blob(std::string_view(reinterpret_cast<const char*>(local.data()), local.size()));
     w.U8(static_cast<uint8_t>(g.Change));
-    const GameBytes prior = EncodeGameRecord(g.Prior);
+    const data::GameBytes prior = EncodeGameRecord(g.Prior);
     w.Blob(std::string_view(reinterpret_cast<const char*>(prior.data()), prior.size()));
   }
   w.U32(static_cast<uint32_t>(s.Standings.size()));
@@ -136,12 +136,13 @@ std::optional<LeagueState> DecodeState(const std::string& bytes) {
     const std::string local = in.Blob(kMostBlob);
     const uint8_t change = in.U8();
     const std::string prior = in.Blob(kMostBlob);
-    if (!id || local.size() != kGameRecordSize || prior.size() != kGameRecordSize || change > 3)
+    if (!id || local.size() != data::kGameRecordSize || prior.size() != data::kGameRecordSize ||
+        change > 3)
       return std::nullopt;
     g.Id = std::move(*id);
-    g.Local = DecodeGameRecord(reinterpret_cast<const uint8_t*>(local.data()));
+    g.Local = data::DecodeGameRecord(reinterpret_cast<const uint8_t*>(local.data()));
     g.Change = static_cast<FileChange>(change);
-    g.Prior = DecodeGameRecord(reinterpret_cast<const uint8_t*>(prior.data()));
+    g.Prior = data::DecodeGameRecord(reinterpret_cast<const uint8_t*>(prior.data()));
     s.Games.push_back(std::move(g));
   }
   const uint32_t standings = in.U32();

@@ -70,9 +70,9 @@ enum class FileChange : uint8_t {
 struct LeagueGame {
   GameMessage Id;  // Home, Serial, settings and both boards; Game as last sent or applied
   bool ClaimPending = false;  // this board's caller claimed it; the home board has not answered
-  GameRecord Local;           // the record in vorlstat.dat as this board last left it
+  data::GameRecord Local;     // the record in vorlstat.dat as this board last left it
   FileChange Change = FileChange::None;
-  GameRecord Prior;  // for a Write: the record it replaces
+  data::GameRecord Prior;  // for a Write: the record it replaces
 };
 
 struct LeagueState {

@@ -16,7 +16,7 @@ namespace vorlan::league {
 
 namespace {
 
-using namespace bulletin;
+using namespace bulletins;
 
 // The name cut so that its board still shows in the column.
 std::string ShownName(const StandingRow& r) {
@@ -42,16 +42,17 @@ void SortStandings(std::vector<StandingRow>& rows) {
 
 std::string LeagueTopTenText(const std::vector<StandingRow>& rows) {
   std::string text;
-  AddLine(text, std::string(kBold) + std::string(kGreen) +
-                    "                           Top Ten Players in " + std::string(kRed) +
+  AddLine(text, std::string(strings::kBold) + std::string(strings::kGreen) +
+                    "                           Top Ten Players in " + std::string(strings::kRed) +
                     "the league");
-  AddLine(text,
-          std::string(kBlue) + "       Name              total pts  wins                      ");
-  AddLine(text, std::string(kCyan) + TopTenBorder(kTopLeft, kTopJoin, kTopRight));
+  AddLine(text, std::string(strings::kBlue) +
+                    "       Name              total pts  wins                      ");
+  AddLine(text, std::string(strings::kCyan) + TopTenBorder(kTopLeft, kTopJoin, kTopRight));
   for (std::size_t i = 0; i < kTopRows; ++i) {
     AddLine(text, Row(i < rows.size() ? rows[i] : StandingRow{}));
   }
-  AddLine(text, TopTenBorder(kBottomLeft, kBottomJoin, kBottomRight) + std::string(kReset));
+  AddLine(text,
+          TopTenBorder(kBottomLeft, kBottomJoin, kBottomRight) + std::string(strings::kReset));
   return text;
 }
 

@@ -31,7 +31,7 @@ bool IsBoardOrEmpty(const std::string& s) {
 }
 
 std::optional<std::string> CheckGame(const GameMessage& g) {
-  const GameRecord& r = g.Game;
+  const data::GameRecord& r = g.Game;
   if (!IsBoardId(g.Home)) return "bad home board";
   if (!IsBoardId(g.OneBoard) || !IsBoardOrEmpty(g.TwoBoard)) return "bad player board";
   if (r.PlayerOne.empty() || !IsPlayerName(r.PlayerOne) || !IsPlayerName(r.PlayerTwo))
@@ -48,8 +48,8 @@ std::optional<std::string> CheckGame(const GameMessage& g) {
   if (r.PlayerOneWords < 1 || r.PlayerOneWords > most_words || r.PlayerTwoWords < 0 ||
       r.PlayerTwoWords > most_words)
     return "bad word count";
-  for (const DictionaryEntry* w : {&r.WordForTwo, &r.WordForOne}) {
-    if (!IsValidWord(w->Word) || !IsPrintableText(w->Definition)) return "bad word";
+  for (const data::DictionaryEntry* w : {&r.WordForTwo, &r.WordForOne}) {
+    if (!game::IsValidWord(w->Word) || !IsPrintableText(w->Definition)) return "bad word";
   }
   if (!r.WordForTwo.Word.empty() && !r.WordForOne.Word.empty()) return "two words pending";
   return std::nullopt;
@@ -161,7 +161,7 @@ std::string EncodeGameMessage(const GameMessage& g) {
   w.U8(g.DaysKeep);
   w.Text(g.OneBoard, kBoardIdCapacity);
   w.Text(g.TwoBoard, kBoardIdCapacity);
-  const GameBytes record = EncodeGameRecord(g.Game);
+  const data::GameBytes record = EncodeGameRecord(g.Game);
   w.Raw(std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
   return std::move(w.Bytes());
 }
@@ -175,7 +175,7 @@ std::optional<GameMessage> DecodeGameMessage(const std::string& body, std::strin
   g.DaysKeep = in.U8();
   g.OneBoard = in.Text(kBoardIdCapacity);
   g.TwoBoard = in.Text(kBoardIdCapacity);
-  const std::string_view record = in.Take(kGameRecordSize);
+  const std::string_view record = in.Take(data::kGameRecordSize);
   if (in.Failed() || !in.AtEnd()) {
     why = "a game message of the wrong size";
     return std::nullopt;
@@ -189,7 +189,7 @@ std::optional<GameMessage> DecodeGameMessage(const std::string& body, std::strin
       return std::nullopt;
     }
   }
-  g.Game = DecodeGameRecord(reinterpret_cast<const uint8_t*>(record.data()));
+  g.Game = data::DecodeGameRecord(reinterpret_cast<const uint8_t*>(record.data()));
   if (auto bad = CheckGame(g)) {
     why = *bad;
     return std::nullopt;
@@ -202,7 +202,7 @@ std::string EncodeRows(const std::vector<StandingRow>& rows, bool with_boards) {
   const std::size_t n = rows.size() < kTopRows ? rows.size() : kTopRows;
   w.U8(static_cast<uint8_t>(n));
   for (std::size_t i = 0; i < n; ++i) {
-    w.Text(rows[i].Name, kNameCapacity);
+    w.Text(rows[i].Name, data::kNameCapacity);
     if (with_boards) w.Text(rows[i].Board, kBoardIdCapacity);
     w.I32(rows[i].TotalPoints);
     w.I16(rows[i].Wins);
@@ -221,7 +221,7 @@ std::optional<std::vector<StandingRow>> DecodeRows(const std::string& body, bool
   }
   std::vector<StandingRow> rows(n);
   for (StandingRow& r : rows) {
-    r.Name = in.Text(kNameCapacity);
+    r.Name = in.Text(data::kNameCapacity);
     if (with_boards) r.Board = in.Text(kBoardIdCapacity);
     r.TotalPoints = in.I32();
     r.Wins = in.I16();

@@ -78,7 +78,7 @@ struct GameMessage {
   uint8_t DaysKeep = 0;
   std::string OneBoard;
   std::string TwoBoard;
-  GameRecord Game;  // names without their boards
+  data::GameRecord Game;  // names without their boards
 };
 
 struct StandingRow {

@@ -37,7 +37,7 @@ std::string Stamp(int64_t t) {
 
 class Tosser {
  public:
-  Tosser(CallState& cs, const LeagueConfig& config, Transport& transport, bool hub)
+  Tosser(call::CallState& cs, const LeagueConfig& config, Transport& transport, bool hub)
       : cs_(cs),
         config_(config),
         transport_(transport),
@@ -66,7 +66,7 @@ class Tosser {
     RemoveStaleTemporaries();
     // The hub is a board too, whose callers may play (or a machine without any).
     EnsureDataFiles();
-    LockedBoardWork([](BoardContext&, SharedRecordFile&, SharedRecordFile&) {});
+    LockedBoardWork([](BoardContext&, data::SharedRecordFile&, data::SharedRecordFile&) {});
     QueueStanding();
     Save();
     ClearJournal();
@@ -111,9 +111,11 @@ class Tosser {
   }
 
   void EnsureDataFiles() {
-    platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName), kGameRecordSize)
+    platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(data::kGameFileName),
+                                       data::kGameRecordSize)
         .Close();
-    platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kUserFileName), kUserRecordSize)
+    platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(data::kUserFileName),
+                                       data::kUserRecordSize)
         .Close();
   }
 
@@ -122,8 +124,8 @@ class Tosser {
   template <typename Work>
   void LockedBoardWork(Work work) {
     {
-      SharedRecordFile games(cs_, OpenGameFile());
-      SharedRecordFile users = LockUserFile(cs_);
+      data::SharedRecordFile games(cs_, data::OpenGameFile());
+      data::SharedRecordFile users = LockUserFile(cs_);
       ResumeChanges(board_, games, users);
       TakeJournal(board_, games, users);
       work(board_, games, users);
@@ -249,19 +251,20 @@ class Tosser {
       l->InThrough = seq;
       l->Held.erase(seq);
     };
-    LockedBoardWork([&](BoardContext& b, SharedRecordFile& games, SharedRecordFile& users) {
-      for (const auto& [seq, m] : ready) {
-        if (hub_)
-          HubApply(b, m, from, games, users);
-        else
-          MemberApply(b, m, games, users);
-        applied(seq);
-      }
-    });
+    LockedBoardWork(
+        [&](BoardContext& b, data::SharedRecordFile& games, data::SharedRecordFile& users) {
+          for (const auto& [seq, m] : ready) {
+            if (hub_)
+              HubApply(b, m, from, games, users);
+            else
+              MemberApply(b, m, games, users);
+            applied(seq);
+          }
+        });
   }
 
-  void HubApply(BoardContext& b, const Message& m, const std::string& from, SharedRecordFile& games,
-                SharedRecordFile& users) {
+  void HubApply(BoardContext& b, const Message& m, const std::string& from,
+                data::SharedRecordFile& games, data::SharedRecordFile& users) {
     ++result_.Applied;
     if (m.Origin != from) {
       Log("message from " + from + " claiming origin " + m.Origin + " dropped");
@@ -292,8 +295,8 @@ class Tosser {
     Route(m, from);
   }
 
-  void MemberApply(BoardContext& b, const Message& m, SharedRecordFile& games,
-                   SharedRecordFile& users) {
+  void MemberApply(BoardContext& b, const Message& m, data::SharedRecordFile& games,
+                   data::SharedRecordFile& users) {
     ++result_.Applied;
     if (m.To != config_.Board && m.To != kEveryMember) {
       Log("message " + m.Origin + "/" + std::to_string(m.OriginSeq) + " for " + m.To + " ignored");
@@ -321,9 +324,9 @@ class Tosser {
   void QueueStanding() {
     std::vector<StandingRow> rows;
     {
-      SharedRecordFile users = LockUserFile(cs_);
-      ForEachRecord(users.File(), users.RecordCount(), [&](int32_t, const uint8_t* bytes) {
-        const UserRecord u = DecodeUserRecord(bytes);
+      data::SharedRecordFile users = LockUserFile(cs_);
+      data::ForEachRecord(users.File(), users.RecordCount(), [&](int32_t, const uint8_t* bytes) {
+        const data::UserRecord u = data::DecodeUserRecord(bytes);
         if (u.TotalPoints > 0 && IsPrintableText(u.UserName) &&
             u.UserName.find('@') == std::string::npos && !u.UserName.empty())
           rows.push_back({u.UserName, {}, u.TotalPoints, u.Wins});
@@ -420,7 +423,7 @@ class Tosser {
     }
   }
 
-  CallState& cs_;
+  call::CallState& cs_;
   const LeagueConfig& config_;
   Transport& transport_;
   bool hub_;
@@ -433,7 +436,7 @@ class Tosser {
 
 }  // namespace
 
-TossResult Toss(CallState& cs, const LeagueConfig& config, Transport& transport, bool hub) {
+TossResult Toss(call::CallState& cs, const LeagueConfig& config, Transport& transport, bool hub) {
   Tosser t(cs, config, transport, hub);
   try {
     return t.Run();

@@ -37,7 +37,7 @@ struct TossResult {
 
 // Runs one toss in the current directory. `cs` gives the file access (its
 // console is not shown to anyone).
-TossResult Toss(CallState& cs, const LeagueConfig& config, Transport& transport, bool hub);
+TossResult Toss(call::CallState& cs, const LeagueConfig& config, Transport& transport, bool hub);
 
 // The text of `vorlan league status`.
 std::string StatusText(const LeagueConfig& config, bool hub);

@@ -13,14 +13,15 @@
 #include "platform/file_bytes.h"
 #include "removal/shared_files.h"
 
-namespace vorlan {
+namespace vorlan::removal {
 
 namespace {
 
 // Moves every record after GameNumber down one place and cuts the file by
 // one record, without locking: for a caller that holds the game file's lock
 // itself. A number that names no record changes nothing.
-void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber, RecordWrites* out = nullptr) {
+void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber,
+                  data::RecordWrites* out = nullptr) {
   const int32_t count = GameFile.RecordCount();
   if (GameNumber < 0 || GameNumber >= count) return;
   CompactRecords(
@@ -30,9 +31,9 @@ void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber, RecordWrit
 
 }  // namespace
 
-void RemoveGameRecord(CallState& cs, platform::RecordFile& GameFile, int32_t GameNumber) {
+void RemoveGameRecord(call::CallState& cs, platform::RecordFile& GameFile, int32_t GameNumber) {
   const int32_t Size = GameFile.RecordCount();
-  const int32_t length = Size * static_cast<int32_t>(kGameRecordSize);
+  const int32_t length = Size * static_cast<int32_t>(data::kGameRecordSize);
   const bool lock = cs.LockingOn && Size != 0;
   if (lock) {
     WaitForFileAccess(cs.Waits, GameFile.Handle(), 0, length);
@@ -42,15 +43,15 @@ void RemoveGameRecord(CallState& cs, platform::RecordFile& GameFile, int32_t Gam
   // The file is cut before the lock is released: a node that appended a
   // game in between would otherwise lose it to the cut.
   // Every later record moves: made whole as one change.
-  IntentLog change(GameFile);
+  data::IntentLog change(GameFile);
   CloseGameGap(GameFile, GameNumber, &change);
   change.Commit();
   if (lock) platform::UnlockRegion(GameFile.Handle(), 0, length);
 }
 
-bool RemoveGameFromSlots(UserRecord& user, int32_t GameNumber) {
+bool RemoveGameFromSlots(data::UserRecord& user, int32_t GameNumber) {
   auto& slots = user.GameSlots;
-  const std::size_t count = ListedSlots(user.GameCount);
+  const std::size_t count = data::ListedSlots(user.GameCount);
   bool found = false;
   for (std::size_t i = 0; i < count; ++i) {
     if (!found && slots[i] == GameNumber) found = true;
@@ -64,20 +65,20 @@ bool RemoveGameFromSlots(UserRecord& user, int32_t GameNumber) {
 }
 
 bool RenumberStoredList(uint8_t* bytes, int32_t at, int32_t from, int32_t end,
-                        const std::function<void(UserRecord&)>& change,
+                        const std::function<void(data::UserRecord&)>& change,
                         std::vector<PendingSlot>* pending) {
-  const std::size_t listed = ListedSlots(StoredGameCount(bytes));
+  const std::size_t listed = data::ListedSlots(data::StoredGameCount(bytes));
   bool touched = false;
   for (std::size_t i = 0; i < listed && !touched; ++i) {
-    touched = StoredGameSlot(bytes, i) >= from;
+    touched = data::StoredGameSlot(bytes, i) >= from;
   }
   if (!touched) return false;
-  const UserRecord before = DecodeUserRecord(bytes);
-  UserRecord user = before;
+  const data::UserRecord before = data::DecodeUserRecord(bytes);
+  data::UserRecord user = before;
   change(user);
   if (user == before) return false;
   if (pending != nullptr) HoldMovedSlots(user, at, from, end, *pending);
-  const UserBytes changed = EncodeUserRecord(user);
+  const data::UserBytes changed = EncodeUserRecord(user);
   std::copy(changed.begin(), changed.end(), bytes);
   return true;
 }
@@ -87,33 +88,34 @@ namespace {
 // Removes GameNumber from every list of the user file. With `pending`, a
 // number that names a game the removal moves down (from GameNumber up to the
 // last game of the game file as it is now) is written as -1 and noted there.
-void UnlistGame(SharedRecordFile& users, int32_t GameNumber, int32_t games,
-                std::vector<PendingSlot>* pending, RecordWrites* out = nullptr) {
+void UnlistGame(data::SharedRecordFile& users, int32_t GameNumber, int32_t games,
+                std::vector<PendingSlot>* pending, data::RecordWrites* out = nullptr) {
   EditRecords(
       users.File(), users.RecordCount(),
       [&](int32_t n, uint8_t* bytes) {
         return RenumberStoredList(
             bytes, n, GameNumber, games,
-            [GameNumber](UserRecord& user) { RemoveGameFromSlots(user, GameNumber); }, pending);
+            [GameNumber](data::UserRecord& user) { RemoveGameFromSlots(user, GameNumber); },
+            pending);
       },
       out);
 }
 
 }  // namespace
 
-void RemoveGameFromUsers(CallState& cs, int32_t GameNumber) {
+void RemoveGameFromUsers(call::CallState& cs, int32_t GameNumber) {
   // Every list changes at once: made whole as one change, under the game
   // file's lock and then the user file's, as every change of both is.
-  SharedRecordFile games(cs, OpenGameFile());
-  SharedRecordFile users(cs, OpenUserFile());
-  IntentLog change(games.File(), users.File());
+  data::SharedRecordFile games(cs, data::OpenGameFile());
+  data::SharedRecordFile users(cs, OpenUserFile());
+  data::IntentLog change(games.File(), users.File());
   UnlistGame(users, GameNumber, 0, nullptr, &change);
   change.Commit();
 }
 
-void HoldMovedSlots(UserRecord& user, int32_t at, int32_t from, int32_t end,
+void HoldMovedSlots(data::UserRecord& user, int32_t at, int32_t from, int32_t end,
                     std::vector<PendingSlot>& pending) {
-  const std::size_t listed = ListedSlots(user.GameCount);
+  const std::size_t listed = data::ListedSlots(user.GameCount);
   for (std::size_t i = 0; i < listed; ++i) {
     const int32_t game = user.GameSlots[i];
     if (game >= from && game < end) {
@@ -124,19 +126,19 @@ void HoldMovedSlots(UserRecord& user, int32_t at, int32_t from, int32_t end,
 }
 
 void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<PendingSlot>& pending,
-                       RecordWrites* out) {
+                       data::RecordWrites* out) {
   for (const PendingSlot& p : pending) {
     uint8_t number[4];
-    PutInt32(number, p.game);
+    data::PutInt32(number, p.game);
     WriteThrough(out, UserFile,
-                 static_cast<int64_t>(p.user) * static_cast<int64_t>(kUserRecordSize) +
-                     static_cast<int64_t>(GameSlotOffset(p.slot)),
+                 static_cast<int64_t>(p.user) * static_cast<int64_t>(data::kUserRecordSize) +
+                     static_cast<int64_t>(data::GameSlotOffset(p.slot)),
                  number, sizeof number);
   }
 }
 
-void RemoveGameFromFiles(SharedRecordFile& games, SharedRecordFile& users, int32_t GameNumber,
-                         RecordWrites* out) {
+void RemoveGameFromFiles(data::SharedRecordFile& games, data::SharedRecordFile& users,
+                         int32_t GameNumber, data::RecordWrites* out) {
   const int32_t count = games.File().RecordCount();
   if (GameNumber < 0 || GameNumber >= count) return;
   std::vector<PendingSlot> pending;
@@ -145,4 +147,4 @@ void RemoveGameFromFiles(SharedRecordFile& games, SharedRecordFile& users, int32
   WritePendingSlots(users.File(), pending, out);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::removal

@@ -15,20 +15,20 @@
 #include "data/user_record.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::removal {
 
 // Removes record GameNumber from the game file, which the caller has open:
 // under a lock of the whole file (with LockingOn, when the file is not
 // empty) every later record moves down one place and the file is cut by one
 // record. A number that names no record changes
 // nothing, so that a stale number can never cut off another caller's game.
-void RemoveGameRecord(CallState& cs, platform::RecordFile& GameFile, int32_t GameNumber);
+void RemoveGameRecord(call::CallState& cs, platform::RecordFile& GameFile, int32_t GameNumber);
 
 // Removes GameNumber from every user's GameSlots in vorluser.dat (found in
 // the current directory or along PATH; opened, locked and closed here): the
 // slots after it move up one, the last used slot becomes free, GameCount
 // drops by one, and every number above GameNumber drops by one.
-void RemoveGameFromUsers(CallState& cs, int32_t GameNumber);
+void RemoveGameFromUsers(call::CallState& cs, int32_t GameNumber);
 
 // A slot of the user file that is to be given its game's number once the
 // game file has closed its gap: until then the number it will hold names
@@ -41,7 +41,7 @@ struct PendingSlot {
 
 // In the list of user record `at`, already renumbered, each slot naming a
 // game from `from` up to `end` becomes -1 and is noted in `pending`.
-void HoldMovedSlots(UserRecord& user, int32_t at, int32_t from, int32_t end,
+void HoldMovedSlots(data::UserRecord& user, int32_t at, int32_t from, int32_t end,
                     std::vector<PendingSlot>& pending);
 
 // Renumbers in place, with `change`, the list of the encoded user record
@@ -51,13 +51,13 @@ void HoldMovedSlots(UserRecord& user, int32_t at, int32_t from, int32_t end,
 // slots naming a game from `from` up to `end` held as HoldMovedSlots does.
 // Answers whether the record changed.
 bool RenumberStoredList(uint8_t* bytes, int32_t at, int32_t from, int32_t end,
-                        const std::function<void(UserRecord&)>& change,
+                        const std::function<void(data::UserRecord&)>& change,
                         std::vector<PendingSlot>* pending);
 
 // Writes each pending slot's number into its record of the open user file
 // (through `out` when given).
 void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<PendingSlot>& pending,
-                       RecordWrites* out = nullptr);
+                       data::RecordWrites* out = nullptr);
 
 // Takes game GameNumber out of both files, which the caller holds locked,
 // leaving them as RemoveGameRecord and RemoveGameFromUsers would, written in
@@ -70,11 +70,11 @@ void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<Pending
 //
 // With `out` (an intent log) the writes are only collected there, and the
 // files read as they were.
-void RemoveGameFromFiles(SharedRecordFile& games, SharedRecordFile& users, int32_t GameNumber,
-                         RecordWrites* out = nullptr);
+void RemoveGameFromFiles(data::SharedRecordFile& games, data::SharedRecordFile& users,
+                         int32_t GameNumber, data::RecordWrites* out = nullptr);
 
 // The same change on one user record. Answers whether GameNumber was among
 // the user's games. A GameCount outside 0..75 is taken as the nearest bound.
-bool RemoveGameFromSlots(UserRecord& user, int32_t GameNumber);
+bool RemoveGameFromSlots(data::UserRecord& user, int32_t GameNumber);
 
-}  // namespace vorlan
+}  // namespace vorlan::removal

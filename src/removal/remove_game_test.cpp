@@ -12,7 +12,7 @@
 namespace vorlan::testing {
 namespace {
 
-std::vector<int32_t> UsedSlots(const UserRecord& u) {
+std::vector<int32_t> UsedSlots(const data::UserRecord& u) {
   return {u.GameSlots.begin(), u.GameSlots.begin() + u.GameCount};
 }
 
@@ -36,35 +36,36 @@ TEST(RemoveGameFromSlotsTest, ClosesTheGapAndRenumbers) {
       {"NoGames", {}, 0, {}, false},
   };
   for (const auto& c : cases) {
-    UserRecord u = User("ANNE", 0, 0, c.before);
-    EXPECT_EQ(RemoveGameFromSlots(u, c.removed), c.found) << c.what;
+    data::UserRecord u = User("ANNE", 0, 0, c.before);
+    EXPECT_EQ(removal::RemoveGameFromSlots(u, c.removed), c.found) << c.what;
     EXPECT_EQ(UsedSlots(u), c.after) << c.what;
     // Every slot past the used ones is free.
-    for (std::size_t i = c.after.size(); i < kGameSlotCount; ++i) {
+    for (std::size_t i = c.after.size(); i < data::kGameSlotCount; ++i) {
       ASSERT_EQ(u.GameSlots[i], -1) << c.what << " slot " << i + 1;
     }
   }
 }
 
 TEST(RemoveGameFromSlotsTest, FullListAndOutOfRangeCount) {
-  UserRecord full;
-  for (std::size_t i = 0; i < kGameSlotCount; ++i) full.GameSlots[i] = static_cast<int32_t>(i);
-  full.GameCount = kGameSlotCount;
-  EXPECT_TRUE(RemoveGameFromSlots(full, 0));
+  data::UserRecord full;
+  for (std::size_t i = 0; i < data::kGameSlotCount; ++i)
+    full.GameSlots[i] = static_cast<int32_t>(i);
+  full.GameCount = data::kGameSlotCount;
+  EXPECT_TRUE(removal::RemoveGameFromSlots(full, 0));
   EXPECT_EQ(full.GameCount, 74);
   EXPECT_EQ(full.GameSlots[0], 0);
   EXPECT_EQ(full.GameSlots[73], 73);
   EXPECT_EQ(full.GameSlots[74], -1);
 
   // A damaged count never reaches past the 75 slots.
-  UserRecord damaged = User("BOB", 0, 0, {4});
+  data::UserRecord damaged = User("BOB", 0, 0, {4});
   damaged.GameCount = 300;
-  EXPECT_TRUE(RemoveGameFromSlots(damaged, 4));
+  EXPECT_TRUE(removal::RemoveGameFromSlots(damaged, 4));
   EXPECT_EQ(damaged.GameCount, 74);
 }
 
-GameRecord Game(const std::string& one) {
-  GameRecord g;
+data::GameRecord Game(const std::string& one) {
+  data::GameRecord g;
   g.PlayerOne = one;
   return g;
 }
@@ -72,15 +73,15 @@ GameRecord Game(const std::string& one) {
 class RemoveGameRecordTest : public ResultsTest {
  protected:
   void Remove(int32_t n) {
-    platform::RecordFile f = platform::RecordFile::Open("vorlstat.dat", kGameRecordSize);
-    RemoveGameRecord(cs, f, n);
+    platform::RecordFile f = platform::RecordFile::Open("vorlstat.dat", data::kGameRecordSize);
+    removal::RemoveGameRecord(cs, f, n);
   }
 };
 
 TEST_F(RemoveGameRecordTest, LaterRecordsMoveDownAndTheFileShrinks) {
   struct Case {
     int32_t removed;
-    std::vector<GameRecord> after;
+    std::vector<data::GameRecord> after;
   };
   const Case cases[] = {
       {0, {Game("B"), Game("C")}},
@@ -110,35 +111,37 @@ TEST_F(RemoveGameRecordTest, EmptyFileStaysEmpty) {
 TEST_F(ResultsTest, RemoveGameFromUsersRenumbersEveryUser) {
   WriteUsers({User("ANNE", 5, 1, {0, 2}), User("BOB", 3, 0, {2, 3}), User("CY", 1, 0, {}),
               User("DEE", 0, 0, {0, 1})});
-  RemoveGameFromUsers(cs, 2);
+  removal::RemoveGameFromUsers(cs, 2);
   EXPECT_EQ(dir.Read("vorluser.dat"), Bytes({User("ANNE", 5, 1, {0}), User("BOB", 3, 0, {2}),
                                              User("CY", 1, 0, {}), User("DEE", 0, 0, {0, 1})}));
 }
 
 TEST_F(ResultsTest, RemoveGameFromFilesLeavesWhatTheTwoSingleStepsLeave) {
-  const std::vector<GameRecord> games = {Game("A"), Game("B"), Game("C"), Game("D")};
+  const std::vector<data::GameRecord> games = {Game("A"), Game("B"), Game("C"), Game("D")};
   // Numbers below, at and above the game, past the file, negative, twice.
-  const std::vector<UserRecord> users = {User("ANNE", 5, 1, {0, 2, 3}), User("BOB", 3, 0, {3, 1}),
-                                         User("CY", 1, 0, {}), User("DEE", 0, 0, {9, -1, 2}),
-                                         User("EVE", 0, 0, {2, 2, 0})};
+  const std::vector<data::UserRecord> users = {
+      User("ANNE", 5, 1, {0, 2, 3}), User("BOB", 3, 0, {3, 1}), User("CY", 1, 0, {}),
+      User("DEE", 0, 0, {9, -1, 2}), User("EVE", 0, 0, {2, 2, 0})};
   for (int32_t n : {0, 1, 2, 3, 4, -1}) {
     WriteGames(games);
     WriteUsers(users);
     {
-      platform::RecordFile f = platform::RecordFile::Open("vorlstat.dat", kGameRecordSize);
-      RemoveGameRecord(cs, f, n);
+      platform::RecordFile f = platform::RecordFile::Open("vorlstat.dat", data::kGameRecordSize);
+      removal::RemoveGameRecord(cs, f, n);
     }
     // A number that names no game changes neither file.
-    if (n >= 0 && n < 4) RemoveGameFromUsers(cs, n);
+    if (n >= 0 && n < 4) removal::RemoveGameFromUsers(cs, n);
     const std::string want_games = dir.Read("vorlstat.dat");
     const std::string want_users = dir.Read("vorluser.dat");
 
     WriteGames(games);
     WriteUsers(users);
     {
-      SharedRecordFile g(cs, platform::RecordFile::Open("vorlstat.dat", kGameRecordSize));
-      SharedRecordFile u(cs, platform::RecordFile::Open("vorluser.dat", kUserRecordSize));
-      RemoveGameFromFiles(g, u, n);
+      data::SharedRecordFile g(cs,
+                               platform::RecordFile::Open("vorlstat.dat", data::kGameRecordSize));
+      data::SharedRecordFile u(cs,
+                               platform::RecordFile::Open("vorluser.dat", data::kUserRecordSize));
+      removal::RemoveGameFromFiles(g, u, n);
     }
     EXPECT_EQ(dir.Read("vorlstat.dat"), want_games) << "game " << n;
     EXPECT_EQ(dir.Read("vorluser.dat"), want_users) << "game " << n;
@@ -146,7 +149,7 @@ TEST_F(ResultsTest, RemoveGameFromFilesLeavesWhatTheTwoSingleStepsLeave) {
 }
 
 TEST_F(ResultsTest, RemoveGameFromUsersNeedsTheUserFile) {
-  EXPECT_THROW(RemoveGameFromUsers(cs, 0), platform::ProgramEnd);
+  EXPECT_THROW(removal::RemoveGameFromUsers(cs, 0), platform::ProgramEnd);
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include "data/user_record.h"
 #include "platform/program_end.h"
 
-namespace vorlan {
+namespace vorlan::removal {
 
 platform::RecordFile OpenUserFile() {
-  std::string path = platform::FindFile(kUserFileName);
-  if (path.empty()) platform::RunTimeError(platform::kFileNotFound, kUserFileName);
-  return platform::RecordFile::Open(path, kUserRecordSize);
+  std::string path = platform::FindFile(data::kUserFileName);
+  if (path.empty()) platform::RunTimeError(platform::kFileNotFound, data::kUserFileName);
+  return platform::RecordFile::Open(path, data::kUserRecordSize);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::removal

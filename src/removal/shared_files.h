@@ -8,7 +8,7 @@
 #include "data/user_record.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::removal {
 
 // Opens vorluser.dat; a user file found nowhere ends the program with a
 // run-time error (file not found).
@@ -18,4 +18,4 @@ platform::RecordFile OpenUserFile();
 // nowhere is created empty, since the main menu always creates it and this
 // only guards against one removed during the call.
 
-}  // namespace vorlan
+}  // namespace vorlan::removal

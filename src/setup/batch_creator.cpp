@@ -32,7 +32,7 @@ std::string AskConfigName(LocalScreen& screen) {
     AskOnTwoRows(screen, kNameRow, kQuestionCol,
                  "@licfEnter name of CFG file to use.@lirf(@licfmust end in .CFG@lirf)",
                  kQuestionCol, kQuestionCol, name);
-    UpperString(name);
+    strings::UpperString(name);
     GotoRowCol(screen, kNameRow + 2, kQuestionCol);
     ClearToRowEnd(screen);
     WriteMarkup(screen, "@licfYou entered " + name + ", is this ok@lgrf?");

@@ -60,7 +60,7 @@ std::string AskDoorDirectory(LocalScreen& screen) {
   for (;;) {
     AskOnTwoRows(screen, kDoorPathRow, kInputCol, "@licfEnter path only of door file to use",
                  kInputCol, kInputCol, path);
-    UpperString(path);
+    strings::UpperString(path);
     std::string tested = path;
     if (tested.size() > 1 && IsSeparator(tested.back())) tested.pop_back();
     bool found = path.empty() || platform::IsEnterableDirectory(tested);
@@ -85,7 +85,7 @@ std::string AskFileToCreate(LocalScreen& screen, int prompt_col, std::string_vie
     AskOnTwoRows(screen, kNameRow, prompt_col, prompt, kInputCol, kInputCol, name);
     std::string dir = DirectoryPart(name);
     if (!dir.empty() && !platform::IsEnterableDirectory(dir)) continue;
-    UpperString(name);
+    strings::UpperString(name);
     if (!name.ends_with(ending)) continue;
     std::string path = platform::ResolvePath(name);
     if (platform::IsEnterableDirectory(path)) continue;  // a directory of that name

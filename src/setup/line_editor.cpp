@@ -43,7 +43,7 @@ std::string AskFileToEdit(LocalScreen& screen, bool is_batch) {
     std::string path = platform::ResolvePath(name);
     // A file of that name is edited even when its name begins with Q.
     if (!name.empty() && platform::FileExists(path)) return path;
-    if (!name.empty() && UpperChar(name[0]) == 'Q') return {};
+    if (!name.empty() && strings::UpperChar(name[0]) == 'Q') return {};
   }
 }
 
@@ -105,7 +105,7 @@ std::size_t AskLineNumber(LocalScreen& screen, const std::string& action, std::s
     std::string answer;
     LocalInputLine(screen, static_cast<uint8_t>(screen.Col), static_cast<uint8_t>(screen.Row),
                    answer);
-    auto number = ParseSettingNumber(answer, 32);
+    auto number = strings::ParseSettingNumber(answer, 32);
     if (!number) continue;
     auto value = static_cast<int32_t>(*number);
     if (value >= 0 && static_cast<std::size_t>(value) <= total)
@@ -131,7 +131,7 @@ std::string AskNewText(LocalScreen& screen, bool insert, const std::string& curr
       ClearToRowEnd(screen);
       std::string typed;
       LocalInputLine(screen, kAskCol, kAskRow + 6, typed);
-      answer = typed.empty() ? '\0' : UpperChar(typed[0]);
+      answer = typed.empty() ? '\0' : strings::UpperChar(typed[0]);
     }
     if (answer == 'Y') return text;
   }
@@ -189,7 +189,7 @@ void EditTextFile(LocalScreen& screen, bool is_batch) {
   std::string text;
   if (change != LineChange::Delete) {
     text = AskNewText(screen, change == LineChange::Insert, lines[number - 1]);
-    UpperString(text);
+    strings::UpperString(text);
   }
   // The platform's text writer puts the new text in place only when it is
   // whole, so a failure leaves the old file as it was.

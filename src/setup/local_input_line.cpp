@@ -15,8 +15,8 @@ void LocalInputLine(LocalScreen& screen, uint8_t start_col, uint8_t first_row, s
   int row = first_row;
   for (;;) {
     uint8_t key = ReadLocalKey(screen);
-    if (key == kKeyEnter) break;
-    if (key == kKeyBackspace) {
+    if (key == doorkit::kKeyEnter) break;
+    if (key == doorkit::kKeyBackspace) {
       // Nothing to take back: the cursor stays off the prompt before it.
       if (line.empty()) continue;
       line.pop_back();
@@ -28,7 +28,7 @@ void LocalInputLine(LocalScreen& screen, uint8_t start_col, uint8_t first_row, s
     // stored nor shown.
     if (key < 32) continue;
 
-    if (!AddTypedKey(line, column, current_word, static_cast<char>(key))) {
+    if (!doorkit::AddTypedKey(line, column, current_word, static_cast<char>(key))) {
       ShowText(screen, std::string(1, static_cast<char>(key)));
     } else {
       // Carry the word being typed over to the next row.
@@ -50,11 +50,11 @@ void LocalInputLine(LocalScreen& screen, uint8_t start_col, uint8_t first_row, s
       current_word.clear();
     }
 
-    if (row_count > kLastInputRow) {
+    if (row_count > doorkit::kLastInputRow) {
       // Too many rows: show the whole line again in a fresh area that ends
       // above the bottom rows, and go on typing behind it.
-      TypedLineRedisplay again = PlanRedisplay(line, start_col, first_row);
-      ClearRows(screen, again.Top, start_col, kLastInputRow + 1);
+      doorkit::TypedLineRedisplay again = doorkit::PlanRedisplay(line, start_col, first_row);
+      ClearRows(screen, again.Top, start_col, doorkit::kLastInputRow + 1);
       for (int i = 0; i < again.Used; ++i) {
         GotoRowCol(screen, again.Top + i, again.Col);
         ShowText(screen, again.Lines[static_cast<std::size_t>(i)]);

@@ -13,7 +13,7 @@ namespace {
 
 // Reads a waiting key and notes what it asks for; answers it in upper case.
 char TakeKey(LocalScreen& screen, bool& stop, bool& non_stop) {
-  return UpperChar(ApplyKey(ReadLocalKey(screen), stop, non_stop));
+  return strings::UpperChar(doorkit::ApplyKey(ReadLocalKey(screen), stop, non_stop));
 }
 
 }  // namespace

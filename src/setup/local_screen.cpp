@@ -134,13 +134,13 @@ bool LocalKeyWaiting(LocalScreen& s) {
 uint8_t ReadLocalKey(LocalScreen& s) {
   uint8_t key = s.Console.ReadKey();
   if (key != 0) return key;
-  if (s.Console.ReadKey() == kKeyF1) platform::EndProgram(0);
+  if (s.Console.ReadKey() == doorkit::kKeyF1) platform::EndProgram(0);
   return 0;
 }
 
 char ReadChoice(LocalScreen& s, std::string_view accepted) {
   for (;;) {
-    char key = UpperChar(ReadLocalKey(s));
+    char key = strings::UpperChar(ReadLocalKey(s));
     if (key != 0 && accepted.find(key) != std::string_view::npos) return key;
   }
 }

@@ -19,7 +19,7 @@ constexpr std::size_t kMarkupLength = 5;
 
 uint8_t ColourCode(std::string_view name) {
   std::string upper(name);
-  UpperString(upper);
+  strings::UpperString(upper);
   for (std::size_t i = 0; i < kColourNames.size(); ++i) {
     if (upper == kColourNames[i]) return static_cast<uint8_t>(i);
   }
@@ -36,7 +36,7 @@ void WriteMarkup(LocalScreen& screen, std::string_view text) {
       continue;
     }
     ShowText(screen, text.substr(plain_from, i - plain_from));
-    char selector = i + 4 < text.size() ? UpperChar(text[i + 4]) : '\0';
+    char selector = i + 4 < text.size() ? strings::UpperChar(text[i + 4]) : '\0';
     if (selector == 'F') {
       screen.TextColour = code;
     } else if (selector == 'B') {

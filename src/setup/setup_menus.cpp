@@ -105,9 +105,9 @@ void PromptConfirm(LocalScreen& screen, std::string_view prompt, std::string& an
     ClearToRowEnd(screen);
     WriteMarkup(screen, "@licfYou entered @lgrf" + answer + "@licf, is this ok@lgrf?");
     char key = ReadChoice(screen, "YN");
-    UpperString(answer);
+    strings::UpperString(answer);
     ClearRows(screen, kAskRow + 2, kAskCol, kAskRow + 3);
-    if (key == 'Y' && (!numeric || ParseSettingNumber(answer, 32).has_value())) return;
+    if (key == 'Y' && (!numeric || strings::ParseSettingNumber(answer, 32).has_value())) return;
   }
 }
 

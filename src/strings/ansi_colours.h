@@ -1,7 +1,7 @@
 // The ANSI colour sequences the door's screens and bulletins are drawn with.
 #pragma once
 
-namespace vorlan {
+namespace vorlan::strings {
 
 inline constexpr const char* kBold = "\x1b[1m";
 inline constexpr const char* kReset = "\x1b[0m";
@@ -12,4 +12,4 @@ inline constexpr const char* kBlue = "\x1b[34m";
 inline constexpr const char* kMagenta = "\x1b[35m";
 inline constexpr const char* kCyan = "\x1b[36m";
 
-}  // namespace vorlan
+}  // namespace vorlan::strings

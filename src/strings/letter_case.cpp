@@ -1,7 +1,7 @@
 // Upper case for ASCII letters only.
 #include "strings/letter_case.h"
 
-namespace vorlan {
+namespace vorlan::strings {
 
 char UpperChar(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c & ~0x20) : c;
@@ -11,4 +11,4 @@ void UpperString(std::string& S) {
   for (char& c : S) c = UpperChar(c);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::strings

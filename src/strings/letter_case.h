@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vorlan {
+namespace vorlan::strings {
 
 // Letters a to z become A to Z; every other byte is left alone.
 void UpperString(std::string& S);
@@ -15,4 +15,4 @@ inline char UpperChar(uint8_t c) {
   return UpperChar(static_cast<char>(c));
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::strings

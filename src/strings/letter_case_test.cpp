@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vorlan {
+namespace vorlan::strings {
 namespace {
 
 TEST(LetterCaseTest, UpperStringChangesOnlyAsciiLetters) {
@@ -15,4 +15,4 @@ TEST(LetterCaseTest, UpperStringChangesOnlyAsciiLetters) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::strings

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-namespace vorlan {
+namespace vorlan::strings {
 
 std::optional<uint32_t> ParseSettingNumber(const std::string& text, int bits) {
   std::size_t i = text.find_first_not_of(' ');
@@ -70,4 +70,4 @@ std::optional<int32_t> ReadNumber(const std::string& text) {
   return static_cast<int32_t>(negative ? -n : n);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::strings

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace vorlan {
+namespace vorlan::strings {
 
 // A configuration number: optional leading blanks, an optional sign, decimal
 // digits or "$" and hexadecimal digits, nothing after; kept to the low `bits`
@@ -23,4 +23,4 @@ std::optional<long> ParseInteger(const std::string& s);
 // allowed; nothing otherwise, nor for one beyond a 32-bit number.
 std::optional<int32_t> ReadNumber(const std::string& text);
 
-}  // namespace vorlan
+}  // namespace vorlan::strings

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace vorlan {
+namespace vorlan::strings {
 namespace {
 
 TEST(NumbersTest, SettingNumbersKeepTheFieldsLowBits) {
@@ -58,4 +58,4 @@ TEST(NumbersTest, TypedNumbersAreWholeDecimalNumbers) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::strings

@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 
 namespace {
 
@@ -226,4 +226,4 @@ const char kAnsiHtmlStyle[] =
     ".b1{background:#a00}.b2{background:#0a0}.b3{background:#a50}"
     ".b4{background:#00a}.b5{background:#a0a}.b6{background:#0aa}.b7{background:#aaa}";
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

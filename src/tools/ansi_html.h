@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vorlan {
+namespace vorlan::tools {
 
 // The HTML for the inside of a <pre>: one line of HTML per line of the text,
 // joined by "\n". Lines end as the door reads them (CR LF, a lone LF or a
@@ -27,4 +27,4 @@ extern const char kAnsiHtmlStyle[];
 // Escapes &, <, >, " and ' for HTML text and attribute values.
 std::string EscapeHtml(std::string_view text);
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

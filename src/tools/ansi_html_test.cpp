@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vorlan {
+namespace vorlan::tools {
 namespace {
 
 TEST(AnsiHtmlTest, BulletinLinesBecomeSpansOfTheirShownColours) {
@@ -77,4 +77,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& c) { return c.param.what; });
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -3,7 +3,7 @@
 
 #include "tools/ansi_html.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::string RenderBulletinPage(const std::vector<PageSection>& sections,
   return page;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

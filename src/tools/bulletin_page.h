@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vorlan {
+namespace vorlan::tools {
 
 // One part of the page. A bulletin present shows as it would on a caller's
 // screen; an absent one shows the line `Missing` instead.
@@ -23,4 +23,4 @@ struct PageSection {
 std::string RenderBulletinPage(const std::vector<PageSection>& sections,
                                const std::string& updated);
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace vorlan {
+namespace vorlan::tools {
 namespace {
 
 TEST(BulletinPageTest, SectionsInOrderWithNothingFromElsewhere) {
@@ -39,4 +39,4 @@ TEST(BulletinPageTest, SectionsInOrderWithNothingFromElsewhere) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::tools

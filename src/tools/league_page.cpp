@@ -7,11 +7,11 @@
 #include "data/game_file.h"
 #include "data/game_record.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 
 namespace {
 
-using namespace bulletin;
+using namespace bulletins;
 
 // A row is 78 columns, as wide as the door's scoreboard.
 constexpr std::size_t kNumberWidth = 4;
@@ -39,17 +39,18 @@ std::string ShownName(const std::string& name, const std::string& board) {
 
 std::string Player(const std::string& name, const std::string& board, int16_t score, int16_t words,
                    bool turn) {
-  std::string cell = std::string(kCyan) + kVertical;
-  cell += turn ? std::string(kYellow) + kTurnMark : std::string(" ");
-  cell += std::string(kRed) + NameField(ShownName(name, board), kNameShown, kNameShown + 1);
-  cell += std::string(kCyan) + kVertical + ' ' + std::string(kGreen);
+  std::string cell = std::string(strings::kCyan) + kVertical;
+  cell += turn ? std::string(strings::kYellow) + kTurnMark : std::string(" ");
+  cell +=
+      std::string(strings::kRed) + NameField(ShownName(name, board), kNameShown, kNameShown + 1);
+  cell += std::string(strings::kCyan) + kVertical + ' ' + std::string(strings::kGreen);
   cell += PadTo(std::to_string(score), kPointsWidth);
-  cell += std::string(kCyan) + kVertical + ' ' + std::string(kMagenta);
+  cell += std::string(strings::kCyan) + kVertical + ' ' + std::string(strings::kMagenta);
   cell += PadTo(std::to_string(words), kWordsWidth);
   return cell;
 }
 
-bool IsLeagueGame(const GameRecord& g) {
+bool IsLeagueGame(const data::GameRecord& g) {
   return g.PlayerOne.find('@') != std::string::npos || g.PlayerTwo.find('@') != std::string::npos;
 }
 
@@ -58,21 +59,23 @@ bool IsLeagueGame(const GameRecord& g) {
 std::string LeagueGamesText(const std::string& game_file, const std::string& board) {
   std::string rows;
   const auto* bytes = reinterpret_cast<const uint8_t*>(game_file.data());
-  for (std::size_t at = 0; at + kGameRecordSize <= game_file.size(); at += kGameRecordSize) {
-    const GameRecord g = DecodeGameRecord(bytes + at);
+  for (std::size_t at = 0; at + data::kGameRecordSize <= game_file.size();
+       at += data::kGameRecordSize) {
+    const data::GameRecord g = data::DecodeGameRecord(bytes + at);
     if (!IsLeagueGame(g)) continue;
-    std::string row = kIndent + std::string(kCyan) + kVertical + ' ' + std::string(kBlue);
-    row += PadTo(std::to_string(at / kGameRecordSize + 1), kNumberWidth);
+    std::string row =
+        kIndent + std::string(strings::kCyan) + kVertical + ' ' + std::string(strings::kBlue);
+    row += PadTo(std::to_string(at / data::kGameRecordSize + 1), kNumberWidth);
     row += Player(g.PlayerOne, board, g.PlayerOneScore, g.PlayerOneWords, IsTurnOf(g, g.PlayerOne));
     row += Player(g.PlayerTwo, board, g.PlayerTwoScore, g.PlayerTwoWords,
                   !g.PlayerTwo.empty() && IsTurnOf(g, g.PlayerTwo));
-    row += std::string(kCyan) + kVertical;
+    row += std::string(strings::kCyan) + kVertical;
     AddLine(rows, row);
   }
   if (rows.empty()) return {};
   std::string text;
-  AddLine(text, std::string(kBold) + std::string(kGreen) +
-                    "                           Games in play in " + std::string(kRed) +
+  AddLine(text, std::string(strings::kBold) + std::string(strings::kGreen) +
+                    "                           Games in play in " + std::string(strings::kRed) +
                     "the league");
   // The headings over the columns of the rows below.
   const std::string player =
@@ -81,14 +84,14 @@ std::string LeagueGamesText(const std::string& game_file, const std::string& boa
   head.replace(2, 10, "Player one");
   std::string second = player;
   second.replace(2, 10, "Player two");
-  AddLine(text, std::string(kBlue) + "   Game" + head + second);
-  AddLine(text, std::string(kCyan) + TableBorder(kTopLeft, kTopJoin, kTopRight));
+  AddLine(text, std::string(strings::kBlue) + "   Game" + head + second);
+  AddLine(text, std::string(strings::kCyan) + TableBorder(kTopLeft, kTopJoin, kTopRight));
   text += rows;
-  AddLine(text, std::string(kCyan) + TableBorder(kBottomLeft, kBottomJoin, kBottomRight));
-  AddLine(text, std::string(kYellow) + "  " + kTurnMark + std::string(kBlue) +
+  AddLine(text, std::string(strings::kCyan) + TableBorder(kBottomLeft, kBottomJoin, kBottomRight));
+  AddLine(text, std::string(strings::kYellow) + "  " + kTurnMark + std::string(strings::kBlue) +
                     " the player's turn: a word for the other to guess is due" +
-                    std::string(kReset));
+                    std::string(strings::kReset));
   return text;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vorlan {
+namespace vorlan::tools {
 
 // The league games among the records of a game file's bytes (a game is the
 // league's when one of its players carries his board, "ANN LEE@LAIR"), as a
@@ -16,4 +16,4 @@ namespace vorlan {
 // at the file's end is left out.
 std::string LeagueGamesText(const std::string& game_file, const std::string& board);
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -9,15 +9,15 @@
 
 #include "support/record_bytes.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 namespace {
 
 using testing::Bytes;
 using testing::Visible;
 
-GameRecord Game(const std::string& one, const std::string& two, const std::string& word_for_two,
-                const std::string& word_for_one) {
-  GameRecord g;
+data::GameRecord Game(const std::string& one, const std::string& two,
+                      const std::string& word_for_two, const std::string& word_for_one) {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.PlayerTwo = two;
   g.PlayerOneScore = 12;
@@ -80,4 +80,4 @@ TEST(LeagueGamesTextTest, NothingWithoutALeagueGame) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::tools

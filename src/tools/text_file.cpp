@@ -9,7 +9,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace vorlan {
+namespace vorlan::tools {
 
 namespace {
 
@@ -60,4 +60,4 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vorlan {
+namespace vorlan::tools {
 
 // On failure `why` holds the system's reason ("No such file or directory").
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& why);
@@ -16,4 +16,4 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::stri
 // True when the two paths name one existing file.
 bool SameFile(const std::string& a, const std::string& b);
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

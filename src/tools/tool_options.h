@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vorlan {
+namespace vorlan::tools {
 
 // A lone --help (or -h) prints `usage`, a lone --version "`name` `version`", and the tool then
 // ends with the exit code answered here; for any other arguments the answer is empty.
@@ -25,4 +25,4 @@ inline std::optional<int> AnswerHelpOrVersion(const std::vector<std::string>& ar
   return std::nullopt;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

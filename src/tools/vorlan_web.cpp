@@ -68,7 +68,7 @@ constexpr Bulletin kBulletins[] = {
 
 constexpr Bulletin kLeagueTopTen = {vorlan::league::kLeagueTopFileName, "league-topten",
                                     "League top ten", "league top ten"};
-constexpr Bulletin kLeagueGames = {vorlan::kGameFileName, "league-games", "League games",
+constexpr Bulletin kLeagueGames = {vorlan::data::kGameFileName, "league-games", "League games",
                                    "league games"};
 
 int Usage(const std::string& why) {
@@ -87,9 +87,9 @@ std::string Now() {
 // Reads one of the door's files into the section; false (after saying
 // why) when the page is not to be written.
 bool ReadBulletin(const std::string& door, const Bulletin& b, const std::string& output,
-                  vorlan::PageSection& s) {
+                  vorlan::tools::PageSection& s) {
   const std::string path = vorlan::platform::ResolvePath(door + "/" + b.Name);
-  if (vorlan::SameFile(path, output)) {
+  if (vorlan::tools::SameFile(path, output)) {
     std::cerr << "vorlan-web: " << output << " is the door's " << b.Name
               << "; give the page another name\n";
     return false;
@@ -156,25 +156,26 @@ int Render(const std::string& dir, const std::string& output) {
     return 1;
   }
   const std::string door = vorlan::platform::ResolvePath(dir);
-  std::vector<vorlan::PageSection> sections;
+  std::vector<vorlan::tools::PageSection> sections;
   for (const Bulletin& b : kBulletins) {
-    vorlan::PageSection s{b.Id, b.Heading, std::nullopt, {}};
+    vorlan::tools::PageSection s{b.Id, b.Heading, std::nullopt, {}};
     if (!ReadBulletin(door, b, output, s)) return 1;
     sections.push_back(std::move(s));
   }
   if (const auto board = LeagueBoard(door)) {
-    vorlan::PageSection top{kLeagueTopTen.Id, kLeagueTopTen.Heading, std::nullopt, {}};
-    vorlan::PageSection games{kLeagueGames.Id, kLeagueGames.Heading, std::nullopt, {}};
+    vorlan::tools::PageSection top{kLeagueTopTen.Id, kLeagueTopTen.Heading, std::nullopt, {}};
+    vorlan::tools::PageSection games{kLeagueGames.Id, kLeagueGames.Heading, std::nullopt, {}};
     if (!ReadBulletin(door, kLeagueTopTen, output, top) ||
         !ReadBulletin(door, kLeagueGames, output, games))
       return 1;
-    if (games.Bulletin) games.Bulletin = vorlan::LeagueGamesText(*games.Bulletin, *board);
+    if (games.Bulletin) games.Bulletin = vorlan::tools::LeagueGamesText(*games.Bulletin, *board);
     games.Missing = "No league games in play on this board.";
     sections.push_back(std::move(top));
     sections.push_back(std::move(games));
   }
   std::string why;
-  if (!vorlan::ReplaceWholeFile(output, vorlan::RenderBulletinPage(sections, Now()), why)) {
+  if (!vorlan::tools::ReplaceWholeFile(output, vorlan::tools::RenderBulletinPage(sections, Now()),
+                                       why)) {
     std::cerr << "vorlan-web: cannot write " << output << ": " << why << "\n";
     return 1;
   }
@@ -185,7 +186,8 @@ int Render(const std::string& dir, const std::string& output) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (const auto code = vorlan::AnswerHelpOrVersion(args, "vorlan-web", kUsage, VORLAN_VERSION))
+  if (const auto code =
+          vorlan::tools::AnswerHelpOrVersion(args, "vorlan-web", kUsage, VORLAN_VERSION))
     return *code;
   for (const std::string& a : args) {
     if (a.rfind("--", 0) == 0) return Usage("unknown option " + a);

@@ -13,7 +13,7 @@
 #include "support/record_bytes.h"
 #include "support/tool_run.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 namespace {
 
 using testing::TempDir;
@@ -101,8 +101,8 @@ void WriteLeagueConfig(const TempDir& dir, const std::string& text, mode_t mode)
   ::chmod("door/league.cfg", mode);
 }
 
-GameRecord Game(const std::string& one, const std::string& two) {
-  GameRecord g;
+data::GameRecord Game(const std::string& one, const std::string& two) {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.PlayerTwo = two;
   return g;
@@ -185,4 +185,4 @@ TEST(VorlanWebTest, ARefusedLeagueCfgLeavesTheLeagueOffInOneLineWithoutTheKey) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -52,23 +52,23 @@ int Usage(const std::string& why) {
 }
 
 int Build(const std::string& source, const std::string& output) {
-  if (vorlan::SameFile(source, output)) {
+  if (vorlan::tools::SameFile(source, output)) {
     std::cerr << "vorlwords: " << output
               << " is the source itself; give the dictionary another name\n";
     return 1;
   }
   std::string text;
   std::string why;
-  if (!vorlan::ReadWholeFile(source, text, why)) {
+  if (!vorlan::tools::ReadWholeFile(source, text, why)) {
     std::cerr << "vorlwords: cannot read " << source << ": " << why << "\n";
     return 1;
   }
-  vorlan::WordList list = vorlan::ParseWordList(text);
-  for (const vorlan::WordListProblem& w : list.Warnings) {
+  vorlan::tools::WordList list = vorlan::tools::ParseWordList(text);
+  for (const vorlan::tools::WordListProblem& w : list.Warnings) {
     std::cerr << source << ":" << w.Line << ": warning: " << w.Reason << "\n";
   }
   if (!list.Problems.empty()) {
-    for (const vorlan::WordListProblem& p : list.Problems) {
+    for (const vorlan::tools::WordListProblem& p : list.Problems) {
       std::cerr << source << ":" << p.Line << ": " << p.Reason << "\n";
     }
     std::cerr << "vorlwords: " << list.Problems.size() << " bad "
@@ -80,16 +80,17 @@ int Build(const std::string& source, const std::string& output) {
     std::cerr << "vorlwords: " << source << " holds no words; " << output << " not written\n";
     return 1;
   }
-  if (list.Entries.size() > vorlan::kMaxDictionaryWords) {
+  if (list.Entries.size() > vorlan::tools::kMaxDictionaryWords) {
     std::cerr << "vorlwords: " << source << " holds " << list.Entries.size()
-              << " words; the dictionary holds at most " << vorlan::kMaxDictionaryWords << "\n";
+              << " words; the dictionary holds at most " << vorlan::tools::kMaxDictionaryWords
+              << "\n";
     return 1;
   }
 
-  vorlan::SortWordList(list.Entries);
-  std::vector<uint8_t> bytes = vorlan::EncodeWordFile(list.Entries);
+  vorlan::tools::SortWordList(list.Entries);
+  std::vector<uint8_t> bytes = vorlan::tools::EncodeWordFile(list.Entries);
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!vorlan::ReplaceWholeFile(output, data, why)) {
+  if (!vorlan::tools::ReplaceWholeFile(output, data, why)) {
     std::cerr << "vorlwords: cannot write " << output << ": " << why << "\n";
     return 1;
   }
@@ -106,7 +107,7 @@ std::optional<std::size_t> Count(const std::string& text) {
 }
 
 int ImportWordNet(const std::vector<std::string>& args) {
-  vorlan::WordNetOptions options;
+  vorlan::tools::WordNetOptions options;
   std::vector<std::string> paths;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -125,14 +126,14 @@ int ImportWordNet(const std::vector<std::string>& args) {
     std::optional<std::size_t> n = Count(args[++i]);
     if (!n) return Usage("option " + a + ": \"" + args[i] + "\" is not a number");
     if (a == "--size") {
-      if (*n < 1 || *n > vorlan::kMaxDictionaryWords) {
+      if (*n < 1 || *n > vorlan::tools::kMaxDictionaryWords) {
         return Usage("option --size: the dictionary holds 1 to 32767 words");
       }
       options.Size = *n;
     } else if (a == "--min-length") {
       options.MinLength = *n;
     } else if (a == "--max-length") {
-      if (*n > vorlan::kWordCapacity)
+      if (*n > vorlan::data::kWordCapacity)
         return Usage("option --max-length: words have at most 25 characters");
       options.MaxLength = *n;
     } else {
@@ -144,10 +145,10 @@ int ImportWordNet(const std::vector<std::string>& args) {
   const std::string dir = paths.size() == 2 ? paths[0] : kWordNetDir;
   const std::string output = paths.back();
 
-  std::vector<vorlan::DictionaryEntry> entries;
+  std::vector<vorlan::data::DictionaryEntry> entries;
   std::string error;
   auto progress = [](const std::string& step) { std::cerr << "vorlwords: " << step << "...\n"; };
-  if (!vorlan::ImportWordNet(dir, options, progress, entries, error)) {
+  if (!vorlan::tools::ImportWordNet(dir, options, progress, entries, error)) {
     std::cerr << "vorlwords: " << error << "\n";
     return 1;
   }
@@ -160,9 +161,9 @@ int ImportWordNet(const std::vector<std::string>& args) {
                      "), " + std::to_string(entries.size()) +
                      " words.\n# WordNet 3.0 Copyright 2006 by Princeton University. All rights "
                      "reserved; see its licence in wordnet-base.\n";
-  for (const vorlan::DictionaryEntry& e : entries) text += e.Word + "|" + e.Definition + "\n";
+  for (const vorlan::data::DictionaryEntry& e : entries) text += e.Word + "|" + e.Definition + "\n";
   std::string why;
-  if (!vorlan::ReplaceWholeFile(output, text, why)) {
+  if (!vorlan::tools::ReplaceWholeFile(output, text, why)) {
     std::cerr << "vorlwords: cannot write " << output << ": " << why << "\n";
     return 1;
   }
@@ -175,14 +176,15 @@ int ImportWordNet(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (const auto code = vorlan::AnswerHelpOrVersion(args, "vorlwords", kUsage, VORLAN_VERSION))
+  if (const auto code =
+          vorlan::tools::AnswerHelpOrVersion(args, "vorlwords", kUsage, VORLAN_VERSION))
     return *code;
   if (!args.empty() && args[0] == "import-wordnet") {
     return ImportWordNet(std::vector<std::string>(args.begin() + 1, args.end()));
   }
   if (!args.empty() && args[0] == "review") {
     if (args.size() != 3) return Usage("review needs NEWWORD.DAT SOURCE");
-    return vorlan::ReviewNewWords(args[1], args[2], std::cin, std::cout, std::cerr);
+    return vorlan::tools::ReviewNewWords(args[1], args[2], std::cin, std::cout, std::cerr);
   }
   if (!args.empty() && args[0] == "build") args.erase(args.begin());
   for (const std::string& a : args) {

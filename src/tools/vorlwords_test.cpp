@@ -8,7 +8,7 @@
 #include "support/fakes.h"
 #include "support/tool_run.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 namespace {
 
 using testing::TempDir;
@@ -70,4 +70,4 @@ TEST(VorlwordsTest, BuildWarnsRefusesItsOwnSourceAndAnEmptyResult) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -6,7 +6,7 @@
 
 #include "doorkit/wrap_text.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string_view Trim(std::string_view s) {
 std::string CheckWord(std::string_view word) {
   if (word.empty()) return "the word is empty";
   if (word.size() < kMinWordLength) return "the word is shorter than 2 characters";
-  if (word.size() > kWordCapacity) {
+  if (word.size() > data::kWordCapacity) {
     return "the word is longer than 25 characters (" + std::to_string(word.size()) + ")";
   }
   for (std::size_t i = 0; i < word.size(); ++i) {
@@ -59,7 +59,7 @@ std::string CheckWord(std::string_view word) {
 
 std::string CheckDefinition(std::string_view definition) {
   if (definition.empty()) return "the definition is empty";
-  if (definition.size() > kDefinitionCapacity) {
+  if (definition.size() > data::kDefinitionCapacity) {
     return "the definition is longer than 255 characters (" + std::to_string(definition.size()) +
            ")";
   }
@@ -71,9 +71,9 @@ std::string CheckDefinition(std::string_view definition) {
 }
 
 bool DefinitionFits(std::string_view word, std::string_view definition) {
-  const std::string shown = DefinitionText(word, definition);
-  WrappedLines lines;
-  WrapText(shown, lines, kDefinitionColumns);
+  const std::string shown = data::DefinitionText(word, definition);
+  doorkit::WrappedLines lines;
+  doorkit::WrapText(shown, lines, data::kDefinitionColumns);
   std::size_t placed = 0;
   for (const std::string& line : lines) placed += line.size();
   return placed == shown.size();
@@ -83,8 +83,8 @@ std::string DefinitionWarning(std::string_view word, std::string_view definition
   std::vector<std::string> reasons;
   if (!DefinitionFits(word, definition)) {
     reasons.push_back("the definition is too long for the guessing turn to show whole (" +
-                      std::to_string(kWrapLines) + " lines of " +
-                      std::to_string(kDefinitionColumns) + " columns)");
+                      std::to_string(doorkit::kWrapLines) + " lines of " +
+                      std::to_string(data::kDefinitionColumns) + " columns)");
   }
   if (!definition.empty() && definition.back() == '.') {
     reasons.push_back("the definition ends in a full stop; the door adds one");
@@ -144,18 +144,19 @@ WordList ParseWordList(std::string_view text) {
   return list;
 }
 
-void SortWordList(std::vector<DictionaryEntry>& entries) {
-  std::stable_sort(
-      entries.begin(), entries.end(),
-      [](const DictionaryEntry& a, const DictionaryEntry& b) { return a.Word < b.Word; });
+void SortWordList(std::vector<data::DictionaryEntry>& entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const data::DictionaryEntry& a, const data::DictionaryEntry& b) {
+                     return a.Word < b.Word;
+                   });
 }
 
-std::vector<uint8_t> EncodeWordFile(const std::vector<DictionaryEntry>& entries) {
-  std::vector<uint8_t> bytes(entries.size() * kDictionaryEntrySize);
+std::vector<uint8_t> EncodeWordFile(const std::vector<data::DictionaryEntry>& entries) {
+  std::vector<uint8_t> bytes(entries.size() * data::kDictionaryEntrySize);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    EncodeDictionaryEntryAt(entries[i], bytes.data() + i * kDictionaryEntrySize);
+    EncodeDictionaryEntryAt(entries[i], bytes.data() + i * data::kDictionaryEntrySize);
   }
   return bytes;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -18,7 +18,7 @@
 
 #include "data/dictionary_entry.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 
 inline constexpr std::size_t kMinWordLength = 2;
 // Record numbers of vorlan.wrd are signed 16-bit values.
@@ -33,8 +33,8 @@ struct WordListProblem {
 };
 
 struct WordList {
-  std::vector<DictionaryEntry> Entries;   // in source order
-  std::vector<WordListProblem> Problems;  // in line order; empty when all is well
+  std::vector<data::DictionaryEntry> Entries;  // in source order
+  std::vector<WordListProblem> Problems;       // in line order; empty when all is well
   // Entries that can be stored but will not show as meant; they do not stop a build.
   std::vector<WordListProblem> Warnings;
 };
@@ -65,9 +65,9 @@ WordList ParseWordList(std::string_view text);
 
 // Sorts entries ascending by Word, byte by byte, a prefix before the longer
 // word: the order the game's dictionary search expects.
-void SortWordList(std::vector<DictionaryEntry>& entries);
+void SortWordList(std::vector<data::DictionaryEntry>& entries);
 
 // The dictionary file's contents: the entries as consecutive records.
-std::vector<uint8_t> EncodeWordFile(const std::vector<DictionaryEntry>& entries);
+std::vector<uint8_t> EncodeWordFile(const std::vector<data::DictionaryEntry>& entries);
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace vorlan {
+namespace vorlan::tools {
 namespace {
 
 TEST(WordListTest, ReportsEveryBadLineWithItsNumberAndReason) {
@@ -71,7 +71,7 @@ TEST(WordListTest, AcceptsEntriesAtTheLimits) {
       "OX|a strong farm animal";
   const WordList list = ParseWordList(text);
   EXPECT_TRUE(list.Problems.empty());
-  const std::vector<DictionaryEntry> expected = {
+  const std::vector<data::DictionaryEntry> expected = {
       {"AB", "the shortest word"},
       {"X-RAY", "a picture of bones"},
       {"ICE CREAM", "a cold treat | with a bar inside"},
@@ -82,19 +82,20 @@ TEST(WordListTest, AcceptsEntriesAtTheLimits) {
 }
 
 TEST(WordListTest, SortsByteByByteWithAPrefixFirst) {
-  std::vector<DictionaryEntry> entries = {
+  std::vector<data::DictionaryEntry> entries = {
       {"ICEBERG", "b"}, {"ICE-AXE", "a"}, {"ICE", "i"}, {"APPLE", "p"}, {"ICE CREAM", "c"},
   };
   SortWordList(entries);
   std::vector<std::string> words;
-  for (const DictionaryEntry& e : entries) words.push_back(e.Word);
+  for (const data::DictionaryEntry& e : entries) words.push_back(e.Word);
   // Space (20h) sorts before hyphen (2Dh), and both before the letters.
   EXPECT_EQ(words, (std::vector<std::string>{"APPLE", "ICE", "ICE CREAM", "ICE-AXE", "ICEBERG"}));
 
   const std::vector<uint8_t> bytes = EncodeWordFile(entries);
-  ASSERT_EQ(bytes.size(), entries.size() * kDictionaryEntrySize);
+  ASSERT_EQ(bytes.size(), entries.size() * data::kDictionaryEntrySize);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    EXPECT_EQ(DecodeDictionaryEntry(bytes.data() + i * kDictionaryEntrySize), entries[i]);
+    EXPECT_EQ(data::DecodeDictionaryEntry(bytes.data() + i * data::kDictionaryEntrySize),
+              entries[i]);
   }
 }
 
@@ -137,7 +138,7 @@ TEST(WordListTest, ShippedWordListIsClean) {
     ADD_FAILURE() << "words.txt:" << p.Line << ": " << p.Reason;
   }
   EXPECT_GE(list.Entries.size(), 1500u);
-  for (const DictionaryEntry& e : list.Entries) {
+  for (const data::DictionaryEntry& e : list.Entries) {
     SCOPED_TRACE(e.Word);
     // The game shows the definition in double quotes, adds the full stop
     // itself and has seven lines of 39 columns for it.
@@ -149,4 +150,4 @@ TEST(WordListTest, ShippedWordListIsClean) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -16,7 +16,7 @@
 #include "tools/text_file.h"
 #include "tools/word_list.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 
 namespace {
 
@@ -32,10 +32,10 @@ std::string_view WordOfLine(std::string_view line) {
   return bar == std::string_view::npos ? std::string_view{} : line.substr(0, bar);
 }
 
-std::vector<DictionaryEntry> ReadRecords(platform::RecordFile& file) {
-  std::vector<DictionaryEntry> entries;
-  ForEachRecord(file, file.RecordCount(), [&](int32_t, const uint8_t* bytes) {
-    entries.push_back(DecodeDictionaryEntry(bytes));
+std::vector<data::DictionaryEntry> ReadRecords(platform::RecordFile& file) {
+  std::vector<data::DictionaryEntry> entries;
+  data::ForEachRecord(file, file.RecordCount(), [&](int32_t, const uint8_t* bytes) {
+    entries.push_back(data::DecodeDictionaryEntry(bytes));
     return true;
   });
   return entries;
@@ -53,7 +53,7 @@ std::string Ask(std::istream& in, std::ostream& out, const std::string& question
 }
 
 // Why the entry cannot go into the source as it stands, or an empty text.
-std::string Refusal(const DictionaryEntry& e, const std::set<std::string>& known) {
+std::string Refusal(const data::DictionaryEntry& e, const std::set<std::string>& known) {
   if (std::string why = CheckWord(e.Word); !why.empty()) return why;
   if (std::string why = CheckDefinition(e.Definition); !why.empty()) return why;
   if (known.count(e.Word) != 0) return "the word " + e.Word + " is already in the word list";
@@ -62,7 +62,7 @@ std::string Refusal(const DictionaryEntry& e, const std::set<std::string>& known
 
 }  // namespace
 
-std::string InsertEntries(std::string_view source, std::vector<DictionaryEntry> added) {
+std::string InsertEntries(std::string_view source, std::vector<data::DictionaryEntry> added) {
   SortWordList(added);
   const std::string end = source.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
   std::string result;
@@ -86,14 +86,14 @@ std::string InsertEntries(std::string_view source, std::vector<DictionaryEntry> 
   return result;
 }
 
-bool RemoveDecided(const std::string& path, const std::vector<DictionaryEntry>& decided,
+bool RemoveDecided(const std::string& path, const std::vector<data::DictionaryEntry>& decided,
                    std::string& error) {
   if (decided.empty()) return true;
   try {
-    platform::RecordFile file = platform::RecordFile::Open(path, kDictionaryEntrySize);
+    platform::RecordFile file = platform::RecordFile::Open(path, data::kDictionaryEntrySize);
     // Every door locks from byte 0, so this range overlaps any door's lock.
     const int32_t range =
-        std::max<int32_t>(file.RecordCount(), 1) * static_cast<int32_t>(kDictionaryEntrySize);
+        std::max<int32_t>(file.RecordCount(), 1) * static_cast<int32_t>(data::kDictionaryEntrySize);
     platform::LockResult answer = platform::LockResult::Refused;
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
       answer = platform::LockRegion(file.Handle(), 0, range);
@@ -106,9 +106,9 @@ bool RemoveDecided(const std::string& path, const std::vector<DictionaryEntry>& 
     }
     // The first copy of each decided entry goes; the rest are written back
     // encoded afresh, so whatever lies past the end of a text is cleared.
-    std::vector<DictionaryEntry> pending = decided;
-    CompactRecords(file, 0, file.RecordCount(), [&](int32_t, uint8_t* bytes) {
-      DictionaryEntry e = DecodeDictionaryEntry(bytes);
+    std::vector<data::DictionaryEntry> pending = decided;
+    data::CompactRecords(file, 0, file.RecordCount(), [&](int32_t, uint8_t* bytes) {
+      data::DictionaryEntry e = data::DecodeDictionaryEntry(bytes);
       auto it = std::find(pending.begin(), pending.end(), e);
       if (it != pending.end()) {
         pending.erase(it);
@@ -143,15 +143,16 @@ int ReviewNewWords(const std::string& newword_path, const std::string& source_pa
     return 1;
   }
   std::set<std::string> known;
-  for (const DictionaryEntry& e : list.Entries) known.insert(e.Word);
+  for (const data::DictionaryEntry& e : list.Entries) known.insert(e.Word);
 
-  std::vector<DictionaryEntry> proposed;
+  std::vector<data::DictionaryEntry> proposed;
   try {
     if (!platform::FileExists(newword_path)) {
       out << "vorlwords: " << newword_path << " does not exist: no words to review\n";
       return 0;
     }
-    platform::RecordFile file = platform::RecordFile::Open(newword_path, kDictionaryEntrySize);
+    platform::RecordFile file =
+        platform::RecordFile::Open(newword_path, data::kDictionaryEntrySize);
     proposed = ReadRecords(file);
   } catch (const platform::ProgramEnd& end) {
     err << "vorlwords: " << (end.Message.empty() ? "cannot read " + newword_path : end.Message)
@@ -163,11 +164,11 @@ int ReviewNewWords(const std::string& newword_path, const std::string& source_pa
     return 0;
   }
 
-  std::vector<DictionaryEntry> accepted;
-  std::vector<DictionaryEntry> decided;  // as they stand in newword.dat
+  std::vector<data::DictionaryEntry> accepted;
+  std::vector<data::DictionaryEntry> decided;  // as they stand in newword.dat
   bool ended = false;
   for (std::size_t i = 0; i < proposed.size() && !ended; ++i) {
-    DictionaryEntry entry = proposed[i];
+    data::DictionaryEntry entry = proposed[i];
     for (bool done = false; !done && !ended;) {
       out << "\nWord " << i + 1 << " of " << proposed.size() << ": " << entry.Word << "\n"
           << "Definition: " << entry.Definition << "\n";
@@ -178,7 +179,7 @@ int ReviewNewWords(const std::string& newword_path, const std::string& source_pa
       }
       std::string answer =
           Ask(in, out, "[A]ccept, [E]dit, [R]eject, [S]kip (decide later) or [Q]uit? ", ended);
-      char choice = answer.empty() ? ' ' : UpperChar(answer[0]);
+      char choice = answer.empty() ? ' ' : strings::UpperChar(answer[0]);
       switch (choice) {
         case 'A':
           if (!refusal.empty()) {
@@ -193,7 +194,7 @@ int ReviewNewWords(const std::string& newword_path, const std::string& source_pa
         case 'E': {
           std::string word = Ask(in, out, "Word [" + entry.Word + "]: ", ended);
           if (!word.empty()) {
-            UpperString(word);
+            strings::UpperString(word);
             entry.Word = word;
           }
           std::string definition = Ask(in, out, "Definition [" + entry.Definition + "]: ", ended);
@@ -237,4 +238,4 @@ int ReviewNewWords(const std::string& newword_path, const std::string& source_pa
   return 0;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

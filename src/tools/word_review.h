@@ -11,17 +11,17 @@
 
 #include "data/dictionary_entry.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 
 // The source text with each entry's "WORD|definition" line inserted before the
 // first entry line whose word sorts after it (comments and blank lines stay
 // where they are). The source's own line end (CR LF or LF) is used.
-std::string InsertEntries(std::string_view source, std::vector<DictionaryEntry> added);
+std::string InsertEntries(std::string_view source, std::vector<data::DictionaryEntry> added);
 
 // Removes from the record file at `path` the first record equal to each of
 // `decided`, under a lock on the whole file; the rest keep their order.
 // False, with the reason, when the file cannot be rewritten.
-bool RemoveDecided(const std::string& path, const std::vector<DictionaryEntry>& decided,
+bool RemoveDecided(const std::string& path, const std::vector<data::DictionaryEntry>& decided,
                    std::string& error);
 
 // The interactive review: questions on `out`, answers read from `in`, one line
@@ -29,4 +29,4 @@ bool RemoveDecided(const std::string& path, const std::vector<DictionaryEntry>& 
 int ReviewNewWords(const std::string& newword_path, const std::string& source_path,
                    std::istream& in, std::ostream& out, std::ostream& err);
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -8,21 +8,23 @@
 #include "tools/text_file.h"
 #include "tools/word_list.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 namespace {
 
 using testing::TempDir;
 
-std::string Records(const std::vector<DictionaryEntry>& entries) {
+std::string Records(const std::vector<data::DictionaryEntry>& entries) {
   const std::vector<uint8_t> bytes = EncodeWordFile(entries);
   return {bytes.begin(), bytes.end()};
 }
 
-std::vector<DictionaryEntry> ReadRecords(const TempDir& dir, const std::string& name) {
+std::vector<data::DictionaryEntry> ReadRecords(const TempDir& dir, const std::string& name) {
   std::string bytes = dir.Read(name);
-  std::vector<DictionaryEntry> entries;
-  for (std::size_t at = 0; at + kDictionaryEntrySize <= bytes.size(); at += kDictionaryEntrySize) {
-    entries.push_back(DecodeDictionaryEntry(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+  std::vector<data::DictionaryEntry> entries;
+  for (std::size_t at = 0; at + data::kDictionaryEntrySize <= bytes.size();
+       at += data::kDictionaryEntrySize) {
+    entries.push_back(
+        data::DecodeDictionaryEntry(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
   }
   return entries;
 }
@@ -46,7 +48,7 @@ TEST(RemoveDecidedTest, RemovesOneRecordForEachDecisionAndKeepsTheRest) {
   ASSERT_TRUE(RemoveDecided("newword.dat", {{"ZEBRA", "striped"}, {"MOOSE", "big"}}, error))
       << error;
   EXPECT_EQ(ReadRecords(dir, "newword.dat"),
-            (std::vector<DictionaryEntry>{{"YAK", "hairy"}, {"ZEBRA", "striped"}}));
+            (std::vector<data::DictionaryEntry>{{"YAK", "hairy"}, {"ZEBRA", "striped"}}));
 }
 
 TEST(ReviewTest, AcceptEditRejectSkipAndRefusal) {
@@ -73,7 +75,7 @@ TEST(ReviewTest, AcceptEditRejectSkipAndRefusal) {
   EXPECT_EQ(dir.Read("words.txt"),
             "# list\nBEAR|a big animal\nCAT|a small pet\nWOLF|a wild dog\nZEBRA|a striped horse\n");
   EXPECT_EQ(ReadRecords(dir, "newword.dat"),
-            (std::vector<DictionaryEntry>{{"NEWT", "a small lizard-like animal"}}));
+            (std::vector<data::DictionaryEntry>{{"NEWT", "a small lizard-like animal"}}));
 }
 
 TEST(ReviewTest, EndOfInputLeavesTheUndecidedWordsAndABadSourceIsRefused) {
@@ -85,7 +87,8 @@ TEST(ReviewTest, EndOfInputLeavesTheUndecidedWordsAndABadSourceIsRefused) {
   std::ostringstream err;
   EXPECT_EQ(ReviewNewWords("newword.dat", "words.txt", in, out, err), 0) << err.str();
   EXPECT_EQ(dir.Read("words.txt"), "BEAR|a big animal\n");
-  EXPECT_EQ(ReadRecords(dir, "newword.dat"), (std::vector<DictionaryEntry>{{"YAK", "hairy"}}));
+  EXPECT_EQ(ReadRecords(dir, "newword.dat"),
+            (std::vector<data::DictionaryEntry>{{"YAK", "hairy"}}));
 
   dir.Write("bad.txt", "bear|lower case\n");
   std::istringstream none;
@@ -95,4 +98,4 @@ TEST(ReviewTest, EndOfInputLeavesTheUndecidedWordsAndABadSourceIsRefused) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -7,7 +7,7 @@
 #include "tools/text_file.h"
 #include "tools/word_list.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 
 namespace {
 
@@ -181,9 +181,9 @@ std::string FitGloss(std::string_view word, std::string_view gloss) {
   return text;
 }
 
-std::vector<DictionaryEntry> SelectWordNetEntries(const std::vector<WordNetPart>& parts,
-                                                  std::string_view cntlist,
-                                                  const WordNetOptions& options) {
+std::vector<data::DictionaryEntry> SelectWordNetEntries(const std::vector<WordNetPart>& parts,
+                                                        std::string_view cntlist,
+                                                        const WordNetOptions& options) {
   const auto counts = ReadSenseCounts(cntlist);
   std::map<std::string, Candidate> candidates;
   for (const WordNetPart& part : parts) {
@@ -235,7 +235,7 @@ std::vector<DictionaryEntry> SelectWordNetEntries(const std::vector<WordNetPart>
   });
   chosen.resize(std::min({chosen.size(), options.Size, kMaxDictionaryWords}));
 
-  std::vector<DictionaryEntry> entries;
+  std::vector<data::DictionaryEntry> entries;
   entries.reserve(chosen.size());
   for (auto& [word, c] : chosen) entries.push_back({word, std::move(c.Definition)});
   SortWordList(entries);
@@ -244,7 +244,7 @@ std::vector<DictionaryEntry> SelectWordNetEntries(const std::vector<WordNetPart>
 
 bool ImportWordNet(const std::string& dir, const WordNetOptions& options,
                    const std::function<void(const std::string&)>& progress,
-                   std::vector<DictionaryEntry>& entries, std::string& error) {
+                   std::vector<data::DictionaryEntry>& entries, std::string& error) {
   const char* names[][2] = {
       {"index.noun", "data.noun"}, {"index.verb", "data.verb"}, {"index.adj", "data.adj"}};
   const char pos[] = {'n', 'v', 'a'};
@@ -272,4 +272,4 @@ bool ImportWordNet(const std::string& dir, const WordNetOptions& options,
   return true;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -26,7 +26,7 @@
 
 #include "data/dictionary_entry.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 
 struct WordNetOptions {
   std::size_t Size = 32767;   // words wanted, at most the dictionary's 32,767
@@ -53,14 +53,14 @@ std::map<std::string, std::map<char, long>> ReadSenseCounts(std::string_view cnt
 std::string FitGloss(std::string_view word, std::string_view gloss);
 
 // The chosen entries, sorted for the dictionary.
-std::vector<DictionaryEntry> SelectWordNetEntries(const std::vector<WordNetPart>& parts,
-                                                  std::string_view cntlist,
-                                                  const WordNetOptions& options);
+std::vector<data::DictionaryEntry> SelectWordNetEntries(const std::vector<WordNetPart>& parts,
+                                                        std::string_view cntlist,
+                                                        const WordNetOptions& options);
 
 // Reads the files from `dir` and selects; false with the reason when a file
 // cannot be read. `progress` is told of each step.
 bool ImportWordNet(const std::string& dir, const WordNetOptions& options,
                    const std::function<void(const std::string&)>& progress,
-                   std::vector<DictionaryEntry>& entries, std::string& error);
+                   std::vector<data::DictionaryEntry>& entries, std::string& error);
 
-}  // namespace vorlan
+}  // namespace vorlan::tools

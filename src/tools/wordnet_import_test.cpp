@@ -8,7 +8,7 @@
 #include "support/fakes.h"
 #include "tools/word_list.h"
 
-namespace vorlan {
+namespace vorlan::tools {
 namespace {
 
 // A data file in WordNet's layout: a licence header of lines starting with
@@ -82,22 +82,22 @@ struct Fixture {
         "ramble%1:04:00:: 1 1\n";
   }
 
-  std::vector<DictionaryEntry> Select(const WordNetOptions& options = {}) const {
+  std::vector<data::DictionaryEntry> Select(const WordNetOptions& options = {}) const {
     return SelectWordNetEntries(
         {{noun_index, nouns.text, 'n'}, {verb_index, verbs.text, 'v'}, {adj_index, adjs.text, 'a'}},
         cntlist, options);
   }
 };
 
-std::vector<std::string> Words(const std::vector<DictionaryEntry>& entries) {
+std::vector<std::string> Words(const std::vector<data::DictionaryEntry>& entries) {
   std::vector<std::string> words;
-  for (const DictionaryEntry& e : entries) words.push_back(e.Word);
+  for (const data::DictionaryEntry& e : entries) words.push_back(e.Word);
   return words;
 }
 
 TEST(WordNetImportTest, CommonWordsWithTheFirstGlossOfTheirCommonestSense) {
   Fixture f;
-  const std::vector<DictionaryEntry> entries = f.Select();
+  const std::vector<data::DictionaryEntry> entries = f.Select();
   // No name (PARIS), no apostrophe (CAT'S-PAW), nothing under 4 characters (OX, RUN).
   ASSERT_EQ(Words(entries), (std::vector<std::string>{"ICE CREAM", "QUICK", "RAMBLE"}));
   EXPECT_EQ(entries[0].Definition, "frozen dessert");
@@ -109,7 +109,7 @@ TEST(WordNetImportTest, CommonWordsWithTheFirstGlossOfTheirCommonestSense) {
 
   WordNetOptions three;
   three.MinLength = 3;
-  const std::vector<DictionaryEntry> more = f.Select(three);
+  const std::vector<data::DictionaryEntry> more = f.Select(three);
   ASSERT_EQ(Words(more), (std::vector<std::string>{"DOG", "ICE CREAM", "QUICK", "RAMBLE", "RUN"}));
   EXPECT_EQ(more[0].Definition, "a member of the genus Canis");
   EXPECT_EQ(more[4].Definition, "move fast by using one's feet");  // met more often as a verb
@@ -131,7 +131,7 @@ TEST(WordNetImportTest, SizeTakesTheCommonestOrForHardPlayTheRarest) {
 
 TEST(WordNetImportTest, MissingFilesAreNamed) {
   testing::TempDir dir;
-  std::vector<DictionaryEntry> entries;
+  std::vector<data::DictionaryEntry> entries;
   std::string error;
   std::vector<std::string> steps;
   EXPECT_FALSE(ImportWordNet(
@@ -142,4 +142,4 @@ TEST(WordNetImportTest, MissingFilesAreNamed) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::tools

@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/whole_file.h"
 
-namespace vorlan {
+namespace vorlan::upkeep {
 
 namespace {
 
@@ -40,24 +40,24 @@ std::string Shown(const std::string& name) {
 }
 
 bool HasControlCodes(const std::string& name) {
-  return WithoutControlCodes(name) != name;
+  return doorkit::WithoutControlCodes(name) != name;
 }
 
-std::string UserLabel(const std::string& file, std::size_t n, const UserRecord& u) {
+std::string UserLabel(const std::string& file, std::size_t n, const data::UserRecord& u) {
   return file + " record " + std::to_string(n + 1) + " (" + Shown(u.UserName) + ")";
 }
 
-std::string GameLabel(const std::string& file, std::size_t g, const GameRecord& game) {
+std::string GameLabel(const std::string& file, std::size_t g, const data::GameRecord& game) {
   return file + " game " + std::to_string(g + 1) + " (" + Shown(game.PlayerOne) + " v " +
          Shown(game.PlayerTwo) + ")";
 }
 
-bool PlaysIn(const GameRecord& game, const std::string& name) {
+bool PlaysIn(const data::GameRecord& game, const std::string& name) {
   return !name.empty() && (game.PlayerOne == name || game.PlayerTwo == name);
 }
 
 // The bytes after the last whole record, reported (and with `log` cut off).
-void CheckTail(platform::RecordFile& file, IntentLog* log, DataCheck& out) {
+void CheckTail(platform::RecordFile& file, data::IntentLog* log, DataCheck& out) {
   std::error_code ec;
   const auto bytes = std::filesystem::file_size(file.Path(), ec);
   if (ec) return;
@@ -75,7 +75,7 @@ void CheckTail(platform::RecordFile& file, IntentLog* log, DataCheck& out) {
 template <typename Record, typename Decode>
 std::vector<Record> ReadAll(const platform::RecordFile& file, Decode decode) {
   std::vector<Record> all;
-  ForEachRecord(file, file.RecordCount(), [&](int32_t, const uint8_t* bytes) {
+  data::ForEachRecord(file, file.RecordCount(), [&](int32_t, const uint8_t* bytes) {
     all.push_back(decode(bytes));
     return true;
   });
@@ -84,17 +84,18 @@ std::vector<Record> ReadAll(const platform::RecordFile& file, Decode decode) {
 
 // `league`: the board is in a league, whose other boards' open games have no
 // player here.
-void Examine(platform::RecordFile& game_file, platform::RecordFile* user_file, IntentLog* log,
+void Examine(platform::RecordFile& game_file, platform::RecordFile* user_file, data::IntentLog* log,
              bool league, DataCheck& out) {
   CheckTail(game_file, log, out);
   if (user_file != nullptr) CheckTail(*user_file, log, out);
-  std::vector<GameRecord> games = ReadAll<GameRecord>(game_file, DecodeGameRecord);
-  std::vector<UserRecord> users;
+  std::vector<data::GameRecord> games =
+      ReadAll<data::GameRecord>(game_file, data::DecodeGameRecord);
+  std::vector<data::UserRecord> users;
   std::vector<int16_t> stored_counts;
   if (user_file != nullptr) {
-    users = ReadAll<UserRecord>(*user_file, DecodeUserRecord);
-    ForEachRecord(*user_file, user_file->RecordCount(), [&](int32_t, const uint8_t* bytes) {
-      stored_counts.push_back(StoredGameCount(bytes));
+    users = ReadAll<data::UserRecord>(*user_file, data::DecodeUserRecord);
+    data::ForEachRecord(*user_file, user_file->RecordCount(), [&](int32_t, const uint8_t* bytes) {
+      stored_counts.push_back(data::StoredGameCount(bytes));
       return true;
     });
   }
@@ -106,16 +107,16 @@ void Examine(platform::RecordFile& game_file, platform::RecordFile* user_file, I
   std::map<std::string, std::vector<std::size_t>> by_name;
   for (std::size_t i = 0; i < users.size(); ++i) by_name[users[i].UserName].push_back(i);
   for (std::size_t i = 0; i < users.size(); ++i) {
-    const UserRecord& u = users[i];
+    const data::UserRecord& u = users[i];
     const std::string label = UserLabel(upath, i, u);
     if (HasControlCodes(u.UserName)) out.Problems.push_back(label + ": a name with control codes");
     const int16_t count = stored_counts[i];
-    if (count < 0 || count > static_cast<int16_t>(kGameSlotCount)) {
+    if (count < 0 || count > static_cast<int16_t>(data::kGameSlotCount)) {
       out.Problems.push_back(label + ": a game count of " + std::to_string(count) +
                              ", outside 0 to 75 (a record not whole)");
     }
     std::vector<int32_t> seen;
-    for (std::size_t j = 0; j < ListedSlots(count); ++j) {
+    for (std::size_t j = 0; j < data::ListedSlots(count); ++j) {
       const int32_t v = u.GameSlots[j];
       const std::string slot = label + ": slot " + std::to_string(j + 1);
       if (v < 0 || v >= game_count) {
@@ -132,12 +133,13 @@ void Examine(platform::RecordFile& game_file, platform::RecordFile* user_file, I
 
   // The games, against their players' lists.
   auto lists = [&](std::size_t i, int32_t g) {
-    const UserRecord& u = users[i];
-    const auto end = u.GameSlots.begin() + static_cast<std::ptrdiff_t>(ListedSlots(u.GameCount));
+    const data::UserRecord& u = users[i];
+    const auto end =
+        u.GameSlots.begin() + static_cast<std::ptrdiff_t>(data::ListedSlots(u.GameCount));
     return std::find(u.GameSlots.begin(), end, g) != end;
   };
   for (std::size_t g = 0; g < games.size(); ++g) {
-    const GameRecord& game = games[g];
+    const data::GameRecord& game = games[g];
     const std::string label = GameLabel(gpath, g, game);
     if (HasControlCodes(game.PlayerOne) || HasControlCodes(game.PlayerTwo)) {
       out.Problems.push_back(label + ": a player's name with control codes");
@@ -164,7 +166,7 @@ void Examine(platform::RecordFile& game_file, platform::RecordFile* user_file, I
   // already has the name that makes.
   std::map<std::string, std::string> renamed;
   for (std::size_t i = 0; i < users.size(); ++i) {
-    const std::string clean = WithoutControlCodes(users[i].UserName);
+    const std::string clean = doorkit::WithoutControlCodes(users[i].UserName);
     if (clean == users[i].UserName) continue;
     if (by_name.count(clean) != 0 || clean.empty()) {
       out.Repairs.push_back("left " + UserLabel(upath, i, users[i]) + ": another user is " +
@@ -175,38 +177,38 @@ void Examine(platform::RecordFile& game_file, platform::RecordFile* user_file, I
     by_name[clean].push_back(i);
   }
   for (std::size_t g = 0; g < games.size(); ++g) {
-    GameRecord game = games[g];
+    data::GameRecord game = games[g];
     for (std::string* p : {&game.PlayerOne, &game.PlayerTwo}) {
       const auto r = renamed.find(*p);
       if (r != renamed.end()) {
         *p = r->second;
       } else if (by_name.count(*p) == 0) {
-        *p = WithoutControlCodes(*p);
+        *p = doorkit::WithoutControlCodes(*p);
       }
     }
     if (game == games[g]) continue;
     games[g] = game;
-    log->WriteAt(game_file, static_cast<int64_t>(g * kGameRecordSize),
-                 EncodeGameRecord(game).data(), kGameRecordSize);
+    log->WriteAt(game_file, static_cast<int64_t>(g * data::kGameRecordSize),
+                 EncodeGameRecord(game).data(), data::kGameRecordSize);
     out.Repairs.push_back("wrote " + GameLabel(gpath, g, game) + " without control codes");
   }
   for (std::size_t i = 0; i < users.size(); ++i) {
-    UserRecord u = users[i];
+    data::UserRecord u = users[i];
     const auto r = renamed.find(u.UserName);
     if (r != renamed.end()) u.UserName = r->second;
-    if (ListedSlots(stored_counts[i]) != static_cast<std::size_t>(stored_counts[i])) {
+    if (data::ListedSlots(stored_counts[i]) != static_cast<std::size_t>(stored_counts[i])) {
       // A count outside 0..75 is taken as the nearest bound.
-      u.GameCount = static_cast<int16_t>(ListedSlots(stored_counts[i]));
+      u.GameCount = static_cast<int16_t>(data::ListedSlots(stored_counts[i]));
     }
     // A slot naming a game of other players goes, as one naming no game does.
-    for (std::size_t j = 0; j < ListedSlots(u.GameCount); ++j) {
+    for (std::size_t j = 0; j < data::ListedSlots(u.GameCount); ++j) {
       const int32_t v = u.GameSlots[j];
       if (v >= 0 && v < game_count && !PlaysIn(games[static_cast<std::size_t>(v)], u.UserName)) {
         u.GameSlots[j] = -1;
       }
     }
     // A second slot naming the same game goes too.
-    for (std::size_t j = 0; j < ListedSlots(u.GameCount); ++j) {
+    for (std::size_t j = 0; j < data::ListedSlots(u.GameCount); ++j) {
       for (std::size_t k = 0; k < j; ++k) {
         if (u.GameSlots[j] >= 0 && u.GameSlots[k] == u.GameSlots[j]) u.GameSlots[j] = -1;
       }
@@ -218,53 +220,53 @@ void Examine(platform::RecordFile& game_file, platform::RecordFile* user_file, I
         if (PlaysIn(games[g], u.UserName)) own.push_back(static_cast<int32_t>(g));
       }
     }
-    RepairGameList(u, own, game_count);
+    bulletins::RepairGameList(u, own, game_count);
     if (u == users[i] && stored_counts[i] == u.GameCount) continue;
-    log->WriteAt(*user_file, static_cast<int64_t>(i * kUserRecordSize), EncodeUserRecord(u).data(),
-                 kUserRecordSize);
+    log->WriteAt(*user_file, static_cast<int64_t>(i * data::kUserRecordSize),
+                 EncodeUserRecord(u).data(), data::kUserRecordSize);
     out.Repairs.push_back("wrote " + UserLabel(upath, i, u) + " with its list mended");
   }
 }
 
 }  // namespace
 
-DataCheck CheckDataFiles(CallState& cs, bool repair) {
+DataCheck CheckDataFiles(call::CallState& cs, bool repair) {
   DataCheck out;
-  const std::string game_path = platform::FindFile(kGameFileName);
-  const std::string user_path = platform::FindFile(kUserFileName);
+  const std::string game_path = platform::FindFile(data::kGameFileName);
+  const std::string user_path = platform::FindFile(data::kUserFileName);
   if (game_path.empty()) {
     out.Readable = false;
     return out;
   }
-  const std::string intent = IntentPathFor(game_path);
+  const std::string intent = data::IntentPathFor(game_path);
   const bool pending = platform::EntryExists(intent);
   if (pending) out.Problems.push_back(intent + ": a change left unfinished by a door cut off");
 
   if (!repair) {
-    platform::RecordFile games = platform::RecordFile::Open(game_path, kGameRecordSize);
+    platform::RecordFile games = platform::RecordFile::Open(game_path, data::kGameRecordSize);
     std::optional<platform::RecordFile> users;
-    if (!user_path.empty()) users = platform::RecordFile::Open(user_path, kUserRecordSize);
+    if (!user_path.empty()) users = platform::RecordFile::Open(user_path, data::kUserRecordSize);
     Examine(games, users ? &*users : nullptr, nullptr, cs.LeagueOn, out);
     return out;
   }
 
   // Under the locks, the game file's first; entering the brackets completes
   // an unfinished change before anything is read.
-  SharedRecordFile games(cs, platform::RecordFile::Open(game_path, kGameRecordSize));
+  data::SharedRecordFile games(cs, platform::RecordFile::Open(game_path, data::kGameRecordSize));
   if (user_path.empty()) {
-    IntentLog log(games.File());
+    data::IntentLog log(games.File());
     Examine(games.File(), nullptr, &log, cs.LeagueOn, out);
     log.Commit();
   } else {
-    SharedRecordFile users(cs, platform::RecordFile::Open(user_path, kUserRecordSize));
+    data::SharedRecordFile users(cs, platform::RecordFile::Open(user_path, data::kUserRecordSize));
     if (pending && !platform::EntryExists(intent)) {
       out.Repairs.push_back("completed the change " + intent + " held");
     }
-    IntentLog log(games.File(), users.File());
+    data::IntentLog log(games.File(), users.File());
     Examine(games.File(), &users.File(), &log, cs.LeagueOn, out);
     log.Commit();
   }
   return out;
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::upkeep

@@ -22,7 +22,7 @@
 
 #include "call/call_state.h"
 
-namespace vorlan {
+namespace vorlan::upkeep {
 
 struct DataCheck {
   std::vector<std::string> Problems;  // one plain line each
@@ -33,6 +33,6 @@ struct DataCheck {
 // Checks the game file and the user file found as the door finds them (the
 // current directory, then PATH); with `repair` mends them as described above,
 // all changes made as one (data/intent_log.h).
-DataCheck CheckDataFiles(CallState& cs, bool repair);
+DataCheck CheckDataFiles(call::CallState& cs, bool repair);
 
-}  // namespace vorlan
+}  // namespace vorlan::upkeep

@@ -13,8 +13,8 @@
 namespace vorlan::testing {
 namespace {
 
-GameRecord Game(const std::string& one, const std::string& two) {
-  GameRecord g;
+data::GameRecord Game(const std::string& one, const std::string& two) {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.PlayerTwo = two;
   g.WordForTwo = {"ZEBRA", "A striped horse"};
@@ -46,7 +46,7 @@ TEST_F(DataCheckTest, ACleanSetIsReportedCleanAndLeftByteForByte) {
   const std::string users = dir.Read("vorluser.dat");
   const std::string games = dir.Read("vorlstat.dat");
   for (const bool repair : {false, true}) {
-    const DataCheck check = CheckDataFiles(cs, repair);
+    const upkeep::DataCheck check = upkeep::CheckDataFiles(cs, repair);
     EXPECT_TRUE(check.Readable);
     EXPECT_TRUE(check.Problems.empty()) << Join(check.Problems);
     EXPECT_TRUE(check.Repairs.empty()) << Join(check.Repairs);
@@ -60,9 +60,9 @@ TEST_F(DataCheckTest, ACleanSetIsReportedCleanAndLeftByteForByte) {
 TEST_F(DataCheckTest, AnotherLeagueBoardsOpenGameIsNoFaultWithTheLeagueOn) {
   WriteGames({Game("ANN LEE@A", "")});
   WriteUsers({User("BOB", 5, 0, {})});
-  EXPECT_TRUE(Says(CheckDataFiles(cs, false).Problems, "neither player"));
+  EXPECT_TRUE(Says(upkeep::CheckDataFiles(cs, false).Problems, "neither player"));
   cs.LeagueOn = true;
-  EXPECT_TRUE(CheckDataFiles(cs, false).Problems.empty());
+  EXPECT_TRUE(upkeep::CheckDataFiles(cs, false).Problems.empty());
 }
 
 // A game end cut off half way (a free slot inside BOB's count, a game CAL no longer lists), a
@@ -74,7 +74,7 @@ TEST_F(DataCheckTest, FindsAndRepairsADamagedSet) {
               User("D\aAN", 1, 0, {})});
   dir.Write("vorluser.dat", dir.Read("vorluser.dat") + std::string(100, '\x01'));
 
-  const DataCheck found = CheckDataFiles(cs, false);
+  const upkeep::DataCheck found = upkeep::CheckDataFiles(cs, false);
   const std::string all = Join(found.Problems);
   EXPECT_TRUE(Says(found.Problems, "100 bytes after its last whole record")) << all;
   EXPECT_TRUE(Says(found.Problems, "record 2 (BOB): slot 2 names no game (-1)")) << all;
@@ -83,18 +83,19 @@ TEST_F(DataCheckTest, FindsAndRepairsADamagedSet) {
   EXPECT_TRUE(Says(found.Problems, "game 2 (BOB v CAL): not in the list of CAL")) << all;
   EXPECT_TRUE(Says(found.Problems, "record 4 (D^GAN): a name with control codes")) << all;
   EXPECT_TRUE(found.Repairs.empty());
-  EXPECT_EQ(dir.Read("vorluser.dat").size() % kUserRecordSize, 100u)
+  EXPECT_EQ(dir.Read("vorluser.dat").size() % data::kUserRecordSize, 100u)
       << "check alone changes nothing";
 
-  const DataCheck mended = CheckDataFiles(cs, true);
+  const upkeep::DataCheck mended = upkeep::CheckDataFiles(cs, true);
   EXPECT_FALSE(mended.Repairs.empty());
-  const DataCheck after = CheckDataFiles(cs, false);
+  const upkeep::DataCheck after = upkeep::CheckDataFiles(cs, false);
   EXPECT_TRUE(after.Problems.empty()) << Join(after.Problems);
 
   const std::string users = dir.Read("vorluser.dat");
-  ASSERT_EQ(users.size(), 4 * kUserRecordSize);
+  ASSERT_EQ(users.size(), 4 * data::kUserRecordSize);
   auto user = [&](std::size_t n) {
-    return DecodeUserRecord(reinterpret_cast<const uint8_t*>(users.data()) + n * kUserRecordSize);
+    return data::DecodeUserRecord(reinterpret_cast<const uint8_t*>(users.data()) +
+                                  n * data::kUserRecordSize);
   };
   EXPECT_EQ(user(1).GameCount, 2);
   EXPECT_EQ(user(1).GameSlots[0], 0);
@@ -104,7 +105,7 @@ TEST_F(DataCheckTest, FindsAndRepairsADamagedSet) {
   EXPECT_EQ(user(2).GameSlots[1], 1);
   EXPECT_EQ(user(3).UserName, "DAN");
   EXPECT_EQ(user(3).TotalPoints, 1);
-  EXPECT_FALSE(platform::FileExists(kIntentFileName));
+  EXPECT_FALSE(platform::FileExists(data::kIntentFileName));
 }
 
 // A change a door left unfinished is reported by the check and completed by the repair.
@@ -112,36 +113,36 @@ TEST_F(DataCheckTest, AnUnfinishedChangeIsCompletedByTheRepair) {
   WriteClean();
   // The record a door puts in place before it changes anything (one write: ANN's record with
   // 99 points), left as a kill right after would leave it.
-  const UserBytes ann = EncodeUserRecord(User("ANN", 99, 1, {0, 2}));
+  const data::UserBytes ann = EncodeUserRecord(User("ANN", 99, 1, {0, 2}));
   std::string record;
   {
-    platform::RecordFile games = platform::RecordFile::Open("vorlstat.dat", kGameRecordSize);
-    platform::RecordFile users = platform::RecordFile::Open("vorluser.dat", kUserRecordSize);
-    IntentLog change(games, users);
+    platform::RecordFile games = platform::RecordFile::Open("vorlstat.dat", data::kGameRecordSize);
+    platform::RecordFile users = platform::RecordFile::Open("vorluser.dat", data::kUserRecordSize);
+    data::IntentLog change(games, users);
     change.WriteAt(users, 0, ann.data(), ann.size());
     change.Prepare();
-    record = dir.Read(kIntentFileName);
+    record = dir.Read(data::kIntentFileName);
   }
 
-  EXPECT_TRUE(Says(CheckDataFiles(cs, false).Problems, "left unfinished"));
-  EXPECT_TRUE(platform::FileExists(kIntentFileName)) << "the check alone completes nothing";
-  const DataCheck repaired = CheckDataFiles(cs, true);
+  EXPECT_TRUE(Says(upkeep::CheckDataFiles(cs, false).Problems, "left unfinished"));
+  EXPECT_TRUE(platform::FileExists(data::kIntentFileName)) << "the check alone completes nothing";
+  const upkeep::DataCheck repaired = upkeep::CheckDataFiles(cs, true);
   EXPECT_TRUE(Says(repaired.Repairs, "completed the change"));
-  EXPECT_FALSE(platform::FileExists(kIntentFileName));
-  EXPECT_EQ(dir.Read("vorluser.dat").substr(0, kUserRecordSize),
+  EXPECT_FALSE(platform::FileExists(data::kIntentFileName));
+  EXPECT_EQ(dir.Read("vorluser.dat").substr(0, data::kUserRecordSize),
             std::string(reinterpret_cast<const char*>(ann.data()), ann.size()));
 
   // A record that does not end in its hash was never whole: it goes, and nothing is applied.
   WriteClean();
   const std::string users = dir.Read("vorluser.dat");
-  dir.Write(kIntentFileName, record.substr(0, record.size() - 1));
-  CheckDataFiles(cs, true);
-  EXPECT_FALSE(platform::FileExists(kIntentFileName));
+  dir.Write(data::kIntentFileName, record.substr(0, record.size() - 1));
+  upkeep::CheckDataFiles(cs, true);
+  EXPECT_FALSE(platform::FileExists(data::kIntentFileName));
   EXPECT_EQ(dir.Read("vorluser.dat"), users);
 }
 
 TEST_F(DataCheckTest, WithoutAGameFileThereIsNothingToCheck) {
-  EXPECT_FALSE(CheckDataFiles(cs, false).Readable);
+  EXPECT_FALSE(upkeep::CheckDataFiles(cs, false).Readable);
 }
 
 }  // namespace

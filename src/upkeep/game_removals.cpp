@@ -6,7 +6,7 @@
 
 #include "removal/remove_game.h"
 
-namespace vorlan {
+namespace vorlan::upkeep {
 
 GameRemovals::GameRemovals(int32_t games)
     : original_(std::max(games, 0)),
@@ -48,12 +48,12 @@ void GameRemovals::RemoveAt(int32_t N) {
   order_.push_back(N);
 }
 
-void GameRemovals::ApplyTo(UserRecord& user) const {
+void GameRemovals::ApplyTo(data::UserRecord& user) const {
   if (order_.empty()) return;
-  const std::size_t count = ListedSlots(user.GameCount);
+  const std::size_t count = data::ListedSlots(user.GameCount);
   auto& slots = user.GameSlots;
 
-  std::array<int32_t, kGameSlotCount> games{};
+  std::array<int32_t, data::kGameSlotCount> games{};
   std::size_t listed = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (slots[i] >= 0 && slots[i] < original_) games[listed++] = slots[i];
@@ -61,7 +61,7 @@ void GameRemovals::ApplyTo(UserRecord& user) const {
   std::sort(games.begin(), games.begin() + static_cast<std::ptrdiff_t>(listed));
   if (std::adjacent_find(games.begin(), games.begin() + static_cast<std::ptrdiff_t>(listed)) !=
       games.begin() + static_cast<std::ptrdiff_t>(listed)) {
-    for (int32_t N : order_) RemoveGameFromSlots(user, N);
+    for (int32_t N : order_) removal::RemoveGameFromSlots(user, N);
     return;
   }
 
@@ -81,4 +81,4 @@ void GameRemovals::ApplyTo(UserRecord& user) const {
   user.GameCount = static_cast<int16_t>(kept);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::upkeep

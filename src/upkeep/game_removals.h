@@ -28,7 +28,7 @@
 
 #include "data/user_record.h"
 
-namespace vorlan {
+namespace vorlan::upkeep {
 
 class GameRemovals {
  public:
@@ -50,7 +50,7 @@ class GameRemovals {
 
   // Brings a user's list up to date with every removal so far, as the single
   // removals one after another would have left it.
-  void ApplyTo(UserRecord& user) const;
+  void ApplyTo(data::UserRecord& user) const;
 
  private:
   static std::size_t Index(int32_t v) { return static_cast<std::size_t>(v); }
@@ -64,4 +64,4 @@ class GameRemovals {
   std::vector<int32_t> order_;  // the position each removal was made at
 };
 
-}  // namespace vorlan
+}  // namespace vorlan::upkeep

@@ -16,7 +16,7 @@
 #include "removal/remove_game.h"
 #include "upkeep/game_removals.h"
 
-namespace vorlan {
+namespace vorlan::upkeep {
 
 namespace {
 
@@ -24,8 +24,8 @@ std::string_view YearDigits(std::string_view date) {
   return date.size() > 6 ? date.substr(6, 2) : std::string_view{};
 }
 
-bool StoredUserIsInactive(const uint8_t* bytes, const CallState& cs) {
-  return UserIsInactive(StoredLastCallDate(bytes), StoredLastCallDay(bytes), cs);
+bool StoredUserIsInactive(const uint8_t* bytes, const call::CallState& cs) {
+  return UserIsInactive(data::StoredLastCallDate(bytes), data::StoredLastCallDay(bytes), cs);
 }
 
 // Takes out the games a departing user lists, as his record stands now: for
@@ -33,9 +33,9 @@ bool StoredUserIsInactive(const uint8_t* bytes, const CallState& cs) {
 // one, since that game's removal moved those games down a place. A slot
 // that names no game (-1 from an interrupted purge, or a number past the
 // file) takes nothing out: removing "game -1" would renumber every list.
-void RemoveListedGames(GameRemovals& removals, UserRecord user) {
+void RemoveListedGames(GameRemovals& removals, data::UserRecord user) {
   auto& slots = user.GameSlots;
-  const std::size_t count = ListedSlots(user.GameCount);
+  const std::size_t count = data::ListedSlots(user.GameCount);
   for (std::size_t j = 0; j < count; ++j) {
     const int32_t N = slots[j];
     if (N < 0 || N >= removals.Count()) continue;
@@ -51,13 +51,13 @@ void RemoveListedGames(GameRemovals& removals, UserRecord user) {
 // -1 and noted in `pending`. Answers whether the record changed; an
 // unchanged record keeps its bytes as they lie.
 bool UpdateKeptUser(const GameRemovals& removals, uint8_t* bytes, int32_t at,
-                    std::vector<PendingSlot>& pending) {
+                    std::vector<removal::PendingSlot>& pending) {
   if (removals.Removed() == 0) return false;
   // Numbers below the first game removed name games that neither go nor
   // move: a list of only those (and free slots) stays as it is.
   return RenumberStoredList(
       bytes, at, removals.FirstRemoved(), removals.Original(),
-      [&removals](UserRecord& user) { removals.ApplyTo(user); }, &pending);
+      [&removals](data::UserRecord& user) { removals.ApplyTo(user); }, &pending);
 }
 
 // What the first pass finds in one range of the user file.
@@ -70,18 +70,18 @@ struct UserScan {
 
 // Only reads the file and the call's settings: ranges are scanned at once.
 UserScan ScanUsers(const platform::RecordFile& file, int32_t first, int32_t end,
-                   const CallState& cs, const std::string& caller) {
+                   const call::CallState& cs, const std::string& caller) {
   UserScan scan;
-  ForEachRecordIn(file, first, end, [&](int32_t n, const uint8_t* bytes) {
+  data::ForEachRecordIn(file, first, end, [&](int32_t n, const uint8_t* bytes) {
     if (!StoredUserIsInactive(bytes, cs)) {
-      if (scan.caller < 0 && HasUserName(bytes, caller)) {
+      if (scan.caller < 0 && data::HasUserName(bytes, caller)) {
         scan.caller = n;
         scan.gone_before_caller = scan.gone;
       }
       return true;
     }
     ++scan.gone;
-    if (StoredGameCount(bytes) > 0) scan.listing.push_back(n);
+    if (data::StoredGameCount(bytes) > 0) scan.listing.push_back(n);
     return true;
   });
   return scan;
@@ -89,12 +89,12 @@ UserScan ScanUsers(const platform::RecordFile& file, int32_t first, int32_t end,
 
 }  // namespace
 
-int32_t DateAge(std::string_view Date, int16_t Day, const CallDate& Today) {
+int32_t DateAge(std::string_view Date, int16_t Day, const data::CallDate& Today) {
   const int32_t age = static_cast<int32_t>(Today.DayOfYear) - static_cast<int32_t>(Day);
   return YearDigits(Date) == YearDigits(Today.DateText) ? age : age + kDaysPerYear;
 }
 
-bool UserIsInactive(std::string_view LastCallDate, int16_t LastCallDay, const CallState& cs) {
+bool UserIsInactive(std::string_view LastCallDate, int16_t LastCallDay, const call::CallState& cs) {
   return DateAge(LastCallDate, LastCallDay, cs.Today) > cs.Settings.DaysKeepUsers;
 }
 
@@ -102,12 +102,12 @@ bool HomeIsAnotherBoard(const uint8_t* bytes) {
   // PlayerOne: a length byte and up to 40 characters, "NAME@BOARD" for a
   // player of another board. Its home board judges the game and says when
   // it goes.
-  const std::size_t n = std::min<std::size_t>(bytes[0], kNameCapacity);
+  const std::size_t n = std::min<std::size_t>(bytes[0], data::kNameCapacity);
   return std::string_view(reinterpret_cast<const char*>(bytes + 1), n).find('@') !=
          std::string_view::npos;
 }
 
-bool GameIsInactive(const GameDates& dates, const CallState& cs) {
+bool GameIsInactive(const data::GameDates& dates, const call::CallState& cs) {
   std::optional<int32_t> age;
   auto count = [&](const std::string& date, int16_t day) {
     if (date.empty()) return;
@@ -119,11 +119,11 @@ bool GameIsInactive(const GameDates& dates, const CallState& cs) {
   return age && *age > cs.Settings.DaysKeepGames;
 }
 
-void PurgeInactive(CallState& cs) {
-  SharedRecordFile games(cs, OpenGameFile());
-  const std::string user_path = platform::FindFile(kUserFileName);
+void PurgeInactive(call::CallState& cs) {
+  data::SharedRecordFile games(cs, data::OpenGameFile());
+  const std::string user_path = platform::FindFile(data::kUserFileName);
   if (user_path.empty()) return;
-  SharedRecordFile users(cs, platform::RecordFile::Open(user_path, kUserRecordSize));
+  data::SharedRecordFile users(cs, platform::RecordFile::Open(user_path, data::kUserRecordSize));
 
   // What goes, taken from both files as they are now that they are locked.
   const int32_t user_count = users.RecordCount();
@@ -131,10 +131,10 @@ void PurgeInactive(CallState& cs) {
   // The caller's record is noted on the way (where it will stand once the
   // users before it have gone), so that his look-up need not read the file
   // again.
-  const std::string caller = CallerUserName(cs.Door.Info.CallerName);
+  const std::string caller = data::CallerUserName(cs.Door.Info.CallerName);
   std::optional<int32_t> caller_at;
   int32_t users_gone = 0;
-  const std::vector<UserScan> scans = WalkInRanges<UserScan>(
+  const std::vector<UserScan> scans = data::WalkInRanges<UserScan>(
       users.File(), user_count,
       [&](int32_t first, int32_t end) { return ScanUsers(users.File(), first, end, cs, caller); });
   for (const UserScan& scan : scans) {
@@ -144,19 +144,20 @@ void PurgeInactive(CallState& cs) {
     users_gone += scan.gone;
     // The games of the users who go, in the order they stand in the file.
     for (const int32_t n : scan.listing) {
-      UserBytes bytes{};
-      if (platform::ReadBytesAt(users.File().Handle(),
-                                static_cast<int64_t>(n) * static_cast<int64_t>(kUserRecordSize),
-                                bytes.data(), bytes.size(), users.File().Path()) < bytes.size()) {
+      data::UserBytes bytes{};
+      if (platform::ReadBytesAt(
+              users.File().Handle(),
+              static_cast<int64_t>(n) * static_cast<int64_t>(data::kUserRecordSize), bytes.data(),
+              bytes.size(), users.File().Path()) < bytes.size()) {
         break;  // the file was cut meanwhile
       }
-      UserRecord user = DecodeUserRecord(bytes.data());
+      data::UserRecord user = data::DecodeUserRecord(bytes.data());
       removals.ApplyTo(user);  // his list as the removals before him left it
       RemoveListedGames(removals, user);
     }
   }
-  ForEachRecord(games.File(), removals.Original(), [&](int32_t n, const uint8_t* bytes) {
-    if (!removals.IsRemoved(n) && GameIsInactive(StoredGameDates(bytes), cs) &&
+  data::ForEachRecord(games.File(), removals.Original(), [&](int32_t n, const uint8_t* bytes) {
+    if (!removals.IsRemoved(n) && GameIsInactive(data::StoredGameDates(bytes), cs) &&
         !(cs.LeagueOn && HomeIsAnotherBoard(bytes))) {
       removals.RemoveAt(removals.PositionNow(n));
     }
@@ -166,9 +167,9 @@ void PurgeInactive(CallState& cs) {
   if (users_gone == 0 && removals.Removed() == 0) return;
 
   // The three steps are collected as one change and made whole.
-  IntentLog change(games.File(), users.File());
+  data::IntentLog change(games.File(), users.File());
   // 1. The user file.
-  std::vector<PendingSlot> pending;
+  std::vector<removal::PendingSlot> pending;
   if (users_gone > 0) {
     int32_t kept = 0;
     CompactRecords(
@@ -198,9 +199,9 @@ void PurgeInactive(CallState& cs) {
   change.Commit();
 }
 
-void RemoveUserRecord(CallState& cs, platform::RecordFile& UserFile, int32_t Index) {
+void RemoveUserRecord(call::CallState& cs, platform::RecordFile& UserFile, int32_t Index) {
   const int32_t Size = UserFile.RecordCount();
-  const int32_t length = Size * static_cast<int32_t>(kUserRecordSize);
+  const int32_t length = Size * static_cast<int32_t>(data::kUserRecordSize);
   const bool lock = cs.LockingOn && Size != 0;
   if (lock) WaitForFileAccess(cs.Waits, UserFile.Handle(), 0, length);
   // Counted again under the lock; cut before the lock is released, so that a
@@ -208,8 +209,8 @@ void RemoveUserRecord(CallState& cs, platform::RecordFile& UserFile, int32_t Ind
   const int32_t count = UserFile.RecordCount();
   if (Index >= 0 && Index < count) {
     // Every later record moves: made whole as one change, beside the game file.
-    platform::RecordFile GameFile = OpenGameFile();
-    IntentLog change(GameFile, UserFile);
+    platform::RecordFile GameFile = data::OpenGameFile();
+    data::IntentLog change(GameFile, UserFile);
     CompactRecords(
         UserFile, Index, count, [Index](int32_t n, uint8_t*) { return n != Index; }, &change);
     change.Commit();
@@ -217,4 +218,4 @@ void RemoveUserRecord(CallState& cs, platform::RecordFile& UserFile, int32_t Ind
   if (lock) platform::UnlockRegion(UserFile.Handle(), 0, length);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::upkeep

@@ -30,7 +30,7 @@
 #include "data/game_record.h"
 #include "platform/files.h"
 
-namespace vorlan {
+namespace vorlan::upkeep {
 
 inline constexpr int32_t kDaysPerYear = 365;
 
@@ -38,10 +38,10 @@ inline constexpr int32_t kDaysPerYear = 365;
 // year: Today's day less the date's day when their year digits (the 7th and
 // 8th characters) agree, a year more when they differ, however many years
 // lie between. A date later this year is negative.
-int32_t DateAge(std::string_view Date, int16_t Day, const CallDate& Today);
+int32_t DateAge(std::string_view Date, int16_t Day, const data::CallDate& Today);
 
 // A user is inactive when his last call is more than DaysKeepUsers days old.
-bool UserIsInactive(std::string_view LastCallDate, int16_t LastCallDay, const CallState& cs);
+bool UserIsInactive(std::string_view LastCallDate, int16_t LastCallDay, const call::CallState& cs);
 
 // With the league on, a game whose player one is of another board (an
 // encoded record's name "NAME@BOARD") is left to its home board's purge.
@@ -50,17 +50,17 @@ bool HomeIsAnotherBoard(const uint8_t* bytes);
 // A game is inactive when the more recent of its two players' last turns is
 // more than DaysKeepGames days old; an empty date does not count, and a game
 // with no date at all is kept.
-bool GameIsInactive(const GameDates& dates, const CallState& cs);
+bool GameIsInactive(const data::GameDates& dates, const call::CallState& cs);
 
 // Makes sure a game file exists (an empty vorlstat.dat in the current
 // directory when there is none anywhere), then purges. Without a user file
 // there is nothing to purge. Sets UserRecordNumber to where the caller's
 // record stands after the purge, when the file holds it, for his look-up.
-void PurgeInactive(CallState& cs);
+void PurgeInactive(call::CallState& cs);
 
 // Takes record Index out of the open user file, compacting it in place,
 // under a lock of the whole file (with LockingOn, when it is not empty). An
 // Index that names no record changes nothing.
-void RemoveUserRecord(CallState& cs, platform::RecordFile& UserFile, int32_t Index);
+void RemoveUserRecord(call::CallState& cs, platform::RecordFile& UserFile, int32_t Index);
 
-}  // namespace vorlan
+}  // namespace vorlan::upkeep

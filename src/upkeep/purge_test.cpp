@@ -21,12 +21,12 @@
 namespace vorlan::testing {
 namespace {
 
-const CallDate kToday = {"12/22/26", 356};
+const data::CallDate kToday = {"12/22/26", 356};
 
 TEST(DateAgeTest, CountsFromTheDayOfTheYearAndAYearBackWhenTheYearDigitsDiffer) {
   struct Case {
     const char* what;
-    CallDate today;
+    data::CallDate today;
     const char* date;
     int16_t day;
     int32_t age;
@@ -40,7 +40,7 @@ TEST(DateAgeTest, CountsFromTheDayOfTheYearAndAYearBackWhenTheYearDigitsDiffer) 
       {"later this year is negative", {"06/01/26", 152}, "06/11/26", 162, -10},
       {"an empty date is never this year", kToday, "", 0, 721},
   };
-  for (const Case& c : cases) EXPECT_EQ(DateAge(c.date, c.day, c.today), c.age) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(upkeep::DateAge(c.date, c.day, c.today), c.age) << c.what;
 }
 
 class InactivityTest : public ResultsTest {
@@ -61,7 +61,8 @@ TEST_F(InactivityTest, AUserGoesOnlyWhenOlderThanTheDaysKept) {
   };
   for (const Case& c : cases) {
     cs.Settings.DaysKeepUsers = c.keep;
-    EXPECT_EQ(UserIsInactive(c.date, c.day, cs), c.inactive) << c.date << " keep " << int{c.keep};
+    EXPECT_EQ(upkeep::UserIsInactive(c.date, c.day, cs), c.inactive)
+        << c.date << " keep " << int{c.keep};
   }
 }
 
@@ -69,7 +70,7 @@ TEST_F(InactivityTest, AGameIsJudgedByTheMoreRecentOfItsDates) {
   cs.Settings.DaysKeepGames = 10;
   struct Case {
     const char* what;
-    GameDates dates;
+    data::GameDates dates;
     bool inactive;
   };
   const Case cases[] = {
@@ -80,22 +81,22 @@ TEST_F(InactivityTest, AGameIsJudgedByTheMoreRecentOfItsDates) {
       {"exactly the days kept", {"12/12/26", 346, "", 0}, false},
       {"no date at all", {"", 0, "", 0}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(GameIsInactive(c.dates, cs), c.inactive) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(upkeep::GameIsInactive(c.dates, cs), c.inactive) << c.what;
 }
 
 // ---- purging small files ----
 
-UserRecord Caller(const std::string& name, const std::string& date, int16_t day,
-                  std::vector<int32_t> games = {}) {
-  UserRecord u = User(name, 0, 0, std::move(games));
+data::UserRecord Caller(const std::string& name, const std::string& date, int16_t day,
+                        std::vector<int32_t> games = {}) {
+  data::UserRecord u = User(name, 0, 0, std::move(games));
   u.LastCallDate = date;
   u.LastCallDay = day;
   return u;
 }
 
-GameRecord Played(const std::string& one, const std::string& two, const std::string& date,
-                  int16_t day) {
-  GameRecord g;
+data::GameRecord Played(const std::string& one, const std::string& two, const std::string& date,
+                        int16_t day) {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.PlayerTwo = two;
   g.PlayerOneDate = date;
@@ -111,9 +112,11 @@ class PurgeTest : public ResultsTest {
     cs.Settings.DaysKeepGames = 30;
   }
   // Game k is played by `player` today; its name tells which game it is.
-  static GameRecord Recent(int k) { return Played("G" + std::to_string(k), "", "12/22/26", 356); }
-  static std::vector<GameRecord> RecentGames(int n) {
-    std::vector<GameRecord> games;
+  static data::GameRecord Recent(int k) {
+    return Played("G" + std::to_string(k), "", "12/22/26", 356);
+  }
+  static std::vector<data::GameRecord> RecentGames(int n) {
+    std::vector<data::GameRecord> games;
     for (int k = 0; k < n; ++k) games.push_back(Recent(k));
     return games;
   }
@@ -124,7 +127,7 @@ TEST_F(PurgeTest, ADepartingUserTakesExactlyHisGamesAndTheOthersAreRenumbered) {
   WriteUsers({Caller("OLD", "10/01/26", 274, {5, 2}), Caller("OLDER", "01/01/25", 1, {}),
               Caller("ANN", "12/20/26", 354, {1, 2, 6}), Caller("BOB", "12/20/26", 354, {5, 3})});
   cs.Door.Info.CallerName = "BOB";
-  PurgeInactive(cs);
+  upkeep::PurgeInactive(cs);
   EXPECT_EQ(cs.UserRecordNumber, 1);  // where the caller's look-up will find him
   // Two departing users in a row both go; games 2 and 5 go with the first.
   EXPECT_EQ(dir.Read("vorlstat.dat"),
@@ -137,7 +140,7 @@ TEST_F(PurgeTest, InactiveGamesGoAfterTheUsersAndEveryListFollows) {
   WriteGames({Recent(0), Played("ANN", "BOB", "01/02/26", 2), Recent(2),
               Played("BOB", "", "11/01/26", 305), Recent(4)});
   WriteUsers({Caller("ANN", "12/20/26", 354, {4, 1, 0}), Caller("BOB", "12/20/26", 354, {3, 1})});
-  PurgeInactive(cs);
+  upkeep::PurgeInactive(cs);
   EXPECT_EQ(dir.Read("vorlstat.dat"), Bytes({Recent(0), Recent(2), Recent(4)}));
   EXPECT_EQ(dir.Read("vorluser.dat"),
             Bytes({Caller("ANN", "12/20/26", 354, {2, 0}), Caller("BOB", "12/20/26", 354, {})}));
@@ -147,20 +150,20 @@ TEST_F(PurgeTest, ASlotThatNamesNoGameTakesNothingWithIt) {
   // -1 and 9 are what an interrupted purge or a lost game leave behind.
   WriteGames(RecentGames(3));
   WriteUsers({Caller("OLD", "01/01/25", 1, {-1, 9, 1}), Caller("ANN", "12/20/26", 354, {0, 2})});
-  PurgeInactive(cs);
+  upkeep::PurgeInactive(cs);
   EXPECT_EQ(dir.Read("vorlstat.dat"), Bytes({Recent(0), Recent(2)}));
   EXPECT_EQ(dir.Read("vorluser.dat"), Bytes({Caller("ANN", "12/20/26", 354, {0, 1})}));
 }
 
 TEST_F(PurgeTest, WithoutAUserFileNoGameGoesAndWithoutAGameFileAnEmptyOneIsMade) {
   WriteGames({Played("ANN", "", "01/01/20", 1)});
-  PurgeInactive(cs);
+  upkeep::PurgeInactive(cs);
   EXPECT_EQ(dir.Read("vorlstat.dat"), Bytes({Played("ANN", "", "01/01/20", 1)}));
   EXPECT_FALSE(dir.Exists("vorluser.dat"));
 
   std::remove("vorlstat.dat");
   WriteUsers({Caller("ANN", "12/20/26", 354)});
-  PurgeInactive(cs);
+  upkeep::PurgeInactive(cs);
   EXPECT_EQ(dir.Read("vorlstat.dat"), "");
 }
 
@@ -169,7 +172,7 @@ TEST_F(PurgeTest, NothingToPurgeLeavesBothFilesUntouched) {
   users[20] = 'x';  // a byte past the name's length: not significant, but kept
   dir.Write("vorluser.dat", users + "partial");
   WriteGames(RecentGames(2));
-  PurgeInactive(cs);
+  upkeep::PurgeInactive(cs);
   EXPECT_EQ(dir.Read("vorluser.dat"), users + "partial");
   EXPECT_EQ(dir.Read("vorlstat.dat"), Bytes(RecentGames(2)));
 }
@@ -190,28 +193,28 @@ TEST(PurgeLockTest, ANodeThatStartsWhileAnotherHoldsTheUserFileWaitsThenPurges) 
   NodeClock clock;
   FakeConsole console{clock};
   FakePort port;
-  CallState cs{console, port, clock};
+  call::CallState cs{console, port, clock};
   cs.Today = kToday;
   cs.Settings.DaysKeepUsers = 30;
   cs.LockingOn = true;
   dir.Write("vorluser.dat", Bytes({Caller("OLD", "01/01/25", 1), Caller("ANN", "12/20/26", 354)}));
 
-  platform::RecordFile other = platform::RecordFile::Open("vorluser.dat", kUserRecordSize);
+  platform::RecordFile other = platform::RecordFile::Open("vorluser.dat", data::kUserRecordSize);
   ASSERT_EQ(platform::LockRegion(other.Handle(), 0, 1), platform::LockResult::Granted);
   clock.then = [&] { platform::UnlockRegion(other.Handle(), 0, 1); };
-  PurgeInactive(cs);
+  upkeep::PurgeInactive(cs);
   EXPECT_EQ(console.output.rfind("Waiting to access file 33\r\n", 0), 0u);
   EXPECT_EQ(dir.Read("vorluser.dat"), Bytes({Caller("ANN", "12/20/26", 354)}));
 }
 
 TEST_F(PurgeTest, RemoveUserRecordCompactsAFileOfAnyLength) {
-  std::vector<UserRecord> users;
+  std::vector<data::UserRecord> users;
   for (int k = 0; k < 400; ++k) users.push_back(Caller("U" + std::to_string(k), "12/20/26", 354));
   WriteUsers(users);
   cs.LockingOn = true;
-  platform::RecordFile file = platform::RecordFile::Open("vorluser.dat", kUserRecordSize);
+  platform::RecordFile file = platform::RecordFile::Open("vorluser.dat", data::kUserRecordSize);
   for (int32_t index : {0, 398, 150, 500, -1}) {
-    RemoveUserRecord(cs, file, index);
+    upkeep::RemoveUserRecord(cs, file, index);
     if (index >= 0 && index < static_cast<int32_t>(users.size())) {
       users.erase(users.begin() + index);
     }
@@ -225,43 +228,43 @@ TEST_F(PurgeTest, RemoveUserRecordCompactsAFileOfAnyLength) {
 // of the user file, then each of his games out of the game file and out of
 // every list, his own later slots renumbered as he goes; then each inactive
 // game in turn. A slot that names no game is passed over.
-void PurgeOneAtATime(CallState& cs) {
-  platform::RecordFile GameFile =
-      platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kGameFileName), kGameRecordSize);
-  const std::string user_path = platform::FindFile(kUserFileName);
+void PurgeOneAtATime(call::CallState& cs) {
+  platform::RecordFile GameFile = platform::RecordFile::OpenOrCreate(
+      platform::FindOrNameHere(data::kGameFileName), data::kGameRecordSize);
+  const std::string user_path = platform::FindFile(data::kUserFileName);
   if (user_path.empty()) return;
-  platform::RecordFile UserFile = platform::RecordFile::Open(user_path, kUserRecordSize);
-  UserBytes ub{};
+  platform::RecordFile UserFile = platform::RecordFile::Open(user_path, data::kUserRecordSize);
+  data::UserBytes ub{};
   for (int32_t i = 0; i <= UserFile.RecordCount() - 1;) {
     UserFile.Seek(i);
     UserFile.Read(ub.data());
-    UserRecord user = DecodeUserRecord(ub.data());
-    if (!UserIsInactive(user.LastCallDate, user.LastCallDay, cs)) {
+    data::UserRecord user = data::DecodeUserRecord(ub.data());
+    if (!upkeep::UserIsInactive(user.LastCallDate, user.LastCallDay, cs)) {
       ++i;
       continue;
     }
-    RemoveUserRecord(cs, UserFile, i);
+    upkeep::RemoveUserRecord(cs, UserFile, i);
     UserFile.Close();
     const auto count = static_cast<std::size_t>(std::clamp<int16_t>(user.GameCount, 0, 75));
     for (std::size_t j = 0; j < count; ++j) {
       const int32_t N = user.GameSlots[j];
       if (N < 0 || N >= GameFile.RecordCount()) continue;
-      RemoveGameRecord(cs, GameFile, N);
-      RemoveGameFromUsers(cs, N);
+      removal::RemoveGameRecord(cs, GameFile, N);
+      removal::RemoveGameFromUsers(cs, N);
       for (std::size_t k = j + 1; k < count; ++k) {
         if (user.GameSlots[k] > N) --user.GameSlots[k];
       }
     }
-    UserFile = platform::RecordFile::Open(user_path, kUserRecordSize);
+    UserFile = platform::RecordFile::Open(user_path, data::kUserRecordSize);
   }
   UserFile.Close();
-  GameBytes gb{};
+  data::GameBytes gb{};
   for (int32_t i = 0; i <= GameFile.RecordCount() - 1;) {
     GameFile.Seek(i);
     GameFile.Read(gb.data());
-    if (GameIsInactive(StoredGameDates(gb.data()), cs)) {
-      RemoveGameRecord(cs, GameFile, i);
-      RemoveGameFromUsers(cs, i);
+    if (upkeep::GameIsInactive(data::StoredGameDates(gb.data()), cs)) {
+      removal::RemoveGameRecord(cs, GameFile, i);
+      removal::RemoveGameFromUsers(cs, i);
     } else {
       ++i;
     }
@@ -291,21 +294,22 @@ struct RandomBoard {
     return {"12/01/" + year, static_cast<int16_t>(std::min(day, 365))};
   }
 
-  void Make(CallState& cs, std::string& users_out, std::string& games_out, int most_users = 300) {
+  void Make(call::CallState& cs, std::string& users_out, std::string& games_out,
+            int most_users = 300) {
     cs.Settings.DaysKeepUsers = static_cast<uint8_t>(Pick(0, 40));
     cs.Settings.DaysKeepGames = static_cast<uint8_t>(Pick(0, 40));
     const int user_count = Pick(0, most_users);
     const int game_count = user_count < 2 ? 0 : Pick(0, most_users / 2);
-    std::vector<UserRecord> users(static_cast<std::size_t>(user_count));
+    std::vector<data::UserRecord> users(static_cast<std::size_t>(user_count));
     for (int u = 0; u < user_count; ++u) {
-      UserRecord& r = users[static_cast<std::size_t>(u)];
+      data::UserRecord& r = users[static_cast<std::size_t>(u)];
       r.UserName = "USER " + std::to_string(u);
       std::tie(r.LastCallDate, r.LastCallDay) = DateAround(cs.Settings.DaysKeepUsers);
       r.TotalPoints = static_cast<int16_t>(Pick(0, 500));
     }
-    std::vector<GameRecord> games;
+    std::vector<data::GameRecord> games;
     for (int g = 0; g < game_count; ++g) {
-      GameRecord game;
+      data::GameRecord game;
       const int one = Pick(0, user_count - 1);
       int two = Chance(70) ? Pick(0, user_count - 1) : -1;
       if (two == one) two = -1;
@@ -313,7 +317,7 @@ struct RandomBoard {
       std::tie(game.PlayerOneDate, game.PlayerOneDay) = DateAround(cs.Settings.DaysKeepGames);
       for (int player : {one, two}) {
         if (player < 0) continue;
-        UserRecord& r = users[static_cast<std::size_t>(player)];
+        data::UserRecord& r = users[static_cast<std::size_t>(player)];
         if (r.GameCount < 75) r.GameSlots[static_cast<std::size_t>(r.GameCount++)] = g;
       }
       if (two >= 0) {
@@ -324,7 +328,7 @@ struct RandomBoard {
       }
       games.push_back(game);
     }
-    for (UserRecord& r : users) {
+    for (data::UserRecord& r : users) {
       if (r.GameCount == 0 || !Chance(8)) continue;
       auto& slot = r.GameSlots[static_cast<std::size_t>(Pick(0, r.GameCount - 1))];
       switch (Pick(0, 3)) {
@@ -344,7 +348,7 @@ struct RandomBoard {
     }
     users_out = Bytes(users);
     for (int u = 0; u < user_count; ++u) {
-      if (Chance(10)) users_out[static_cast<std::size_t>(u) * kUserRecordSize + 50] = '#';
+      if (Chance(10)) users_out[static_cast<std::size_t>(u) * data::kUserRecordSize + 50] = '#';
     }
     games_out = Bytes(games);
     if (Chance(10)) users_out += "partial";
@@ -373,12 +377,12 @@ TEST_F(ResultsTest, PurgeLeavesTheFilesOfOneRemovalAtATime) {
 
     dir.Write("vorluser.dat", users);
     dir.Write("vorlstat.dat", games);
-    PurgeInactive(cs);
+    upkeep::PurgeInactive(cs);
     ASSERT_EQ(dir.Read("vorlstat.dat"), want_games) << "seed " << seed;
     ASSERT_EQ(dir.Read("vorluser.dat"), want_users) << "seed " << seed;
 
-    users_removed += static_cast<int>((users.size() - want_users.size()) / kUserRecordSize);
-    games_removed += static_cast<int>((games.size() - want_games.size()) / kGameRecordSize);
+    users_removed += static_cast<int>((users.size() - want_users.size()) / data::kUserRecordSize);
+    games_removed += static_cast<int>((games.size() - want_games.size()) / data::kGameRecordSize);
   }
   // The boards are not trivial: many users and games go over the run.
   EXPECT_GT(users_removed, 500);
@@ -390,24 +394,24 @@ TEST_F(ResultsTest, APurgeOfAFileWalkedInSeveralRangesLeavesTheSameFiles) {
   // of them for the first pass to share the file out in ranges), and the
   // caller far into the file.
   cs.Today = kToday;
-  const std::size_t filler = 3 * kRangeBytes / kUserRecordSize;
+  const std::size_t filler = 3 * data::kRangeBytes / data::kUserRecordSize;
   for (uint32_t seed : {7u, 8u}) {
     RandomBoard board(seed);
     std::string random_users;
     std::string games;
     board.Make(cs, random_users, games, 30);
-    random_users.resize(random_users.size() / kUserRecordSize * kUserRecordSize);
-    const std::size_t random_count = random_users.size() / kUserRecordSize;
+    random_users.resize(random_users.size() / data::kUserRecordSize * data::kUserRecordSize);
+    const std::size_t random_count = random_users.size() / data::kUserRecordSize;
     const std::size_t every = filler / std::max<std::size_t>(random_count, 1) + 1;
     std::string users;
     std::size_t r = 0;
     for (std::size_t k = 0; k < filler; ++k) {
       if (r < random_count && k % every == 0) {
-        users += random_users.substr(r++ * kUserRecordSize, kUserRecordSize);
+        users += random_users.substr(r++ * data::kUserRecordSize, data::kUserRecordSize);
       }
       users += Bytes({Caller("STAYS " + std::to_string(k), kToday.DateText, kToday.DayOfYear)});
     }
-    users += random_users.substr(r * kUserRecordSize);
+    users += random_users.substr(r * data::kUserRecordSize);
     cs.Door.Info.CallerName = "STAYS " + std::to_string(filler - 2);
 
     dir.Write("vorluser.dat", users);
@@ -416,10 +420,10 @@ TEST_F(ResultsTest, APurgeOfAFileWalkedInSeveralRangesLeavesTheSameFiles) {
     const std::string want_users = dir.Read("vorluser.dat");
     const std::string want_games = dir.Read("vorlstat.dat");
     int32_t want_at = -1;
-    for (std::size_t at = 0; at < want_users.size(); at += kUserRecordSize) {
-      if (HasUserName(reinterpret_cast<const uint8_t*>(want_users.data() + at),
-                      cs.Door.Info.CallerName)) {
-        want_at = static_cast<int32_t>(at / kUserRecordSize);
+    for (std::size_t at = 0; at < want_users.size(); at += data::kUserRecordSize) {
+      if (data::HasUserName(reinterpret_cast<const uint8_t*>(want_users.data() + at),
+                            cs.Door.Info.CallerName)) {
+        want_at = static_cast<int32_t>(at / data::kUserRecordSize);
         break;
       }
     }
@@ -429,7 +433,7 @@ TEST_F(ResultsTest, APurgeOfAFileWalkedInSeveralRangesLeavesTheSameFiles) {
     dir.Write("vorluser.dat", users);
     dir.Write("vorlstat.dat", games);
     cs.UserRecordNumber = 0;
-    PurgeInactive(cs);
+    upkeep::PurgeInactive(cs);
     ASSERT_EQ(dir.Read("vorlstat.dat"), want_games) << "seed " << seed;
     ASSERT_EQ(dir.Read("vorluser.dat"), want_users) << "seed " << seed;
     EXPECT_EQ(cs.UserRecordNumber, want_at) << "seed " << seed;

@@ -30,8 +30,8 @@ std::vector<Record> Records(const fs::path& path, Decode decode) {
   return out;
 }
 
-UserRecord Member(const std::string& name, std::vector<int32_t> games) {
-  UserRecord u;
+data::UserRecord Member(const std::string& name, std::vector<int32_t> games) {
+  data::UserRecord u;
   u.UserName = name;
   u.LastCallDate = "12/21/26";
   u.LastCallDay = 355;
@@ -40,9 +40,9 @@ UserRecord Member(const std::string& name, std::vector<int32_t> games) {
   return u;
 }
 
-GameRecord Game(const std::string& one, const std::string& two, const std::string& for_two,
-                const std::string& for_one = "", int16_t two_words = 0) {
-  GameRecord g;
+data::GameRecord Game(const std::string& one, const std::string& two, const std::string& for_two,
+                      const std::string& for_one = "", int16_t two_words = 0) {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.PlayerTwo = two;
   g.PlayerOneDate = "12/21/26";
@@ -54,7 +54,7 @@ GameRecord Game(const std::string& one, const std::string& two, const std::strin
   return g;
 }
 
-std::vector<int32_t> UsedSlots(const UserRecord& u) {
+std::vector<int32_t> UsedSlots(const data::UserRecord& u) {
   return {u.GameSlots.begin(), u.GameSlots.begin() + u.GameCount};
 }
 
@@ -68,13 +68,16 @@ class CallerGames : public ::testing::Test {
     inst.WriteConfig(config);
   }
 
-  std::vector<GameRecord> Games() const {
-    return Records<GameRecord, kGameRecordSize>(inst.Dir() / "vorlstat.dat", DecodeGameRecord);
+  std::vector<data::GameRecord> Games() const {
+    return Records<data::GameRecord, data::kGameRecordSize>(inst.Dir() / "vorlstat.dat",
+                                                            data::DecodeGameRecord);
   }
-  std::vector<UserRecord> Users() const {
-    return Records<UserRecord, kUserRecordSize>(inst.Dir() / "vorluser.dat", DecodeUserRecord);
+  std::vector<data::UserRecord> Users() const {
+    return Records<data::UserRecord, data::kUserRecordSize>(inst.Dir() / "vorluser.dat",
+                                                            data::DecodeUserRecord);
   }
-  const UserRecord* FindUser(const std::vector<UserRecord>& users, const std::string& name) {
+  const data::UserRecord* FindUser(const std::vector<data::UserRecord>& users,
+                                   const std::string& name) {
     for (const auto& u : users) {
       if (u.UserName == name) return &u;
     }
@@ -138,10 +141,10 @@ TEST_P(WholeGameAcrossCalls, EndsInTheBulletinsAndLeavesBothCallersLists) {
   });
 
   EXPECT_TRUE(Games().empty());
-  const std::vector<UserRecord> users = Users();
+  const std::vector<data::UserRecord> users = Users();
   ASSERT_EQ(users.size(), 2u);
-  const UserRecord* ann = FindUser(users, "ANN LEE");
-  const UserRecord* bob = FindUser(users, "BOB SMITH");
+  const data::UserRecord* ann = FindUser(users, "ANN LEE");
+  const data::UserRecord* bob = FindUser(users, "BOB SMITH");
   ASSERT_TRUE(ann && bob);
   EXPECT_EQ(ann->GameCount, 0);
   EXPECT_EQ(bob->GameCount, 0);
@@ -211,17 +214,17 @@ TEST_F(CallerGames, TwoNodesAcceptingTheSameOpenGameAtOnceLetExactlyOnePlayIt) {
   winner.Type("Q");
   EXPECT_EQ(winner.WaitForExit(), 0);
 
-  const std::vector<GameRecord> games = Games();
+  const std::vector<data::GameRecord> games = Games();
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].PlayerOne, "CAROL KING");
   EXPECT_EQ(games[0].PlayerTwo, player);
   EXPECT_EQ(games[0].PlayerTwoScore, 10);
   EXPECT_EQ(games[0].WordForOne.Word, "ZEBRA");
   EXPECT_TRUE(games[0].WordForTwo.Word.empty());
-  const std::vector<UserRecord> users = Users();
+  const std::vector<data::UserRecord> users = Users();
   ASSERT_EQ(users.size(), 3u);
-  const UserRecord* p = FindUser(users, player);
-  const UserRecord* o = FindUser(users, other);
+  const data::UserRecord* p = FindUser(users, player);
+  const data::UserRecord* o = FindUser(users, other);
   ASSERT_TRUE(p && o);
   EXPECT_EQ(p->GameCount, 1);
   EXPECT_EQ(p->GameSlots[0], 0);
@@ -261,13 +264,13 @@ TEST_F(CallerGames, AGameEndingOnOneNodeMovesTheGameAnotherNodeIsPlaying) {
   dave.Type("Q");
   EXPECT_EQ(dave.WaitForExit(), 0);
 
-  const std::vector<GameRecord> games = Games();
+  const std::vector<data::GameRecord> games = Games();
   ASSERT_EQ(games.size(), 2u);
   EXPECT_EQ(games[0], Game("CAROL KING", "", "ZEBRA"));
   EXPECT_EQ(games[1].PlayerTwo, "DAVE ROSS");
   EXPECT_EQ(games[1].PlayerTwoScore, 10);
   EXPECT_EQ(games[1].WordForOne.Word, "ZEBRA");
-  const std::vector<UserRecord> users = Users();
+  const std::vector<data::UserRecord> users = Users();
   EXPECT_EQ(UsedSlots(*FindUser(users, "CAROL KING")), (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(UsedSlots(*FindUser(users, "DAVE ROSS")), (std::vector<int32_t>{1}));
   EXPECT_EQ(FindUser(users, "ANN LEE")->GameCount, 0);

@@ -30,16 +30,16 @@ Ran RunVorlan(const Installation& inst, const std::vector<std::string>& args) {
   return {code, std::move(out)};
 }
 
-GameRecord Game(const std::string& one, const std::string& two) {
-  GameRecord g;
+data::GameRecord Game(const std::string& one, const std::string& two) {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.PlayerTwo = two;
   g.WordForTwo = {"ZEBRA", "A striped horse"};
   return g;
 }
 
-UserRecord Member(const std::string& name, std::vector<int32_t> games) {
-  UserRecord u;
+data::UserRecord Member(const std::string& name, std::vector<int32_t> games) {
+  data::UserRecord u;
   u.UserName = name;
   for (std::size_t i = 0; i < games.size(); ++i) u.GameSlots[i] = games[i];
   u.GameCount = static_cast<int16_t>(games.size());
@@ -50,10 +50,10 @@ TEST(CheckCommand, FindsRepairsAndThenReportsClean) {
   Installation inst;
   // BOB's list half renumbered, a game CAL's list lost, and a torn tail.
   inst.WriteFile("vorlstat.dat",
-                 Bytes(std::vector<GameRecord>{Game("ANN", "BOB"), Game("BOB", "CAL")}));
+                 Bytes(std::vector<data::GameRecord>{Game("ANN", "BOB"), Game("BOB", "CAL")}));
   inst.WriteFile("vorluser.dat",
-                 Bytes(std::vector<UserRecord>{Member("ANN", {0}), Member("BOB", {0, -1}),
-                                               Member("CAL", {})}) +
+                 Bytes(std::vector<data::UserRecord>{Member("ANN", {0}), Member("BOB", {0, -1}),
+                                                     Member("CAL", {})}) +
                      std::string(10, '\0'));
   const Ran checked = RunVorlan(inst, {"check"});
   EXPECT_EQ(checked.code, 1) << checked.out;

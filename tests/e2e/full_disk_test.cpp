@@ -27,8 +27,8 @@ constexpr std::size_t kUserRecordSize = 358;
 constexpr std::size_t kPointsAt = 356;
 constexpr char kOldTopTen[] = "the top ten as it was\r\n";
 
-UserRecord Caller(const std::string& name, int16_t points) {
-  UserRecord u;
+data::UserRecord Caller(const std::string& name, int16_t points) {
+  data::UserRecord u;
   u.LastCallDate = "12/20/26";
   u.LastCallDay = 354;
   u.UserName = name;
@@ -118,7 +118,7 @@ class OnAFullDisk : public ::testing::TestWithParam<FullDisk> {
 
 TEST_P(OnAFullDisk, EnrollingEndsTheCallAndLeavesTheUserFileAsItWas) {
   // Eleven callers fill 3938 bytes: a twelfth record crosses into a new page of the disk.
-  std::vector<UserRecord> users;
+  std::vector<data::UserRecord> users;
   for (int i = 0; i < 11; ++i) users.push_back(Caller("CALLER " + std::to_string(i), 5));
   const std::string before = testing::Bytes(users);
   inst.WriteFile("vorluser.dat", before);

@@ -30,23 +30,24 @@ inline std::string TestKey(char seed) {
   return hex;
 }
 
-inline std::vector<GameRecord> GamesOf(const fs::path& dir) {
+inline std::vector<data::GameRecord> GamesOf(const fs::path& dir) {
   const std::string bytes = ReadFile(dir / "vorlstat.dat");
-  std::vector<GameRecord> out;
-  for (std::size_t at = 0; at + kGameRecordSize <= bytes.size(); at += kGameRecordSize)
-    out.push_back(DecodeGameRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+  std::vector<data::GameRecord> out;
+  for (std::size_t at = 0; at + data::kGameRecordSize <= bytes.size(); at += data::kGameRecordSize)
+    out.push_back(data::DecodeGameRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
   return out;
 }
 
-inline std::vector<UserRecord> UsersOf(const fs::path& dir) {
+inline std::vector<data::UserRecord> UsersOf(const fs::path& dir) {
   const std::string bytes = ReadFile(dir / "vorluser.dat");
-  std::vector<UserRecord> out;
-  for (std::size_t at = 0; at + kUserRecordSize <= bytes.size(); at += kUserRecordSize)
-    out.push_back(DecodeUserRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+  std::vector<data::UserRecord> out;
+  for (std::size_t at = 0; at + data::kUserRecordSize <= bytes.size(); at += data::kUserRecordSize)
+    out.push_back(data::DecodeUserRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
   return out;
 }
 
-inline const UserRecord* UserNamed(const std::vector<UserRecord>& users, const std::string& name) {
+inline const data::UserRecord* UserNamed(const std::vector<data::UserRecord>& users,
+                                         const std::string& name) {
   for (const auto& u : users) {
     if (u.UserName == name) return &u;
   }

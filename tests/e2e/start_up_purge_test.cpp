@@ -16,17 +16,17 @@ namespace {
 
 using vorlan::testing::Bytes;
 
-UserRecord Stored(const std::string& name, const std::string& date, int16_t day,
-                  const std::vector<int32_t>& games) {
-  UserRecord u = vorlan::testing::User(name, 0, 0, games);
+data::UserRecord Stored(const std::string& name, const std::string& date, int16_t day,
+                        const std::vector<int32_t>& games) {
+  data::UserRecord u = vorlan::testing::User(name, 0, 0, games);
   u.LastCallDate = date;
   u.LastCallDay = day;
   return u;
 }
 
-GameRecord Game(const std::string& one, const std::string& two, const std::string& date,
-                int16_t day, const std::string& for_two) {
-  GameRecord g;
+data::GameRecord Game(const std::string& one, const std::string& two, const std::string& date,
+                      int16_t day, const std::string& for_two) {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.PlayerTwo = two;
   g.PlayerOneDate = date;
@@ -41,10 +41,10 @@ TEST(StartUpPurge, AnInactiveUserAndAnInactiveGameGoAndTheCallersMenuFollows) {
   inst.WriteConfig();  // users and games are kept 14 days
   inst.WriteDropFile(Caller("Ann", "Lee"));
 
-  const GameRecord with_old = Game("OLD TIMER", "ANN LEE", "12/20/26", 354, "");
-  const GameRecord stale = Game("CAROL KING", "BOB SMITH", "11/01/26", 305, "");
-  const GameRecord anns_turn = Game("BOB SMITH", "ANN LEE", "12/21/26", 355, "WORD");
-  const GameRecord old_open = Game("OLD TIMER", "", "12/19/26", 353, "APPLE");
+  const data::GameRecord with_old = Game("OLD TIMER", "ANN LEE", "12/20/26", 354, "");
+  const data::GameRecord stale = Game("CAROL KING", "BOB SMITH", "11/01/26", 305, "");
+  const data::GameRecord anns_turn = Game("BOB SMITH", "ANN LEE", "12/21/26", 355, "WORD");
+  const data::GameRecord old_open = Game("OLD TIMER", "", "12/19/26", 353, "APPLE");
   inst.WriteFile("vorlstat.dat", Bytes({with_old, stale, anns_turn, old_open}));
   inst.WriteFile("vorluser.dat", Bytes({Stored("ANN LEE", "12/20/26", 354, {0, 2}),
                                         Stored("OLD TIMER", "12/01/25", 335, {0, 3}),

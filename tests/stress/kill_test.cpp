@@ -56,9 +56,11 @@ Files Read(const fs::path& dir, const std::vector<std::string>& skip) {
   Files f;
   f.games = ReadFile(dir / "vorlstat.dat");
   const std::string users = ReadFile(dir / "vorluser.dat");
-  for (std::size_t at = 0; at + kUserRecordSize <= users.size(); at += kUserRecordSize) {
-    const std::string record = users.substr(at, kUserRecordSize);
-    const UserRecord u = DecodeUserRecord(reinterpret_cast<const uint8_t*>(record.data()));
+  for (std::size_t at = 0; at + data::kUserRecordSize <= users.size();
+       at += data::kUserRecordSize) {
+    const std::string record = users.substr(at, data::kUserRecordSize);
+    const data::UserRecord u =
+        data::DecodeUserRecord(reinterpret_cast<const uint8_t*>(record.data()));
     bool skipped = false;
     for (const auto& name : skip) skipped = skipped || u.UserName == name;
     if (!skipped) f.users.push_back(record);
@@ -71,13 +73,13 @@ Files Read(const fs::path& dir, const std::vector<std::string>& skip) {
 ::testing::AssertionResult Whole(const fs::path& dir) {
   const auto users = fs::file_size(dir / "vorluser.dat");
   const auto games = fs::file_size(dir / "vorlstat.dat");
-  if (users % kUserRecordSize != 0) return ::testing::AssertionFailure() << "torn user file";
-  if (games % kGameRecordSize != 0) return ::testing::AssertionFailure() << "torn game file";
+  if (users % data::kUserRecordSize != 0) return ::testing::AssertionFailure() << "torn user file";
+  if (games % data::kGameRecordSize != 0) return ::testing::AssertionFailure() << "torn game file";
   return ::testing::AssertionSuccess();
 }
 
-UserRecord Member(const std::string& name, std::vector<int32_t> games, bool active = true) {
-  UserRecord u;
+data::UserRecord Member(const std::string& name, std::vector<int32_t> games, bool active = true) {
+  data::UserRecord u;
   u.UserName = name;
   u.LastCallDate = active ? "12/21/26" : "10/01/26";
   u.LastCallDay = active ? 355 : 274;
@@ -87,8 +89,8 @@ UserRecord Member(const std::string& name, std::vector<int32_t> games, bool acti
   return u;
 }
 
-GameRecord Game(const std::string& one, const std::string& two, bool active = true) {
-  GameRecord g;
+data::GameRecord Game(const std::string& one, const std::string& two, bool active = true) {
+  data::GameRecord g;
   g.PlayerOne = one;
   g.PlayerTwo = two;
   g.PlayerOneDate = active ? "12/21/26" : "10/01/26";
@@ -179,13 +181,13 @@ class KillTest : public ::testing::Test {
 // The final turn of ANN LEE's game against BOB SMITH (game 0), among 74 other games that every
 // one of 3,000 other users lists.
 void WriteGameEndBoard(Installation& inst) {
-  std::vector<GameRecord> games;
-  GameRecord last = Game("ANN LEE", "BOB SMITH");
+  std::vector<data::GameRecord> games;
+  data::GameRecord last = Game("ANN LEE", "BOB SMITH");
   last.WordForTwo = {};
   last.WordForOne = {"ZEBRA", "A striped horse"};
   games.push_back(last);
   for (int g = 1; g < kGames; ++g) games.push_back(Game(Other(g), Other(g + 1)));
-  std::vector<UserRecord> users{Member("ANN LEE", {0}), Member("BOB SMITH", {0, 3})};
+  std::vector<data::UserRecord> users{Member("ANN LEE", {0}), Member("BOB SMITH", {0, 3})};
   for (int i = 0; i < kOtherUsers; ++i) {
     users.push_back(Member(Other(i), {1 + i % (kGames - 1), 1 + (i * 7) % (kGames - 1)}));
   }
@@ -227,7 +229,7 @@ TEST_F(KillTest, AKillDuringAGameEndLosesNoPointsWinRowOrList) {
         std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start).count());
     after = Read(inst.Dir(), skip);
     ASSERT_NE(before, after);
-    ASSERT_TRUE(after.games.size() == (kGames - 1) * kGameRecordSize);
+    ASSERT_TRUE(after.games.size() == (kGames - 1) * data::kGameRecordSize);
   }
 
   Outcomes o;
@@ -263,9 +265,9 @@ TEST_F(KillTest, AKillDuringAGameEndLosesNoPointsWinRowOrList) {
 // 1,500 of 3,000 users have been away too long, with the games they are in; the rest list games
 // that move down.
 void WritePurgeBoard(Installation& inst) {
-  std::vector<GameRecord> games;
+  std::vector<data::GameRecord> games;
   for (int g = 0; g < kGames; ++g) games.push_back(Game(Other(g), Other(g + 1), g % 3 != 0));
-  std::vector<UserRecord> users{Member("ANN LEE", {74})};
+  std::vector<data::UserRecord> users{Member("ANN LEE", {74})};
   for (int i = 0; i < kOtherUsers; ++i) {
     users.push_back(Member(Other(i), {i % kGames, (i * 7) % kGames}, i % 2 == 0));
   }

@@ -70,7 +70,7 @@ class FakeConsole : public platform::Console {
 
 // The caller's line in memory: what was sent (with the driver flag of each
 // send) and the bytes the caller will type.
-class FakePort : public CallerPort {
+class FakePort : public doorkit::CallerPort {
  public:
   void SendString(bool Fossil, std::string_view s) override;
   void SendChar(bool Fossil, char ch) override;
@@ -90,7 +90,7 @@ struct TestDoor {
   FakeClock clock;
   FakeConsole console{clock};
   FakePort port;
-  DoorContext door{console, port, clock};
+  doorkit::DoorContext door{console, port, clock};
 };
 
 // Makes a fresh temporary directory the current directory for the test's

@@ -21,12 +21,12 @@ bool IsLetter(char c) {
 
 }  // namespace
 
-std::string Bytes(const std::vector<UserRecord>& users) {
-  return Concatenate(users, EncodeUserRecord);
+std::string Bytes(const std::vector<data::UserRecord>& users) {
+  return Concatenate(users, data::EncodeUserRecord);
 }
 
-std::string Bytes(const std::vector<GameRecord>& games) {
-  return Concatenate(games, EncodeGameRecord);
+std::string Bytes(const std::vector<data::GameRecord>& games) {
+  return Concatenate(games, data::EncodeGameRecord);
 }
 
 std::string Visible(const std::string& bytes) {

@@ -10,8 +10,8 @@
 namespace vorlan::testing {
 
 // The contents of a user file or a game file holding these records.
-std::string Bytes(const std::vector<UserRecord>& users);
-std::string Bytes(const std::vector<GameRecord>& games);
+std::string Bytes(const std::vector<data::UserRecord>& users);
+std::string Bytes(const std::vector<data::GameRecord>& games);
 
 // The visible text of output or of a bulletin line: ANSI sequences left out.
 std::string Visible(const std::string& bytes);

@@ -29,21 +29,21 @@ inline int EndCode(const std::function<void()>& work) {
 
 class ResultsTest : public ::testing::Test {
  protected:
-  void WriteUsers(const std::vector<UserRecord>& users) const {
+  void WriteUsers(const std::vector<data::UserRecord>& users) const {
     dir.Write("vorluser.dat", Bytes(users));
   }
-  void WriteGames(const std::vector<GameRecord>& games) const {
+  void WriteGames(const std::vector<data::GameRecord>& games) const {
     dir.Write("vorlstat.dat", Bytes(games));
   }
 
   TempDir dir;
   TestDoor t;
-  CallState cs{t.console, t.port, t.clock};
+  call::CallState cs{t.console, t.port, t.clock};
 };
 
-inline UserRecord User(const std::string& name, int16_t points, int16_t wins = 0,
-                       std::vector<int32_t> games = {}) {
-  UserRecord u;
+inline data::UserRecord User(const std::string& name, int16_t points, int16_t wins = 0,
+                             std::vector<int32_t> games = {}) {
+  data::UserRecord u;
   u.UserName = name;
   u.TotalPoints = points;
   u.Wins = wins;

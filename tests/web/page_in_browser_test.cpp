@@ -138,7 +138,7 @@ class PageInBrowserTest : public ResultsTest {
 
   // Writes the three bulletins with the door's own code.
   void WriteBulletins() {
-    GameRecord g;
+    data::GameRecord g;
     g.PlayerOne = "ANNA SMITH";
     g.PlayerTwo = kMarkupName;
     g.PlayerOneDate = "12/24/26";
@@ -147,10 +147,11 @@ class PageInBrowserTest : public ResultsTest {
     g.PlayerTwoScore = 1234;
     WriteGames({g, g, g});
     WriteUsers({User("ANNA SMITH", 120, 3, {0, 2}), User(kMarkupName, 95, 1, {1})});
-    WriteTopTen(cs);
-    platform::RecordFile games = platform::RecordFile::Open("vorlstat.dat", kGameRecordSize);
-    WriteScoreBoard(cs, games);
-    ASSERT_TRUE(AddWinnersRow(cs, WinnersRow("ANNA SMITH", 57, kMarkupName, 42)));
+    bulletins::WriteTopTen(cs);
+    platform::RecordFile games = platform::RecordFile::Open("vorlstat.dat", data::kGameRecordSize);
+    bulletins::WriteScoreBoard(cs, games);
+    ASSERT_TRUE(
+        bulletins::AddWinnersRow(cs, bulletins::WinnersRow("ANNA SMITH", 57, kMarkupName, 42)));
   }
 
   // Makes the page with vorlan-web, loads it and reads back its sections, in
@@ -267,10 +268,10 @@ TEST_F(PageInBrowserTest, OnABoardOfALeagueShowsTheLeagueInTheSameLook) {
   // Names from other boards are whatever those boards let their callers type.
   league::WriteLeagueTopTen(
       {{"<SCRIPT>X</SCRIPT>", "EVIL", 300, 4}, {"ANNA SMITH", "LAIR", 120, 3}});
-  GameRecord local;
+  data::GameRecord local;
   local.PlayerOne = "ANNA SMITH";
   local.PlayerTwo = "BOB";
-  GameRecord league = local;
+  data::GameRecord league = local;
   league.PlayerTwo = "<B>EVE</B> & 'CO'@EVIL";
   league.PlayerTwoScore = 1234;
   WriteGames({local, league});
@@ -282,7 +283,7 @@ TEST_F(PageInBrowserTest, OnABoardOfALeagueShowsTheLeagueInTheSameLook) {
       << answer_;
   const std::pair<const char*, std::string> shown[] = {
       {"league-topten", dir.Read("LEAGTOP.BUL")},
-      {"league-games", LeagueGamesText(dir.Read("vorlstat.dat"), "LAIR")}};
+      {"league-games", tools::LeagueGamesText(dir.Read("vorlstat.dat"), "LAIR")}};
   for (const auto& [id, bulletin] : shown) {
     const Shown& s = sections_[id];
     EXPECT_EQ(s.text, ShownLines(bulletin)) << id;

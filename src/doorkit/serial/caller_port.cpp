@@ -7,7 +7,7 @@
 #include "doorkit/serial/uart_driver.h"
 #include "platform/pc.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 void CallerPort::SendLine(bool Fossil, std::string_view s) {
   SendString(Fossil, s);
@@ -48,11 +48,11 @@ uint8_t SerialCallerPort::ReadChar(bool Fossil) {
 }
 
 void SerialCallerPort::DropCarrier(bool Fossil) {
-  vorlan::DropCarrier(Fossil);
+  vorlan::doorkit::DropCarrier(Fossil);
 }
 
 int SerialCallerPort::WaitHandle() const {
   return platform::SerialWaitHandle();
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

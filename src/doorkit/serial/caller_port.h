@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 class CallerPort {
  public:
@@ -53,4 +53,4 @@ class SerialCallerPort : public CallerPort {
   int WaitHandle() const override;
 };
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -3,7 +3,7 @@
 
 #include "doorkit/serial/uart_driver.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 namespace {
 
@@ -104,7 +104,7 @@ uint8_t FossilParamByte(uint16_t Speed, uint8_t ParityCode) {
 }
 
 void OpenPort(bool& Fossil, uint8_t Port, uint16_t Speed, uint8_t ParityCode, uint16_t& Status) {
-  vorlan::Fossil().FossilPort = static_cast<uint8_t>(Port - 1);
+  vorlan::doorkit::Fossil().FossilPort = static_cast<uint8_t>(Port - 1);
   if (Fossil && FossilInit()) {
     FossilSetParams(FossilParamByte(Speed, ParityCode));
     return;
@@ -133,4 +133,4 @@ void DropCarrier(bool Fossil) {
   }
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -7,7 +7,7 @@
 
 #include "platform/pc.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 // The FOSSIL state of the call: the 0-based port handed to the driver in
 // DX, the one register block of every call, and what the calls returned.
@@ -43,4 +43,4 @@ void ClosePort(bool Fossil);
 // Hangs up the caller by lowering DTR.
 void DropCarrier(bool Fossil);
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

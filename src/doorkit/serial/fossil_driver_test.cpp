@@ -5,7 +5,7 @@
 #include "doorkit/serial/uart_driver.h"
 #include "support/memory_line.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 namespace {
 
 using testing::MemoryPc;
@@ -86,4 +86,4 @@ TEST_F(SerialPort, NoDriverAnsweringFallsBackToTheUart) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

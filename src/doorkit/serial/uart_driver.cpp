@@ -8,7 +8,7 @@
 #include "platform/pc.h"
 #include "platform/program_end.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 namespace {
 
@@ -273,4 +273,4 @@ void UartInstallEndHandler() {
   platform::AtProgramEnd(UartClose);
 }
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

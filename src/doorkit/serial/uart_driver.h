@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vorlan {
+namespace vorlan::doorkit {
 
 inline constexpr uint16_t kUartOpened = 0;
 inline constexpr uint16_t kUartNoSuchPort = 1;
@@ -49,4 +49,4 @@ void UartInstallEndHandler();
 // on the local screen, exit code 0.
 [[noreturn]] void CarrierDropped();
 
-}  // namespace vorlan
+}  // namespace vorlan::doorkit

@@ -6,7 +6,7 @@
 #include "platform/program_end.h"
 #include "support/memory_line.h"
 
-namespace vorlan {
+namespace vorlan::doorkit {
 namespace {
 
 using testing::MemoryPc;
@@ -242,4 +242,4 @@ TEST_F(UartDriver, EndOfProgramHandlerGivesThePortBack) {
 }
 
 }  // namespace
-}  // namespace vorlan
+}  // namespace vorlan::doorkit
