@@ -28,9 +28,9 @@ const std::string kIndent(6, ' ');
 // Which of several equal records ends where decides who is listed, so this is
 // kept exactly as it is rather than replaced by a library sort.
 template <typename T, typename Less>
-void SelectionSort(std::span<T> items, int16_t Count, Less less) {
+void SelectionSort(std::span<T> items, int16_t count, Less less) {
   const std::size_t n =
-      std::min(items.size(), static_cast<std::size_t>(std::max<int16_t>(Count, 0)));
+      std::min(items.size(), static_cast<std::size_t>(std::max<int16_t>(count, 0)));
   for (std::size_t i = 0; i + 1 < n; ++i) {
     std::size_t m = i;
     for (std::size_t j = i + 1; j < n; ++j) {
@@ -61,7 +61,7 @@ std::string TopTenBorder(char left, char join, char right) {
 }
 
 std::string TopTenRow(std::string_view name, int64_t points, int64_t wins, std::string_view games,
-                      std::size_t gamesShown) {
+                      std::size_t games_shown) {
   std::string row = kIndent + kVertical + ' ';
   row += strings::kRed;
   row += NameField(name, kTopTenNameShown, kNameWidth);
@@ -71,24 +71,24 @@ std::string TopTenRow(std::string_view name, int64_t points, int64_t wins, std::
   row += PadTo(std::to_string(wins), kWinsWidth);
   row += std::string(strings::kCyan) + kVertical + ' ';
   row += games;
-  if (gamesShown < kGameListWidth) row.append(kGameListWidth - gamesShown, ' ');
+  if (games_shown < kGameListWidth) row.append(kGameListWidth - games_shown, ' ');
   row += std::string(strings::kCyan) + kVertical;
   return row;
 }
 
-void SortByPoints(std::span<data::UserRecord> Slots, int16_t Count) {
-  SelectionSort(Slots, Count, [](const data::UserRecord& a, const data::UserRecord& b) {
+void SortByPoints(std::span<data::UserRecord> slots, int16_t count) {
+  SelectionSort(slots, count, [](const data::UserRecord& a, const data::UserRecord& b) {
     return a.TotalPoints < b.TotalPoints;
   });
 }
 
-void SortGameSlots(std::span<int32_t> Slots, int16_t Count) {
-  SelectionSort(Slots, Count, [](int32_t a, int32_t b) { return a < b; });
+void SortGameSlots(std::span<int32_t> slots, int16_t count) {
+  SelectionSort(slots, count, [](int32_t a, int32_t b) { return a < b; });
 }
 
 void WriteTopTen(call::CallState& cs) {
-  // Slot 1 is Slots[0]; a default record is the blank one.
-  std::array<data::UserRecord, kTopTenSlots> Slots{};
+  // Slot 1 is `slots`[0]; a default record is the blank one.
+  std::array<data::UserRecord, kTopTenSlots> slots{};
 
   // The user file stays locked until the bulletin is complete.
   data::SharedRecordFile users(cs, removal::OpenUserFile());
@@ -96,9 +96,9 @@ void WriteTopTen(call::CallState& cs) {
     // Only a record that enters the list is decoded whole.
     const bool caller = data::HasUserName(bytes, cs.CurrentUser.UserName);
     const int16_t points = caller ? cs.CurrentUser.TotalPoints : data::StoredTotalPoints(bytes);
-    if (points >= Slots[0].TotalPoints) {
-      Slots[0] = caller ? cs.CurrentUser : data::DecodeUserRecord(bytes);
-      SortByPoints(Slots, kTopTenSlots);
+    if (points >= slots[0].TotalPoints) {
+      slots[0] = caller ? cs.CurrentUser : data::DecodeUserRecord(bytes);
+      SortByPoints(slots, kTopTenSlots);
     }
     return true;
   });
@@ -111,7 +111,7 @@ void WriteTopTen(call::CallState& cs) {
   AddLine(text, std::string(strings::kBlue) +
                     "       Name              total pts  wins  Involved in game #'s");
   AddLine(text, std::string(strings::kCyan) + TopTenBorder(kTopLeft, kTopJoin, kTopRight));
-  for (auto slot = Slots.rbegin(); slot != Slots.rend(); ++slot) AddLine(text, Row(*slot));
+  for (auto slot = slots.rbegin(); slot != slots.rend(); ++slot) AddLine(text, Row(*slot));
   AddLine(text,
           TopTenBorder(kBottomLeft, kBottomJoin, kBottomRight) + std::string(strings::kReset));
 

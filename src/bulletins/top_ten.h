@@ -33,10 +33,10 @@ inline constexpr const char* kTopTenFileName = "TOPTEN.BUL";
 // user file stays locked, when locking is on, until the bulletin is complete.
 void WriteTopTen(call::CallState& cs);
 
-// Selection sorts of the first Count elements, ascending (by TotalPoints for
+// Selection sorts of the first `count` elements, ascending (by TotalPoints for
 // the users); whole records are exchanged.
-void SortByPoints(std::span<data::UserRecord> Slots, int16_t Count);
-void SortGameSlots(std::span<int32_t> Slots, int16_t Count);
+void SortByPoints(std::span<data::UserRecord> slots, int16_t count);
+void SortGameSlots(std::span<int32_t> slots, int16_t count);
 
 // The table of TOPTEN.BUL, whose layout LEAGTOP.BUL shares: a border line,
 // and a row of name, points, wins and game list. `games` is the list with its
@@ -46,6 +46,6 @@ void SortGameSlots(std::span<int32_t> Slots, int16_t Count);
 inline constexpr std::size_t kTopTenNameShown = 16;
 std::string TopTenBorder(char left, char join, char right);
 std::string TopTenRow(std::string_view name, int64_t points, int64_t wins, std::string_view games,
-                      std::size_t gamesShown);
+                      std::size_t games_shown);
 
 }  // namespace vorlan::bulletins

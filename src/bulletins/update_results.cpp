@@ -37,12 +37,12 @@ void AddWin(data::UserRecord& user) {
 // first record of the winner's name a win, and the winners' circle its row.
 // A kill at any moment leaves the game as it was before the turn or all of
 // this. Answers false when the game is no longer in the file.
-bool StoreGameEnd(call::CallState& cs, const platform::RecordFile& GameFile,
-                  const data::GameRecord& Stored, int32_t GameNumber, const std::string& Winner,
-                  const std::string& row) {
+bool StoreGameEnd(call::CallState& cs, const platform::RecordFile& game_file,
+                  const data::GameRecord& stored_game, int32_t game_number,
+                  const std::string& winner_name, const std::string& row) {
   data::SharedRecordFile games(cs,
-                               platform::RecordFile::Open(GameFile.Path(), data::kGameRecordSize));
-  const int32_t at = FindGame(games, GameNumber, Stored);
+                               platform::RecordFile::Open(game_file.Path(), data::kGameRecordSize));
+  const int32_t at = FindGame(games, game_number, stored_game);
   if (at < 0) return false;
   data::SharedRecordFile users = LockUserFile(cs);
   data::IntentLog change(games.File(), users.File());
@@ -50,7 +50,7 @@ bool StoreGameEnd(call::CallState& cs, const platform::RecordFile& GameFile,
 
   // The caller's record and the winner's, as the removal leaves them; the
   // later write of a record in the change is the one that stays.
-  const std::string name = Winner.substr(0, data::kNameCapacity);
+  const std::string name = winner_name.substr(0, data::kNameCapacity);
   const int32_t winner_at = FirstRecordNamed(users, name);
   const int32_t count = users.RecordCount();
   const int32_t caller_at = MergeCallerRecord(cs, users, [&](data::UserRecord& stored) {
@@ -85,44 +85,44 @@ bool StoreGameEnd(call::CallState& cs, const platform::RecordFile& GameFile,
   return true;
 }
 
-void AnnounceWinner(call::CallState& cs, const data::GameRecord& Game, bool PlayerOneWon) {
+void AnnounceWinner(call::CallState& cs, const data::GameRecord& game, bool player_one_won) {
   cs.ClearLines(kAnnounceRow, kAnnounceCol, 24);
   const std::string bold_cyan = std::string(strings::kBold) + std::string(strings::kCyan);
-  if (PlayerOneWon) {
-    cs.SendLine(bold_cyan + "Congradulations " + std::string(strings::kGreen) + Game.PlayerOne +
+  if (player_one_won) {
+    cs.SendLine(bold_cyan + "Congradulations " + std::string(strings::kGreen) + game.PlayerOne +
                 std::string(strings::kCyan) + " you just beat ");
     cs.Right(kSecondLineRight);
-    cs.SendLine(std::string(strings::kGreen) + Game.PlayerTwo + std::string(strings::kReset));
+    cs.SendLine(std::string(strings::kGreen) + game.PlayerTwo + std::string(strings::kReset));
   } else {
-    cs.SendLine(bold_cyan + "Sorry " + std::string(strings::kGreen) + Game.PlayerOne +
+    cs.SendLine(bold_cyan + "Sorry " + std::string(strings::kGreen) + game.PlayerOne +
                 std::string(strings::kCyan) + ", but ");
     cs.Right(kSecondLineRight);
-    cs.SendLine(std::string(strings::kGreen) + Game.PlayerTwo + std::string(strings::kCyan) +
+    cs.SendLine(std::string(strings::kGreen) + game.PlayerTwo + std::string(strings::kCyan) +
                 " Just beat you" + std::string(strings::kReset));
   }
 }
 
-void EndGame(call::CallState& cs, const platform::RecordFile& GameFile,
-             const data::GameRecord& Game, const data::GameRecord& Stored, int32_t GameNumber) {
-  const bool one_won = Game.PlayerOneScore > Game.PlayerTwoScore;
-  const std::string& winner = one_won ? Game.PlayerOne : Game.PlayerTwo;
+void EndGame(call::CallState& cs, const platform::RecordFile& game_file,
+             const data::GameRecord& game, const data::GameRecord& stored, int32_t game_number) {
+  const bool one_won = game.PlayerOneScore > game.PlayerTwoScore;
+  const std::string& winner = one_won ? game.PlayerOne : game.PlayerTwo;
   const std::string row =
       one_won
-          ? WinnersRow(Game.PlayerOne, Game.PlayerOneScore, Game.PlayerTwo, Game.PlayerTwoScore)
-          : WinnersRow(Game.PlayerTwo, Game.PlayerTwoScore, Game.PlayerOne, Game.PlayerOneScore);
-  if (!StoreGameEnd(cs, GameFile, Stored, GameNumber, winner, row)) return;
-  AnnounceWinner(cs, Game, one_won);
+          ? WinnersRow(game.PlayerOne, game.PlayerOneScore, game.PlayerTwo, game.PlayerTwoScore)
+          : WinnersRow(game.PlayerTwo, game.PlayerTwoScore, game.PlayerOne, game.PlayerOneScore);
+  if (!StoreGameEnd(cs, game_file, stored, game_number, winner, row)) return;
+  AnnounceWinner(cs, game, one_won);
   cs.Right(kPromptRight);
   cs.PausePrompt();
 }
 
 }  // namespace
 
-void UpdateResults(call::CallState& cs, const data::GameRecord& Game, int32_t GameNumber,
-                   bool Ended, const data::GameRecord* AsStored) {
-  platform::RecordFile GameFile = data::OpenGameFile();
-  if (Ended) EndGame(cs, GameFile, Game, AsStored != nullptr ? *AsStored : Game, GameNumber);
-  WriteScoreBoard(cs, GameFile);
+void UpdateResults(call::CallState& cs, const data::GameRecord& game, int32_t game_number,
+                   bool ended, const data::GameRecord* as_stored) {
+  platform::RecordFile game_file = data::OpenGameFile();
+  if (ended) EndGame(cs, game_file, game, as_stored != nullptr ? *as_stored : game, game_number);
+  WriteScoreBoard(cs, game_file);
   WriteTopTen(cs);
 }
 

@@ -13,7 +13,7 @@ namespace vorlan::bulletins {
 // the current directory or along PATH), rewrites the scoreboard vorlan.sco
 // from it and then the top-ten bulletin TOPTEN.BUL.
 //
-// With Ended true the turn finished Game, written back at GameNumber. The
+// With `ended` true the turn finished `game`, written back at `game_number`. The
 // game is first taken out of the shared files, under a lock of the game file
 // held throughout, so that no other node's removal can come between: the
 // record is looked for again by its players and words (another node may have
@@ -25,11 +25,11 @@ namespace vorlan::bulletins {
 // before the prompt, so a call cut off there loses nothing. A game that has
 // gone (purged meanwhile) is not announced or credited.
 //
-// AsStored, when given, is the finished game's record as the file still
+// `as_stored`, when given, is the finished game's record as the file still
 // holds it (the last turn was not written back): the game is looked for by
 // it instead, so that the end replaces the record in one step and a call cut
 // off before it leaves the game as it was before the turn.
-void UpdateResults(call::CallState& cs, const data::GameRecord& Game, int32_t GameNumber,
-                   bool Ended, const data::GameRecord* AsStored = nullptr);
+void UpdateResults(call::CallState& cs, const data::GameRecord& game, int32_t game_number,
+                   bool ended, const data::GameRecord* as_stored = nullptr);
 
 }  // namespace vorlan::bulletins

@@ -34,14 +34,14 @@ std::vector<std::string> WinnersHead() {
   };
 }
 
-std::string WinnersRow(const std::string& Winner, int16_t WinnerScore, const std::string& Loser,
-                       int16_t LoserScore) {
+std::string WinnersRow(const std::string& winner, int16_t winner_score, const std::string& loser,
+                       int16_t loser_score) {
   const std::string bar = std::string(strings::kCyan) + " " + kVertical + " ";
   return kIndent + kVertical + " " + std::string(strings::kRed) +
-         NameField(Winner, kNameKept, kNameWidth) + bar + std::string(strings::kMagenta) +
-         ScoreField(WinnerScore) + bar + std::string(strings::kGreen) +
-         NameField(Loser, kNameKept, kNameWidth) + bar + std::string(strings::kYellow) +
-         ScoreField(LoserScore) + std::string(strings::kCyan) + " " + kVertical;
+         NameField(winner, kNameKept, kNameWidth) + bar + std::string(strings::kMagenta) +
+         ScoreField(winner_score) + bar + std::string(strings::kGreen) +
+         NameField(loser, kNameKept, kNameWidth) + bar + std::string(strings::kYellow) +
+         ScoreField(loser_score) + std::string(strings::kCyan) + " " + kVertical;
 }
 
 std::string WinnersBottom() {

@@ -19,8 +19,8 @@ inline constexpr const char* kWinnersFileName = "winners.bul";
 // The three lines a new bulletin starts with.
 std::vector<std::string> WinnersHead();
 // A game's row: the winner's name and score first, the loser's second.
-std::string WinnersRow(const std::string& Winner, int16_t WinnerScore, const std::string& Loser,
-                       int16_t LoserScore);
+std::string WinnersRow(const std::string& winner, int16_t winner_score, const std::string& loser,
+                       int16_t loser_score);
 std::string WinnersBottom();
 
 // Adds a row to winners.bul, found in the current directory or along PATH,

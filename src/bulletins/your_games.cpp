@@ -64,10 +64,10 @@ std::string Row(const data::GameRecord& g) {
 }
 
 // The games of the file that name `name` as one of their players.
-std::vector<int32_t> GamesOf(const platform::RecordFile& GameFile, int32_t count,
+std::vector<int32_t> GamesOf(const platform::RecordFile& game_file, int32_t count,
                              const std::string& name) {
   std::vector<int32_t> numbers;
-  data::ForEachRecord(GameFile, count, [&](int32_t n, const uint8_t* bytes) {
+  data::ForEachRecord(game_file, count, [&](int32_t n, const uint8_t* bytes) {
     const data::GameRecord game = data::DecodeGameRecord(bytes);
     if (game.PlayerOne == name || game.PlayerTwo == name) numbers.push_back(n);
     return true;
@@ -96,8 +96,8 @@ void RepairGameList(data::UserRecord& user, const std::vector<int32_t>& own, int
   if (changed) user.GameCount = static_cast<int16_t>(used);
 }
 
-std::string YourGamesFileName(const std::string& UserName) {
-  const std::string kept = data::LettersAndDigits(UserName);
+std::string YourGamesFileName(const std::string& user_name) {
+  const std::string kept = data::LettersAndDigits(user_name);
   std::string name = kept.size() <= kShortNameLength
                          ? kept + ".SCO"
                          : kept.substr(0, kKeptFront) + kept.substr(kept.size() - 3, 2) + ".sco";
@@ -105,40 +105,40 @@ std::string YourGamesFileName(const std::string& UserName) {
   return data::ClearOfDoorFiles(name);
 }
 
-bool WriteYourGames(call::CallState& cs, data::UserRecord User) {
+bool WriteYourGames(call::CallState& cs, data::UserRecord user) {
   // The game file is locked before the text file is created, until the end.
   data::SharedRecordFile games(cs, data::OpenGameFile());
   const int32_t count = games.RecordCount();
   // A game ending on another node renumbers the games in every list of the user
   // file: the caller's own list is taken from there, under the game file's lock.
-  const bool caller = !User.UserName.empty() && User.UserName == cs.CurrentUser.UserName;
+  const bool caller = !user.UserName.empty() && user.UserName == cs.CurrentUser.UserName;
   if (caller && platform::FileExists(platform::FindOrNameHere(data::kUserFileName))) {
     // A call cut off between writing a game and writing the caller's list
     // leaves a game of his that the list does not name, and one cut off
     // while a game ended or a purge ran may leave a slot of -1: the list is
     // mended from the game file.
-    const std::vector<int32_t> own = GamesOf(games.File(), count, User.UserName);
+    const std::vector<int32_t> own = GamesOf(games.File(), count, user.UserName);
     data::SharedRecordFile users = LockUserFile(cs);
     WriteUserRecord(cs, users, [&](data::UserRecord& u) { RepairGameList(u, own, count); });
     users.Close();
-    User.GameSlots = cs.CurrentUser.GameSlots;
-    User.GameCount = cs.CurrentUser.GameCount;
+    user.GameSlots = cs.CurrentUser.GameSlots;
+    user.GameCount = cs.CurrentUser.GameCount;
   }
   // A caller in no game has no games file.
-  if (caller && User.GameCount <= 0) {
+  if (caller && user.GameCount <= 0) {
     games.Close();
     return false;
   }
 
-  cs.YourGamesFileName = YourGamesFileName(User.UserName);
+  cs.YourGamesFileName = YourGamesFileName(user.UserName);
 
   // A slot that names no record of the file (left by a purge that was cut
   // short) has no row; the records named are read in one walk of the file.
-  const std::size_t slots = data::ListedSlots(User.GameCount);
+  const std::size_t slots = data::ListedSlots(user.GameCount);
   std::vector<int32_t> numbers;
   int32_t end = 0;
   for (std::size_t i = 0; i < slots; ++i) {
-    const int32_t number = User.GameSlots[i];
+    const int32_t number = user.GameSlots[i];
     if (number < 0 || number >= count) continue;
     numbers.push_back(number);
     end = std::max(end, number + 1);
@@ -156,7 +156,7 @@ bool WriteYourGames(call::CallState& cs, data::UserRecord User) {
   bool turn = false;
   for (const data::GameRecord& game : rows) {
     AddLine(text, Row(game));
-    if (IsTurnOf(game, User.UserName)) turn = true;
+    if (IsTurnOf(game, user.UserName)) turn = true;
   }
   AddFoot(text);
   // The caller's own file: a symbolic link of that name is someone else's,
@@ -172,10 +172,10 @@ bool WriteYourGames(call::CallState& cs, data::UserRecord User) {
   return turn;
 }
 
-void WriteScoreBoard(call::CallState& cs, platform::RecordFile& GameFile) {
+void WriteScoreBoard(call::CallState& cs, platform::RecordFile& game_file) {
   // The game file is opened again from its start, and locked, for the rows.
-  const std::string path = GameFile.Path();
-  GameFile.Close();
+  const std::string path = game_file.Path();
+  game_file.Close();
   data::SharedRecordFile games(cs, platform::RecordFile::Open(path, data::kGameRecordSize));
   std::string text;
   AddHead(text, " Score Board                           ");

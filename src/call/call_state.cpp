@@ -48,9 +48,9 @@ void CallState::ReportTrouble(const std::string& text) {
 }
 
 void CallState::PausePrompt() {
-  bool Stop = false;
-  bool NonStop = false;
-  PagedWrite(Door, doorkit::kPageLines, Door.Info.AnsiCaller ? 1 : 0, Stop, NonStop);
+  bool stop = false;
+  bool non_stop = false;
+  PagedWrite(Door, doorkit::kPageLines, Door.Info.AnsiCaller ? 1 : 0, stop, non_stop);
 }
 
 void CallState::ShowStatus() {

@@ -29,9 +29,9 @@ bool IsDoorFileName(std::string_view name) {
   return u.starts_with("DORINFO") && u.ends_with(".DEF");
 }
 
-std::string LettersAndDigits(std::string_view S) {
+std::string LettersAndDigits(std::string_view s) {
   std::string kept;
-  for (char c : S) {
+  for (char c : s) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) kept += c;
   }
   return kept;

@@ -16,7 +16,7 @@ bool IsDoorFileName(std::string_view name);
 
 // The ASCII letters and digits of a text, in order (the files named after a
 // caller are made of them).
-std::string LettersAndDigits(std::string_view S);
+std::string LettersAndDigits(std::string_view s);
 
 // A name made from a caller's letters, kept clear of the door's own names:
 // one that is a door file's gets "_" for its first character, and, where

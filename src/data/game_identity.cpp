@@ -16,21 +16,21 @@ bool SameGame(const GameRecord& a, const GameRecord& b) {
   return a == b;
 }
 
-int32_t FindGame(SharedRecordFile& games, int32_t hint, const GameRecord& AsRead) {
+int32_t FindGame(SharedRecordFile& games, int32_t hint, const GameRecord& as_read) {
   GameBytes bytes{};
   for (int32_t n = std::min(hint, games.RecordCount() - 1); n >= 0; --n) {
     games.ReadRecord(n, bytes.data());
-    if (SameGame(DecodeGameRecord(bytes.data()), AsRead)) return n;
+    if (SameGame(DecodeGameRecord(bytes.data()), as_read)) return n;
   }
   return -1;
 }
 
 void WriteGameAndCaller(CallRecords& cs, SharedRecordFile& games, int32_t position,
-                        const GameRecord& Game, SharedRecordFile& users,
+                        const GameRecord& game, SharedRecordFile& users,
                         const std::function<void(UserRecord&)>& change) {
   IntentLog both(games.File(), users.File());
   both.WriteAt(games.File(), static_cast<int64_t>(position) * static_cast<int64_t>(kGameRecordSize),
-               EncodeGameRecord(Game).data(), kGameRecordSize);
+               EncodeGameRecord(game).data(), kGameRecordSize);
   const int32_t at = MergeCallerRecord(cs, users);
   if (change) change(cs.CurrentUser);
   both.WriteAt(users.File(), static_cast<int64_t>(at) * static_cast<int64_t>(kUserRecordSize),
@@ -38,15 +38,16 @@ void WriteGameAndCaller(CallRecords& cs, SharedRecordFile& games, int32_t positi
   both.Commit();
 }
 
-int32_t StoreTurn(CallRecords& cs, int32_t hint, const GameRecord& AsRead, const GameRecord& Game) {
+int32_t StoreTurn(CallRecords& cs, int32_t hint, const GameRecord& as_read,
+                  const GameRecord& game) {
   SharedRecordFile games(cs, OpenGameFile());
-  const int32_t at = FindGame(games, hint, AsRead);
+  const int32_t at = FindGame(games, hint, as_read);
   SharedRecordFile users = LockUserFile(cs);
   if (at < 0) {
     WriteUserRecord(cs, users);
   } else {
-    cs.NoteGameChange(GameChange::Turn, &AsRead, Game);
-    WriteGameAndCaller(cs, games, at, Game, users);
+    cs.NoteGameChange(GameChange::Turn, &as_read, game);
+    WriteGameAndCaller(cs, games, at, game, users);
   }
   return at;
 }

@@ -37,20 +37,20 @@ bool NamedLike(const std::string& path, std::string_view name) {
 
 }  // namespace
 
-SharedRecordFile::SharedRecordFile(const FileWaits& waits, bool LockingOn,
+SharedRecordFile::SharedRecordFile(const FileWaits& waits, bool locking_on,
                                    platform::RecordFile file)
-    : SharedRecordFile(waits, LockingOn, std::move(file), Completion::Check) {}
+    : SharedRecordFile(waits, locking_on, std::move(file), Completion::Check) {}
 
-SharedRecordFile::SharedRecordFile(const FileWaits& waits, bool LockingOn,
+SharedRecordFile::SharedRecordFile(const FileWaits& waits, bool locking_on,
                                    platform::RecordFile file, Completion completion)
     : file_(std::move(file)), lock_length_(LengthOf(file_)) {
-  if (LockingOn) {
+  if (locking_on) {
     // An empty file is locked over its first record: two nodes adding the
     // first record at once must not both write it at position 0.
     locked_range_ = lock_length_ > 0 ? lock_length_ : static_cast<int32_t>(file_.RecordSize());
     Lock(waits);
   }
-  if (completion == Completion::Check) CompleteInterruptedChange(waits, LockingOn);
+  if (completion == Completion::Check) CompleteInterruptedChange(waits, locking_on);
 }
 
 void SharedRecordFile::Lock(const FileWaits& waits) {
@@ -64,7 +64,7 @@ void SharedRecordFile::Unlock() {
   locked_ = false;
 }
 
-void SharedRecordFile::CompleteInterruptedChange(const FileWaits& waits, bool LockingOn) {
+void SharedRecordFile::CompleteInterruptedChange(const FileWaits& waits, bool locking_on) {
   const bool games = NamedLike(file_.Path(), kGameFileName);
   if (!games && !NamedLike(file_.Path(), kUserFileName)) return;
   const std::string game_path = games ? file_.Path() : platform::FindFile(kGameFileName);
@@ -77,7 +77,8 @@ void SharedRecordFile::CompleteInterruptedChange(const FileWaits& waits, bool Lo
       CompleteIntent(intent, file_, nullptr);
       return;
     }
-    SharedRecordFile users(waits, LockingOn, platform::RecordFile::Open(user_path, kUserRecordSize),
+    SharedRecordFile users(waits, locking_on,
+                           platform::RecordFile::Open(user_path, kUserRecordSize),
                            Completion::Skip);
     CompleteIntent(intent, file_, &users.File());
     return;
@@ -86,10 +87,10 @@ void SharedRecordFile::CompleteInterruptedChange(const FileWaits& waits, bool Lo
   const bool was_locked = locked_;
   Unlock();
   {
-    SharedRecordFile game_file(waits, LockingOn,
+    SharedRecordFile game_file(waits, locking_on,
                                platform::RecordFile::OpenOrCreate(game_path, kGameRecordSize),
                                Completion::Skip);
-    SharedRecordFile users(waits, LockingOn,
+    SharedRecordFile users(waits, locking_on,
                            platform::RecordFile::Open(file_.Path(), kUserRecordSize),
                            Completion::Skip);
     CompleteIntent(intent, game_file.File(), &users.File());

@@ -46,8 +46,8 @@ class SharedRecordFile {
  public:
   // Enters the bracket on an open file (opened with Open or OpenOrCreate,
   // never Create, which would empty another node's new file); locks it when
-  // `LockingOn`.
-  SharedRecordFile(const FileWaits& waits, bool LockingOn, platform::RecordFile file);
+  // `locking_on`.
+  SharedRecordFile(const FileWaits& waits, bool locking_on, platform::RecordFile file);
   // The same with the call's waits and LockingOn.
   SharedRecordFile(CallRecords& cs, platform::RecordFile file);
   ~SharedRecordFile();
@@ -70,11 +70,11 @@ class SharedRecordFile {
 
  private:
   enum class Completion { Check, Skip };
-  SharedRecordFile(const FileWaits& waits, bool LockingOn, platform::RecordFile file,
+  SharedRecordFile(const FileWaits& waits, bool locking_on, platform::RecordFile file,
                    Completion completion);
   void Lock(const FileWaits& waits);
   void Unlock();
-  void CompleteInterruptedChange(const FileWaits& waits, bool LockingOn);
+  void CompleteInterruptedChange(const FileWaits& waits, bool locking_on);
 
   platform::RecordFile file_;
   int32_t lock_length_ = 0;

@@ -46,11 +46,11 @@ int32_t PositionOf(SharedRecordFile& users, const std::string& name, int32_t hin
   return found;
 }
 
-UserRecord NewUser(const std::string& name, const CallDate& Today) {
+UserRecord NewUser(const std::string& name, const CallDate& today) {
   UserRecord u;  // every game slot free
   u.UserName = name;
-  u.LastCallDate = Today.DateText;
-  u.LastCallDay = Today.DayOfYear;
+  u.LastCallDate = today.DateText;
+  u.LastCallDay = today.DayOfYear;
   return u;
 }
 
@@ -145,8 +145,8 @@ void WriteUserRecord(CallRecords& cs, SharedRecordFile& users,
   users.WriteRecord(cs.UserRecordNumber, EncodeUserRecord(cs.CurrentUser).data());
 }
 
-std::string CallerFileNameFor(const std::string& UserName) {
-  const std::string kept = LettersAndDigits(UserName);
+std::string CallerFileNameFor(const std::string& user_name) {
+  const std::string kept = LettersAndDigits(user_name);
   if (kept.empty()) return kNamelessCallerFileName;
   std::string name = kept.size() > kBaseLength ? kept.substr(0, kBaseLength) + "." +
                                                      kept.substr(kept.size() - kExtensionLength)

@@ -74,7 +74,7 @@ void WriteUserRecord(CallRecords& cs, SharedRecordFile& users,
 // Since the file is deleted each new day, a name that would spell one of the
 // door's own files in any letter case (IsDoorFileName: data files, pictures,
 // bulletins, drop files, ...) gets "_" for its first character instead.
-std::string CallerFileNameFor(const std::string& UserName);
+std::string CallerFileNameFor(const std::string& user_name);
 
 // The counter file is looked for by its exact name, and only a regular file
 // (not a symbolic link) that holds a count, digits and at most one line end,

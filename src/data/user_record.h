@@ -26,11 +26,11 @@ inline constexpr std::size_t kGameSlotCount = 75;
 inline constexpr std::size_t kDateCapacity = 8;
 inline constexpr std::size_t kNameCapacity = 40;
 
-// The slots in use of a list that stores `GameCount`: a count outside
+// The slots in use of a list that stores `game_count`: a count outside
 // 0..kGameSlotCount is taken as the nearest bound.
-inline constexpr std::size_t ListedSlots(int32_t GameCount) {
+inline constexpr std::size_t ListedSlots(int32_t game_count) {
   return static_cast<std::size_t>(
-      std::clamp<int32_t>(GameCount, 0, static_cast<int32_t>(kGameSlotCount)));
+      std::clamp<int32_t>(game_count, 0, static_cast<int32_t>(kGameSlotCount)));
 }
 
 struct UserRecord {

@@ -51,95 +51,95 @@ std::optional<long> Number(const std::vector<std::string>& lines, std::size_t n)
 
 }  // namespace
 
-void ReadDoorSys(DoorInfo& Info, platform::TextReader& f) {
+void ReadDoorSys(DoorInfo& info, platform::TextReader& f) {
   const std::vector<std::string> lines = ReadLines(f, kDoorSysLines);
-  NoRecordTexts(Info);
-  Info.StopBits = 1;
+  NoRecordTexts(info);
+  info.StopBits = 1;
 
   if (std::optional<std::string> port = Line(lines, 1)) {
     // COMn: (the colon is optional); a bare number is the port too.
     std::string upper = *port;
     strings::UpperString(upper);
     std::size_t digit = upper.rfind("COM", 0) == 0 ? 3 : 0;
-    Info.ComPort = digit < upper.size() && upper[digit] >= '0' && upper[digit] <= '9'
+    info.ComPort = digit < upper.size() && upper[digit] >= '0' && upper[digit] <= '9'
                        ? static_cast<uint8_t>(upper[digit] - '0')
                        : 0;
-    Info.LocalMode = Info.ComPort == 0;
+    info.LocalMode = info.ComPort == 0;
   }
   if (std::optional<long> connect = Number(lines, 2)) {
-    Info.ConnectSpeed = static_cast<int16_t>(*connect);
-    SetSpeed(Info, *connect);
+    info.ConnectSpeed = static_cast<int16_t>(*connect);
+    SetSpeed(info, *connect);
   }
   if (std::optional<long> bits = Number(lines, 3)) {
-    Info.DataBits = static_cast<uint8_t>(*bits);
-    Info.Parity = *bits == 7 ? 'E' : 'N';
+    info.DataBits = static_cast<uint8_t>(*bits);
+    info.Parity = *bits == 7 ? 'E' : 'N';
   }
-  if (std::optional<long> node = Number(lines, 4)) Info.NodeNumber = static_cast<int16_t>(*node);
-  if (std::optional<long> dte = Number(lines, 5); dte && *dte > 0) SetSpeed(Info, *dte);
+  if (std::optional<long> node = Number(lines, 4)) info.NodeNumber = static_cast<int16_t>(*node);
+  if (std::optional<long> dte = Number(lines, 5); dte && *dte > 0) SetSpeed(info, *dte);
 
   std::optional<std::string> alias = Line(lines, 36);
   if (std::optional<std::string> name = alias ? alias : Line(lines, 10))
-    Info.CallerName = CallerNameFrom(*name);
+    info.CallerName = CallerNameFrom(*name);
   if (std::optional<std::string> city = Line(lines, 11))
-    Info.City = city->substr(0, kDoorTextCapacity);
+    info.City = city->substr(0, kDoorTextCapacity);
   if (std::optional<std::string> phone = Line(lines, 12)) {
-    Info.PhoneNumber = phone->substr(0, kDoorTextCapacity);
+    info.PhoneNumber = phone->substr(0, kDoorTextCapacity);
   }
   if (std::optional<long> level = Number(lines, 15))
-    Info.SecurityLevel = static_cast<int16_t>(*level);
+    info.SecurityLevel = static_cast<int16_t>(*level);
   if (std::optional<long> minutes = Number(lines, 19))
-    Info.TimeAllowed = static_cast<int16_t>(*minutes);
+    info.TimeAllowed = static_cast<int16_t>(*minutes);
   if (std::optional<std::string> graphics = Line(lines, 20)) {
     std::string mode = *graphics;
     strings::UpperString(mode);
-    Info.AnsiCaller = mode == "GR";
-    Info.IbmGraphics = mode == "GR";
-    Info.NoGraphics = mode != "GR";
+    info.AnsiCaller = mode == "GR";
+    info.IbmGraphics = mode == "GR";
+    info.NoGraphics = mode != "GR";
   }
 }
 
-void ReadDoor32Sys(DoorInfo& Info, platform::TextReader& f) {
+void ReadDoor32Sys(DoorInfo& info, platform::TextReader& f) {
   const std::vector<std::string> lines = ReadLines(f, kDoor32SysLines);
-  NoRecordTexts(Info);
-  Info.Parity = 'N';
-  Info.DataBits = 8;
-  Info.StopBits = 1;
+  NoRecordTexts(info);
+  info.Parity = 'N';
+  info.DataBits = 8;
+  info.StopBits = 1;
 
   long type = Number(lines, 1).value_or(kCommLocal);
   long handle = Number(lines, 2).value_or(-1);
-  Info.CommType = static_cast<uint8_t>(type);
-  Info.LocalMode = type != kCommSerial && type != kCommSocket;
+  info.CommType = static_cast<uint8_t>(type);
+  info.LocalMode = type != kCommSerial && type != kCommSocket;
   if (type == kCommSerial) {
     // The handle names the COM port; a board that writes an operating-system
     // handle there gets COM1.
-    Info.ComPort = handle >= 1 && handle <= 4 ? static_cast<uint8_t>(handle) : 1;
+    info.ComPort = handle >= 1 && handle <= 4 ? static_cast<uint8_t>(handle) : 1;
   } else if (type == kCommSocket) {
     // The socket takes the place of COM1.
-    Info.ComPort = 1;
-    Info.CommHandle = static_cast<int32_t>(handle);
+    info.ComPort = 1;
+    info.CommHandle = static_cast<int32_t>(handle);
   } else {
-    Info.ComPort = 0;
+    info.ComPort = 0;
     // Kept for a board that writes comm type 0 while it hands down the
     // caller's socket all the same; the door decides what the handle is.
-    if (type == kCommLocal) Info.CommHandle = static_cast<int32_t>(handle);
+    if (type == kCommLocal) info.CommHandle = static_cast<int32_t>(handle);
   }
   if (std::optional<long> speed = Number(lines, 3)) {
-    Info.ConnectSpeed = static_cast<int16_t>(*speed);
-    SetSpeed(Info, *speed);
+    info.ConnectSpeed = static_cast<int16_t>(*speed);
+    SetSpeed(info, *speed);
   }
   std::optional<std::string> alias = Line(lines, 7);
   if (std::optional<std::string> name = alias ? alias : Line(lines, 6))
-    Info.CallerName = CallerNameFrom(*name);
+    info.CallerName = CallerNameFrom(*name);
   if (std::optional<long> level = Number(lines, 8))
-    Info.SecurityLevel = static_cast<int16_t>(*level);
+    info.SecurityLevel = static_cast<int16_t>(*level);
   if (std::optional<long> minutes = Number(lines, 9))
-    Info.TimeAllowed = static_cast<int16_t>(*minutes);
+    info.TimeAllowed = static_cast<int16_t>(*minutes);
   if (std::optional<long> emulation = Number(lines, 10)) {
-    Info.AnsiCaller = *emulation >= 1;
-    Info.IbmGraphics = *emulation >= 1;
-    Info.NoGraphics = *emulation == 0;
+    info.AnsiCaller = *emulation >= 1;
+    info.IbmGraphics = *emulation >= 1;
+    info.NoGraphics = *emulation == 0;
   }
-  if (std::optional<long> node = Number(lines, 11)) Info.NodeNumber = static_cast<int16_t>(*node);
+  if (std::optional<long> node = Number(lines, 11)) info.NodeNumber = static_cast<int16_t>(*node);
 }
 
 }  // namespace vorlan::doorkit

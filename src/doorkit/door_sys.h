@@ -38,7 +38,7 @@
 
 namespace vorlan::doorkit {
 
-void ReadDoorSys(DoorInfo& Info, platform::TextReader& file);
-void ReadDoor32Sys(DoorInfo& Info, platform::TextReader& file);
+void ReadDoorSys(DoorInfo& info, platform::TextReader& file);
+void ReadDoor32Sys(DoorInfo& info, platform::TextReader& file);
 
 }  // namespace vorlan::doorkit

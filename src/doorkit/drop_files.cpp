@@ -69,31 +69,31 @@ std::string CallerNameFrom(const std::string& name) {
   return upper;
 }
 
-void SetSpeed(DoorInfo& Info, long speed) {
-  Info.PortSpeed = static_cast<uint16_t>(speed);
-  Info.BoardSpeed = speed > 0 ? static_cast<uint32_t>(speed) : 0;
+void SetSpeed(DoorInfo& info, long speed) {
+  info.PortSpeed = static_cast<uint16_t>(speed);
+  info.BoardSpeed = speed > 0 ? static_cast<uint32_t>(speed) : 0;
 }
 
-void NoRecordTexts(DoorInfo& Info) {
-  Info.PhoneNumber = "No Phone record";
-  Info.MenuName = "No Menu record";
-  Info.CurrUserLine3 = 0;
+void NoRecordTexts(DoorInfo& info) {
+  info.PhoneNumber = "No Phone record";
+  info.MenuName = "No Menu record";
+  info.CurrUserLine3 = 0;
 }
 
-void ReadCurrUser(DoorInfo& Info, platform::TextReader& f) {
-  Info.CallerName = CallerNameFrom(ReadText(f, 255));
-  Info.SecurityLevel = static_cast<int16_t>(ReadNumber(f));
-  Info.CurrUserLine3 = static_cast<int16_t>(ReadNumber(f));
-  Info.PhoneNumber = ReadText(f, kDoorTextCapacity);
-  Info.City = ReadText(f, kDoorTextCapacity);
-  Info.ComPort = static_cast<uint8_t>(ReadNumber(f));
+void ReadCurrUser(DoorInfo& info, platform::TextReader& f) {
+  info.CallerName = CallerNameFrom(ReadText(f, 255));
+  info.SecurityLevel = static_cast<int16_t>(ReadNumber(f));
+  info.CurrUserLine3 = static_cast<int16_t>(ReadNumber(f));
+  info.PhoneNumber = ReadText(f, kDoorTextCapacity);
+  info.City = ReadText(f, kDoorTextCapacity);
+  info.ComPort = static_cast<uint8_t>(ReadNumber(f));
   long speed = ReadNumber(f);
-  SetSpeed(Info, speed);
+  SetSpeed(info, speed);
   const std::string rate = std::to_string(static_cast<uint16_t>(speed));
   std::string parity = ReadText(f, 255);
-  Info.Parity = parity.empty() ? ' ' : parity[0];
-  Info.DataBits = static_cast<uint8_t>(ReadNumber(f));
-  Info.StopBits = static_cast<uint8_t>(ReadNumber(f));
+  info.Parity = parity.empty() ? ' ' : parity[0];
+  info.DataBits = static_cast<uint8_t>(ReadNumber(f));
+  info.StopBits = static_cast<uint8_t>(ReadNumber(f));
 
   std::string connect = ReadText(f, 255);
   strings::UpperString(connect);
@@ -101,35 +101,35 @@ void ReadCurrUser(DoorInfo& Info, platform::TextReader& f) {
   if (connect.find("CONNECT") != std::string::npos)
     connect = connect.size() > 8 ? connect.substr(8) : "";
   if (connect.empty() && rate != "300") {
-    Info.LocalMode = true;
+    info.LocalMode = true;
   } else {
-    Info.LocalMode = false;
-    Info.ConnectSpeed = static_cast<int16_t>(DecimalOrZero(connect));
-    if (rate == "300") Info.ConnectSpeed = 300;
+    info.LocalMode = false;
+    info.ConnectSpeed = static_cast<int16_t>(DecimalOrZero(connect));
+    if (rate == "300") info.ConnectSpeed = 300;
   }
 
-  Info.MenuName = ReadText(f, kDoorTextCapacity);
-  Info.TimeAllowed = static_cast<int16_t>(ReadNumber(f));
+  info.MenuName = ReadText(f, kDoorTextCapacity);
+  info.TimeAllowed = static_cast<int16_t>(ReadNumber(f));
   std::string graphics = ReadText(f, 255);
-  Info.AnsiCaller = graphics == "ANSI";
-  Info.IbmGraphics = graphics == "IBM";
-  Info.NoGraphics = graphics == "NONE";
+  info.AnsiCaller = graphics == "ANSI";
+  info.IbmGraphics = graphics == "IBM";
+  info.NoGraphics = graphics == "NONE";
 }
 
-void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
-  Info.AnsiCaller = false;
-  Info.IbmGraphics = false;
-  Info.NoGraphics = false;
+void ReadDorInfo(DoorInfo& info, platform::TextReader& f) {
+  info.AnsiCaller = false;
+  info.IbmGraphics = false;
+  info.NoGraphics = false;
   std::string first_name;
   for (int line = 1; !f.Eof(); ++line) {
     switch (line) {
       case 4: {
         std::string port = f.ReadLine();
-        Info.ComPort = port.size() >= 4 && port[3] >= '0' && port[3] <= '9'
+        info.ComPort = port.size() >= 4 && port[3] >= '0' && port[3] <= '9'
                            ? static_cast<uint8_t>(port[3] - '0')
                            : 0;
         strings::UpperString(port);
-        Info.LocalMode = port == "COM0";
+        info.LocalMode = port == "COM0";
         break;
       }
       case 5: {
@@ -142,21 +142,21 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
         long value = 0;
         if (digits != std::string::npos && end > digits)
           value = strings::ParseInteger(speed.substr(digits, end - digits)).value_or(0);
-        Info.ConnectSpeed = static_cast<int16_t>(value);
-        Info.BoardSpeed = value > 0 ? static_cast<uint32_t>(value) : 0;
+        info.ConnectSpeed = static_cast<int16_t>(value);
+        info.BoardSpeed = value > 0 ? static_cast<uint32_t>(value) : 0;
         std::size_t comma = speed.find(',');
         // A speed line without a comma names no parity, data or stop bits:
         // no parity, and the bits stay as they were.
         if (comma == std::string::npos) {
-          Info.Parity = 'N';
+          info.Parity = 'N';
           break;
         }
         auto at = [&](std::size_t i) { return i < speed.size() ? speed[i] : '\0'; };
-        Info.Parity = at(comma + 1);
+        info.Parity = at(comma + 1);
         char data = at(comma + 3);
         char stop = at(comma + 5);
-        if (data >= '0' && data <= '9') Info.DataBits = static_cast<uint8_t>(data - '0');
-        if (stop >= '0' && stop <= '9') Info.StopBits = static_cast<uint8_t>(stop - '0');
+        if (data >= '0' && data <= '9') info.DataBits = static_cast<uint8_t>(data - '0');
+        if (stop >= '0' && stop <= '9') info.StopBits = static_cast<uint8_t>(stop - '0');
         break;
       }
       case 7:
@@ -166,11 +166,11 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
         std::string last = WithoutControlCodes(f.ReadLine()).substr(0, kDoorTextCapacity);
         std::string name = WithoutControlCodes(first_name) + " " + last;
         strings::UpperString(name);
-        Info.CallerName = name.substr(0, kDoorTextCapacity);
+        info.CallerName = name.substr(0, kDoorTextCapacity);
         break;
       }
       case 9:
-        Info.City = ReadText(f, kDoorTextCapacity);
+        info.City = ReadText(f, kDoorTextCapacity);
         break;
       case 10: {
         // 1 is ANSI, and so is 2: ANSI colour in RBBS's numbering, which
@@ -178,25 +178,25 @@ void ReadDorInfo(DoorInfo& Info, platform::TextReader& f) {
         // anything else, each of those callers would get the ANSI question.
         std::string mode = f.ReadLine();
         if (mode == "1" || mode == "2") {
-          Info.AnsiCaller = true;
+          info.AnsiCaller = true;
         } else {
-          Info.IbmGraphics = true;
+          info.IbmGraphics = true;
         }
         break;
       }
       case 11:
-        Info.SecurityLevel = static_cast<int16_t>(ReadNumber(f));
+        info.SecurityLevel = static_cast<int16_t>(ReadNumber(f));
         break;
       case 12:
-        Info.TimeAllowed = static_cast<int16_t>(ReadNumber(f));
+        info.TimeAllowed = static_cast<int16_t>(ReadNumber(f));
         break;
       default:
         f.SkipLine();
         break;
     }
   }
-  NoRecordTexts(Info);
-  Info.PortSpeed = static_cast<uint16_t>(Info.ConnectSpeed);
+  NoRecordTexts(info);
+  info.PortSpeed = static_cast<uint16_t>(info.ConnectSpeed);
 }
 
 }  // namespace vorlan::doorkit

@@ -22,12 +22,12 @@ std::string WithoutControlCodes(std::string text);
 // kDoorTextCapacity, upper case.
 std::string CallerNameFrom(const std::string& name);
 // The port and board speeds from the speed a drop file gives.
-void SetSpeed(DoorInfo& Info, long speed);
+void SetSpeed(DoorInfo& info, long speed);
 // The phone number, menu name and CurrUserLine3 of a drop file that has
 // none of them, as DORINFO1.DEF leaves them.
-void NoRecordTexts(DoorInfo& Info);
+void NoRecordTexts(DoorInfo& info);
 
-void ReadCurrUser(DoorInfo& Info, platform::TextReader& file);
-void ReadDorInfo(DoorInfo& Info, platform::TextReader& file);
+void ReadCurrUser(DoorInfo& info, platform::TextReader& file);
+void ReadDorInfo(DoorInfo& info, platform::TextReader& file);
 
 }  // namespace vorlan::doorkit

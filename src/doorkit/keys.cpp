@@ -28,9 +28,9 @@ int MsOfDay(const platform::DateTime& t) {
 
 // True when the caller's next byte arrives before `kSequenceMs` have passed
 // since `start` (a time of day in milliseconds).
-bool CallerByteInTime(DoorContext& door, bool Fossil, int start) {
+bool CallerByteInTime(DoorContext& door, bool fossil, int start) {
   for (;;) {
-    if (door.Port.CharReady(Fossil)) return true;
+    if (door.Port.CharReady(fossil)) return true;
     const int elapsed = (MsOfDay(door.Clock.Now()) - start + kMsPerDay) % kMsPerDay;
     if (elapsed >= kSequenceMs) return false;
     // A local key already waiting would end every wait at once.
@@ -48,14 +48,14 @@ bool CallerByteInTime(DoorContext& door, bool Fossil, int start) {
 // included, since closing the door and hanging up are the sysop's keys. A
 // lone ESC, or a sequence left unfinished, is delivered as typed. Returns a
 // byte read after the ESC that begins no sequence, to be taken afresh.
-std::optional<uint8_t> DecodeCallerSequence(DoorContext& door, bool Fossil) {
+std::optional<uint8_t> DecodeCallerSequence(DoorContext& door, bool fossil) {
   const int start = MsOfDay(door.Clock.Now());
   platform::KeyDecoder decoder;
   std::vector<uint8_t> decoded;
   std::vector<uint8_t> taken;
   decoder.Feed(kEsc, decoded);
-  while (CallerByteInTime(door, Fossil, start)) {
-    const uint8_t b = door.Port.ReadChar(Fossil);
+  while (CallerByteInTime(door, fossil, start)) {
+    const uint8_t b = door.Port.ReadChar(fossil);
     if (taken.empty() && b != '[' && b != 'O') {
       door.CallerKeys.push_back(kEsc);
       return b;
@@ -78,7 +78,7 @@ std::optional<uint8_t> DecodeCallerSequence(DoorContext& door, bool Fossil) {
 // it as the CP437 key of the same character; one CP437 lacks is dropped, as
 // is a sequence that is malformed or left unfinished. Returns a byte that
 // broke the sequence, to be taken afresh.
-std::optional<uint8_t> DecodeCallerUtf8(DoorContext& door, bool Fossil, uint8_t lead) {
+std::optional<uint8_t> DecodeCallerUtf8(DoorContext& door, bool fossil, uint8_t lead) {
   int more = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
     more = 1;
@@ -94,8 +94,8 @@ std::optional<uint8_t> DecodeCallerUtf8(DoorContext& door, bool Fossil, uint8_t 
   uint32_t code = lead & (0x3Fu >> more);
   const int start = MsOfDay(door.Clock.Now());
   for (int i = 0; i < more; ++i) {
-    if (!CallerByteInTime(door, Fossil, start)) return std::nullopt;
-    const uint8_t b = door.Port.ReadChar(Fossil);
+    if (!CallerByteInTime(door, fossil, start)) return std::nullopt;
+    const uint8_t b = door.Port.ReadChar(fossil);
     if ((b & 0xC0) != 0x80) return b;
     code = (code << 6) | (b & 0x3Fu);
   }
@@ -108,16 +108,16 @@ std::optional<uint8_t> DecodeCallerUtf8(DoorContext& door, bool Fossil, uint8_t 
 // Moves the caller's next key from the line into door.CallerKeys, skipping
 // sequences that stand for no key the game knows. DEL is the backspace of
 // most of today's terminals; a NUL is no key at all.
-void FetchCallerKeys(DoorContext& door, bool Fossil, bool wait) {
+void FetchCallerKeys(DoorContext& door, bool fossil, bool wait) {
   const bool utf8 = door.CallerCharset == Charset::Utf8;
-  while (door.CallerKeys.empty() && (wait || door.Port.CharReady(Fossil))) {
+  while (door.CallerKeys.empty() && (wait || door.Port.CharReady(fossil))) {
     wait = false;
-    std::optional<uint8_t> b = door.Port.ReadChar(Fossil);
+    std::optional<uint8_t> b = door.Port.ReadChar(fossil);
     for (;;) {
       if (b == kEsc) {
-        b = DecodeCallerSequence(door, Fossil);
+        b = DecodeCallerSequence(door, fossil);
       } else if (utf8 && b && *b >= 0x80) {
-        b = DecodeCallerUtf8(door, Fossil, *b);
+        b = DecodeCallerUtf8(door, fossil, *b);
       } else {
         break;
       }
@@ -151,46 +151,46 @@ void FetchLocalKey(DoorContext& door, bool wait) {
 // line there is nothing to take back, and nothing is sent, so the prompt in
 // front of the input stays whole. A key at the start of a row the line
 // wrapped onto is taken out of the text, but not chased to the row above.
-void EraseTypedKey(DoorContext& door, int StartCol, std::string& S, int& surplus, int& Column,
-                   std::string& CurrentWord) {
-  if (S.empty()) return;
+void EraseTypedKey(DoorContext& door, int start_col, std::string& s, int& surplus, int& column,
+                   std::string& current_word) {
+  if (s.empty()) return;
   if (surplus > 0) {
     --surplus;
   } else {
-    S.pop_back();
+    s.pop_back();
   }
-  if (Column <= StartCol) return;
-  --Column;
+  if (column <= start_col) return;
+  --column;
   door.Line.SendText("\b \b");
   // The word being typed is what runs back from the end to a blank, no
   // further than the start of this row.
-  const auto on_row = static_cast<std::size_t>(Column - StartCol);
-  std::size_t begin = S.size();
-  while (begin > 0 && S.size() - begin < on_row && S[begin - 1] != ' ') --begin;
-  CurrentWord = S.substr(begin);
+  const auto on_row = static_cast<std::size_t>(column - start_col);
+  std::size_t begin = s.size();
+  while (begin > 0 && s.size() - begin < on_row && s[begin - 1] != ' ') --begin;
+  current_word = s.substr(begin);
 }
 
 }  // namespace
 
-bool KeyReady(DoorContext& door, bool& LocalKey) {
+bool KeyReady(DoorContext& door, bool& local_key) {
   FetchLocalKey(door, false);
-  LocalKey = door.LocalKeyTaken.has_value();
-  if (LocalKey) return true;
+  local_key = door.LocalKeyTaken.has_value();
+  if (local_key) return true;
   if (door.Line.Local()) return false;
   FetchCallerKeys(door, door.Line.ThroughFossil(), false);
   return !door.CallerKeys.empty();
 }
 
-uint8_t ReadKeyFrom(DoorContext& door, bool LocalKey, bool* Extended) {
-  const bool Fossil = door.Line.ThroughFossil();
-  if (Extended != nullptr) *Extended = false;
+uint8_t ReadKeyFrom(DoorContext& door, bool local_key, bool* extended) {
+  const bool fossil = door.Line.ThroughFossil();
+  if (extended != nullptr) *extended = false;
   uint16_t key = 0;
-  if (!LocalKey) {
-    FetchCallerKeys(door, Fossil, true);
+  if (!local_key) {
+    FetchCallerKeys(door, fossil, true);
     if (door.CallerKeys.empty()) return 0;  // an ignored key
     key = door.CallerKeys.front();
     door.CallerKeys.pop_front();
-    if (Extended != nullptr) *Extended = (key & kExtendedKey) != 0;
+    if (extended != nullptr) *extended = (key & kExtendedKey) != 0;
     return static_cast<uint8_t>(key);
   }
   FetchLocalKey(door, true);
@@ -199,16 +199,16 @@ uint8_t ReadKeyFrom(DoorContext& door, bool LocalKey, bool* Extended) {
   door.LocalKeyTaken.reset();
   if ((key & kExtendedKey) == 0) return static_cast<uint8_t>(key);
   const auto scan = static_cast<uint8_t>(key);
-  if (Extended != nullptr) *Extended = true;
+  if (extended != nullptr) *extended = true;
   if (scan == kKeyF1) platform::EndProgram(platform::EndReason::SysopClosed);
-  if (scan == kKeyF2) door.Port.DropCarrier(Fossil);
+  if (scan == kKeyF2) door.Port.DropCarrier(fossil);
   return scan;
 }
 
-uint8_t WaitKey(DoorContext& door, bool& LocalKey) {
+uint8_t WaitKey(DoorContext& door, bool& local_key) {
   for (;;) {
-    if (KeyReady(door, LocalKey)) {
-      uint8_t key = ReadKeyFrom(door, LocalKey);
+    if (KeyReady(door, local_key)) {
+      uint8_t key = ReadKeyFrom(door, local_key);
       if (key != 0) return key;
     } else {
       door.Console.WaitForInput(-1, door.Line.Local() ? -1 : door.Port.WaitHandle());
@@ -216,37 +216,37 @@ uint8_t WaitKey(DoorContext& door, bool& LocalKey) {
   }
 }
 
-void InputLine(DoorContext& door, uint8_t StartCol, uint8_t Row, std::string& S) {
-  S.clear();
-  int Column = StartCol;
-  std::string CurrentWord;
-  int RowCount = Row;
-  int row = Row;    // the row being typed on when rows are addressed explicitly
-  int surplus = 0;  // keys shown beyond the 255 stored
+void InputLine(DoorContext& door, uint8_t start_col, uint8_t start_row, std::string& s) {
+  s.clear();
+  int column = start_col;
+  std::string current_word;
+  int row_count = start_row;
+  int row = start_row;  // the row being typed on when rows are addressed explicitly
+  int surplus = 0;      // keys shown beyond the 255 stored
   uint8_t key = 0;
   do {
-    bool LocalKey = false;
-    bool got = KeyReady(door, LocalKey);
+    bool local_key = false;
+    bool got = KeyReady(door, local_key);
     if (got) {
       door.IdleCount = 0;
       door.ShownMinutesLeft = MinutesLeft(door);
       bool extended = false;
-      key = ReadKeyFrom(door, LocalKey, &extended);
+      key = ReadKeyFrom(door, local_key, &extended);
       if (extended && key != kKeyF2) {
         key = 0;  // cursor keys and the like have no place in a typed line
       } else {
         bool wrapped = false;
         if (key == kKeyBackspace) {
-          EraseTypedKey(door, StartCol, S, surplus, Column, CurrentWord);
+          EraseTypedKey(door, start_col, s, surplus, column, current_word);
         } else if (key >= 32) {
-          if (S.size() >= kMaxTypedLine) ++surplus;
-          if (AddTypedKey(S, Column, CurrentWord, static_cast<char>(key))) {
+          if (s.size() >= kMaxTypedLine) ++surplus;
+          if (AddTypedKey(s, column, current_word, static_cast<char>(key))) {
             wrapped = true;
-            bool blank = CurrentWord == " ";
-            if (!blank) door.Line.Left(static_cast<int16_t>(CurrentWord.size()));
-            for (std::size_t i = 0; i < CurrentWord.size(); ++i) door.Line.SendChar(' ');
-            if (Row == 0) {
-              ++RowCount;
+            bool blank = current_word == " ";
+            if (!blank) door.Line.Left(static_cast<int16_t>(current_word.size()));
+            for (std::size_t i = 0; i < current_word.size(); ++i) door.Line.SendChar(' ');
+            if (start_row == 0) {
+              ++row_count;
               if (blank) {
                 // A single blank does not reach the margin: start the next
                 // line explicitly instead of returning to the same one.
@@ -254,25 +254,25 @@ void InputLine(DoorContext& door, uint8_t StartCol, uint8_t Row, std::string& S)
               } else {
                 door.Line.LineStart();
               }
-              door.Line.Right(StartCol);
+              door.Line.Right(start_col);
             } else if (row >= kLastInputRow) {
               // No row left above the status line: the redraw below
               // shows the line again, this word included.
-              RowCount = kLastInputRow + 1;
-              CurrentWord.clear();
+              row_count = kLastInputRow + 1;
+              current_word.clear();
               blank = true;
             } else {
               ++row;
-              ++RowCount;
-              door.Line.GotoXY(static_cast<int16_t>(row), StartCol);
+              ++row_count;
+              door.Line.GotoXY(static_cast<int16_t>(row), start_col);
             }
             if (!blank) {
-              door.Line.SendText(CurrentWord);
-              Column = StartCol + static_cast<int>(CurrentWord.size());
+              door.Line.SendText(current_word);
+              column = start_col + static_cast<int>(current_word.size());
             } else {
-              Column = StartCol;
+              column = start_col;
             }
-            CurrentWord.clear();
+            current_word.clear();
           }
         }
         // Control characters are neither stored nor echoed: sent back, a
@@ -283,20 +283,20 @@ void InputLine(DoorContext& door, uint8_t StartCol, uint8_t Row, std::string& S)
       }
     }
     MinuteTickOrEnd(door);
-    if (RowCount > kLastInputRow) {
+    if (row_count > kLastInputRow) {
       // Too many wrapped rows: show the whole line again in a fresh area
       // that ends above the status line, and go on typing behind it.
-      TypedLineRedisplay again = PlanRedisplay(S, StartCol, Row);
-      door.Line.ClearLines(static_cast<uint8_t>(again.Top), StartCol, kLastInputRow + 1);
+      TypedLineRedisplay again = PlanRedisplay(s, start_col, start_row);
+      door.Line.ClearLines(static_cast<uint8_t>(again.Top), start_col, kLastInputRow + 1);
       for (int i = 0; i < again.Used; ++i) {
         door.Line.GotoXY(static_cast<int16_t>(again.Top + i), static_cast<int16_t>(again.Col));
         door.Line.SendText(again.Lines[static_cast<std::size_t>(i)]);
       }
-      Column = again.Column;
+      column = again.Column;
       surplus = 0;  // only the stored text is shown again
-      CurrentWord = again.CurrentWord;
+      current_word = again.CurrentWord;
       row = again.LastRow;
-      RowCount = again.RowCount;
+      row_count = again.RowCount;
     }
     if (!got) IdleWait(door);
   } while (key != kKeyEnter);

@@ -18,28 +18,28 @@ inline constexpr uint8_t kKeyF3 = 61;
 inline constexpr uint8_t kKeyEnter = 13;
 inline constexpr uint8_t kKeyBackspace = 8;
 
-// True when a key waits on either side; LocalKey tells whether the local
+// True when a key waits on either side; `local_key` tells whether the local
 // keyboard has one. Nothing is consumed, but the caller's bytes are taken
 // into door.CallerKeys to decode his terminal's key sequences: a cursor or
 // function key that arrives whole is one key, and only F3 means anything.
-bool KeyReady(DoorContext& door, bool& LocalKey);
+bool KeyReady(DoorContext& door, bool& local_key);
 
-// Reads one key from the side LocalKey names and carries out the sysop keys.
+// Reads one key from the side `local_key` names and carries out the sysop keys.
 // The extended keys that mean something (the local F1, F2 and F3, the
-// caller's F3) are returned as their scan codes; `Extended` (when given)
+// caller's F3) are returned as their scan codes; `extended` (when given)
 // tells the caller it was one. The others, on either side, are no key at
 // all: KeyReady never reports them, and a read that meets only such keys
 // answers 0, a key to ignore. DEL is read as a backspace.
-uint8_t ReadKeyFrom(DoorContext& door, bool LocalKey, bool* Extended = nullptr);
+uint8_t ReadKeyFrom(DoorContext& door, bool local_key, bool* extended = nullptr);
 
 // The first non-zero key from either side; blocks without using the CPU.
-uint8_t WaitKey(DoorContext& door, bool& LocalKey);
+uint8_t WaitKey(DoorContext& door, bool& local_key);
 
-// The line editor: reads a line into S (without the Enter), echoing to both
+// The line editor: reads a line into `s` (without the Enter), echoing to both
 // sides, wrapping long input at a word boundary, keeping the status line
 // current and ending the call after IdleMinutes minutes without a key. A
 // backspace erases on both screens; other control keys are neither stored
 // nor echoed.
-void InputLine(DoorContext& door, uint8_t StartCol, uint8_t Row, std::string& S);
+void InputLine(DoorContext& door, uint8_t start_col, uint8_t start_row, std::string& s);
 
 }  // namespace vorlan::doorkit

@@ -15,8 +15,8 @@ constexpr char kHome[] = "\x1b[H";
 
 }  // namespace
 
-std::string ForCallerTerminal(std::string_view S, Charset charset) {
-  std::string text(S);
+std::string ForCallerTerminal(std::string_view s, Charset charset) {
+  std::string text(s);
   for (std::size_t at = text.find(kClearScreen); at != std::string::npos;
        at = text.find(kClearScreen, at + 1)) {
     text.insert(at + std::strlen(kClearScreen), kHome);

@@ -15,6 +15,6 @@ namespace vorlan::doorkit {
 // home after every clear screen (today's terminals, unlike the ANSI-BBS ones,
 // leave the cursor where it was), and for a UTF-8 terminal the CP437
 // characters as UTF-8.
-std::string ForCallerTerminal(std::string_view S, Charset charset);
+std::string ForCallerTerminal(std::string_view s, Charset charset);
 
 }  // namespace vorlan::doorkit

@@ -8,27 +8,27 @@
 
 namespace vorlan::doorkit {
 
-uint8_t ApplyKey(uint8_t key, bool& Stop, bool& NonStop) {
+uint8_t ApplyKey(uint8_t key, bool& stop, bool& non_stop) {
   if (strings::UpperChar(key) == 'S') {
-    Stop = true;
+    stop = true;
   } else if (key == kKeyEnter) {
     key = 'C';
   }
-  if (strings::UpperChar(key) == 'C') NonStop = true;
+  if (strings::UpperChar(key) == 'C') non_stop = true;
   return key;
 }
 
-void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Ansi, bool& Stop, bool& NonStop) {
+void PagedWrite(DoorContext& door, int16_t line_count, uint8_t ansi, bool& stop, bool& non_stop) {
   uint8_t key = 'Z';
-  bool LocalKey = false;
-  if (KeyReady(door, LocalKey)) {
-    key = ApplyKey(ReadKeyFrom(door, LocalKey), Stop, NonStop);
+  bool local_key = false;
+  if (KeyReady(door, local_key)) {
+    key = ApplyKey(ReadKeyFrom(door, local_key), stop, non_stop);
   }
-  if (LineCount == kPageLines && strings::UpperChar(key) != 'C' && !NonStop) key = 'P';
+  if (line_count == kPageLines && strings::UpperChar(key) != 'C' && !non_stop) key = 'P';
   if (strings::UpperChar(key) != 'P') return;
 
   const char* prompt = "Press (P)ause, (C)ontinue or (S)top?-";
-  if (Ansi != 0) {
+  if (ansi != 0) {
     door.Line.SendLine(std::string("\x1b[0m\x1b[1m\x1b[31m") + prompt + "\x1b[0m");
   } else {
     door.Line.SendLine(prompt);
@@ -36,8 +36,8 @@ void PagedWrite(DoorContext& door, int16_t LineCount, uint8_t Ansi, bool& Stop, 
   StartWait(door);
   while (strings::UpperChar(key) != 'C' && strings::UpperChar(key) != 'S') {
     MinuteTickOrEnd(door);
-    if (KeyReady(door, LocalKey)) {
-      key = ApplyKey(ReadKeyFrom(door, LocalKey), Stop, NonStop);
+    if (KeyReady(door, local_key)) {
+      key = ApplyKey(ReadKeyFrom(door, local_key), stop, non_stop);
     } else {
       IdleWait(door);
     }

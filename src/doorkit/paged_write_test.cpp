@@ -17,13 +17,14 @@ struct Result {
   std::size_t keys_left;
 };
 
-Result Page(const std::string& keys, bool non_stop = false, int16_t lines = 16, uint8_t ansi = 1) {
+Result Page(const std::string& keys, bool non_stop_at_start = false, int16_t lines = 16,
+            uint8_t ansi = 1) {
   TestDoor t;
   t.console.Type(keys);
-  bool Stop = false;
-  bool NonStop = non_stop;
-  PagedWrite(t.door, lines, ansi, Stop, NonStop);
-  return {Stop, NonStop, t.console.output, t.console.keys.size()};
+  bool stop = false;
+  bool non_stop = non_stop_at_start;
+  PagedWrite(t.door, lines, ansi, stop, non_stop);
+  return {stop, non_stop, t.console.output, t.console.keys.size()};
 }
 
 TEST(PagedWriteTest, AnswersAndPrompt) {

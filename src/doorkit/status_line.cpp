@@ -29,13 +29,13 @@ void Put(std::vector<platform::StatusCell>& cells, std::string_view text, std::s
 
 namespace {
 
-int16_t MinutesBetween(int16_t Hour, int16_t Minute, const platform::DateTime& now) {
+int16_t MinutesBetween(int16_t hour, int16_t minute, const platform::DateTime& now) {
   int h = now.Hour;
   int m = now.Minute;
-  if (h == Hour && m == Minute) return 0;
-  if (h == Hour) return static_cast<int16_t>(m - Minute);
-  if (h < Hour) h += 24;
-  return static_cast<int16_t>((h - Hour) * 60 + m - Minute);
+  if (h == hour && m == minute) return 0;
+  if (h == hour) return static_cast<int16_t>(m - minute);
+  if (h < hour) h += 24;
+  return static_cast<int16_t>((h - hour) * 60 + m - minute);
 }
 
 int16_t MinutesLeftAt(DoorContext& door, const platform::DateTime& now) {
@@ -45,22 +45,22 @@ int16_t MinutesLeftAt(DoorContext& door, const platform::DateTime& now) {
 
 }  // namespace
 
-int16_t MinutesSince(DoorContext& door, int16_t Hour, int16_t Minute, int16_t /*Second*/) {
-  return MinutesBetween(Hour, Minute, door.Clock.Now());
+int16_t MinutesSince(DoorContext& door, int16_t hour, int16_t minute, int16_t /*Second*/) {
+  return MinutesBetween(hour, minute, door.Clock.Now());
 }
 
 int16_t MinutesLeft(DoorContext& door) {
   return MinutesLeftAt(door, door.Clock.Now());
 }
 
-void ShowStatusLine(DoorContext& door, const DoorInfo& Info, int16_t TimeLeft) {
+void ShowStatusLine(DoorContext& door, const DoorInfo& info, int16_t time_left) {
   door.Line.LocalScreen().SaveCursor();
-  std::string name = Info.CallerName.substr(0, 20);
-  std::string time = std::to_string(TimeLeft);
+  std::string name = info.CallerName.substr(0, 20);
+  std::string time = std::to_string(time_left);
   // The board's own figure where it gave one: a speed beyond 16 bits (115200)
   // is shown as given, not as the port field keeps it.
-  uint32_t baud = Info.BoardSpeed != 0 ? Info.BoardSpeed : Info.PortSpeed;
-  std::string speed = Info.LocalMode ? "LOCAL" : std::to_string(baud) + " Baud";
+  uint32_t baud = info.BoardSpeed != 0 ? info.BoardSpeed : info.PortSpeed;
+  std::string speed = info.LocalMode ? "LOCAL" : std::to_string(baud) + " Baud";
   std::vector<platform::StatusCell> cells;
   cells.reserve(kScreenWidth);
   Put(cells, name, 21, kYellow);

@@ -8,14 +8,14 @@
 
 namespace vorlan::doorkit {
 
-// Minutes from the clock time Hour:Minute to now, counting across midnight.
+// Minutes from the clock time `hour`:`minute` to now, counting across midnight.
 // Seconds play no part.
-int16_t MinutesSince(DoorContext& door, int16_t Hour, int16_t Minute, int16_t Second);
+int16_t MinutesSince(DoorContext& door, int16_t hour, int16_t minute, int16_t second);
 // TimeAllowed less the minutes since the door started; negative once overstayed.
 int16_t MinutesLeft(DoorContext& door);
 
 // Draws the status line on row 24 of the local screen only.
-void ShowStatusLine(DoorContext& door, const DoorInfo& Info, int16_t TimeLeft);
+void ShowStatusLine(DoorContext& door, const DoorInfo& info, int16_t time_left);
 
 // The start of a wait: no idle minute counted yet, the current minutes shown.
 void StartWait(DoorContext& door);

@@ -5,24 +5,24 @@
 
 namespace vorlan::doorkit {
 
-bool AddTypedKey(std::string& S, int& Column, std::string& CurrentWord, char key) {
-  if (S.size() < kMaxTypedLine) S += key;
-  ++Column;
-  char last = S.back();
-  if (last != ' ' && Column <= kWrapColumn) {
-    CurrentWord += last;
-  } else if (last == ' ' && Column < kWrapColumn) {
-    CurrentWord.clear();
-  } else if (last == ' ' && Column == kWrapColumn) {
-    CurrentWord.assign(1, ' ');
+bool AddTypedKey(std::string& s, int& column, std::string& current_word, char key) {
+  if (s.size() < kMaxTypedLine) s += key;
+  ++column;
+  char last = s.back();
+  if (last != ' ' && column <= kWrapColumn) {
+    current_word += last;
+  } else if (last == ' ' && column < kWrapColumn) {
+    current_word.clear();
+  } else if (last == ' ' && column == kWrapColumn) {
+    current_word.assign(1, ' ');
   }
-  return Column >= kWrapColumn;
+  return column >= kWrapColumn;
 }
 
-TypedLineRedisplay PlanRedisplay(const std::string& S, int StartCol, int Row) {
+TypedLineRedisplay PlanRedisplay(const std::string& s, int start_col, int row) {
   TypedLineRedisplay r;
-  auto width = static_cast<uint8_t>(std::max(1, 79 - StartCol));
-  WrapText(S, r.Lines, width);
+  auto width = static_cast<uint8_t>(std::max(1, 79 - start_col));
+  WrapText(s, r.Lines, width);
   r.Used = 0;
   while (r.Used < static_cast<int>(kWrapLines) &&
          !r.Lines[static_cast<std::size_t>(r.Used)].empty()) {
@@ -32,10 +32,10 @@ TypedLineRedisplay PlanRedisplay(const std::string& S, int StartCol, int Row) {
   // The text ends on row 22, so the row after it (where the row count then
   // stands) is still inside the input area.
   r.Top = std::max(1, kLastInputRow - r.Used);
-  if (Row != 0) r.Top = std::min(Row, r.Top);
-  r.Col = Row != 0 ? StartCol : StartCol + 1;
+  if (row != 0) r.Top = std::min(row, r.Top);
+  r.Col = row != 0 ? start_col : start_col + 1;
   const std::string& last = r.Lines[static_cast<std::size_t>(r.Used - 1)];
-  r.Column = StartCol + static_cast<int>(last.size());
+  r.Column = start_col + static_cast<int>(last.size());
   std::size_t blank = last.rfind(' ');
   r.CurrentWord = blank == std::string::npos ? last : last.substr(blank + 1);
   r.LastRow = r.Top + r.Used - 1;

@@ -18,7 +18,7 @@ inline constexpr int kLastInputRow = 23;
 // Adds a key of code 32 or more: stored while the text holds fewer than 255
 // characters, counted in any case. True when the column has reached the wrap
 // column: the word is then carried over instead of the key being shown.
-bool AddTypedKey(std::string& S, int& Column, std::string& CurrentWord, char key);
+bool AddTypedKey(std::string& s, int& column, std::string& current_word, char key);
 
 // Where the whole text is shown again once the rows typed on have passed
 // row 23, and how typing goes on behind it.
@@ -33,6 +33,6 @@ struct TypedLineRedisplay {
   int LastRow = 1;
   int RowCount = 1;
 };
-TypedLineRedisplay PlanRedisplay(const std::string& S, int StartCol, int Row);
+TypedLineRedisplay PlanRedisplay(const std::string& s, int start_col, int row);
 
 }  // namespace vorlan::doorkit

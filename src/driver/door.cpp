@@ -77,8 +77,8 @@ uint8_t ParityCodeFor(char parity) {
 void AskForAnsi(call::CallState& cs) {
   cs.SendLine("VORLAN uses ANSI and you're not in ANSI mode, do you want ANSI?");
   for (;;) {
-    bool LocalKey = false;
-    char key = strings::UpperChar(WaitKey(cs.Door, LocalKey));
+    bool local_key = false;
+    char key = strings::UpperChar(WaitKey(cs.Door, local_key));
     if (key == 'N') {
       cs.QuitRequested = true;
       return;
@@ -164,9 +164,9 @@ void MainMenuPass(call::CallState& cs) {
       cs.MenuKey = 0;
       ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
     }
-    bool LocalKey = false;
-    if (KeyReady(door, LocalKey)) {
-      cs.MenuKey = WaitKey(door, LocalKey);
+    bool local_key = false;
+    if (KeyReady(door, local_key)) {
+      cs.MenuKey = WaitKey(door, local_key);
     } else {
       IdleWait(door);
     }

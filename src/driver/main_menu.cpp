@@ -38,10 +38,10 @@ constexpr uint8_t kMenuWidth = 78;
 
 }  // namespace
 
-const MenuVariant& ChooseMenuVariant(int16_t GameCount, bool OpenGameAvailable, bool YourTurn) {
-  if (GameCount == 0) return OpenGameAvailable ? kVariants[0] : kVariants[1];
-  if (GameCount > 0 && OpenGameAvailable) return YourTurn ? kVariants[2] : kVariants[3];
-  return YourTurn ? kVariants[4] : kVariants[5];
+const MenuVariant& ChooseMenuVariant(int16_t game_count, bool open_game_available, bool your_turn) {
+  if (game_count == 0) return open_game_available ? kVariants[0] : kVariants[1];
+  if (game_count > 0 && open_game_available) return your_turn ? kVariants[2] : kVariants[3];
+  return your_turn ? kVariants[4] : kVariants[5];
 }
 
 void SendMenuText(call::CallState& cs, const std::string& text) {

@@ -13,9 +13,9 @@ struct MenuVariant {
   const char* Text;
 };
 
-// The variant for a caller in GameCount games, with or without an open game
+// The variant for a caller in `game_count` games, with or without an open game
 // of someone else, and whether it is the caller's turn in one of his games.
-const MenuVariant& ChooseMenuVariant(int16_t GameCount, bool OpenGameAvailable, bool YourTurn);
+const MenuVariant& ChooseMenuVariant(int16_t game_count, bool open_game_available, bool your_turn);
 
 // Loads the game table, empties the caller's own games file when this call
 // has written one, picks the variant, sets MenuLetters and shows the menu

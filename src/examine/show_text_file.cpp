@@ -78,23 +78,23 @@ std::vector<std::string> ReadShownLines(int handle, const std::string& path, std
   return lines;
 }
 
-void ShowTextFile(call::CallState& cs, const std::string& FileName,
-                  const std::string& NotFoundMessage) {
-  const std::string path = platform::ResolvePath(FileName);
+void ShowTextFile(call::CallState& cs, const std::string& file_name,
+                  const std::string& not_found_message) {
+  const std::string path = platform::ResolvePath(file_name);
   if (!platform::FileExists(path)) {
-    cs.SendLine(NotFoundMessage);
+    cs.SendLine(not_found_message);
     return;
   }
   if (const std::string trouble = platform::TextFileTrouble(path); !trouble.empty()) {
     cs.ReportTrouble(trouble);
-    cs.SendLine(NotFoundMessage);
+    cs.SendLine(not_found_message);
     return;
   }
   platform::TextReader file;
   file.Open(path);
   const int32_t size = file.Size();
   if (size / kTextBlockBytes == 0) {
-    cs.SendLine(NotFoundMessage);
+    cs.SendLine(not_found_message);
     return;
   }
 
@@ -105,15 +105,15 @@ void ShowTextFile(call::CallState& cs, const std::string& FileName,
   if (lock) platform::UnlockRegion(file.Handle(), 0, size);
   file.Close();
 
-  bool Stop = false;
-  bool NonStop = false;
+  bool stop = false;
+  bool non_stop = false;
   int shown = 0;
   for (const std::string& line : lines) {
-    if (Stop) break;
+    if (stop) break;
     cs.SendLine(line);
     if (++shown < kLinesBetweenPauses) continue;
-    NonStop = false;
-    PagedWrite(cs.Door, doorkit::kPageLines, cs.Door.Info.AnsiCaller ? 1 : 0, Stop, NonStop);
+    non_stop = false;
+    PagedWrite(cs.Door, doorkit::kPageLines, cs.Door.Info.AnsiCaller ? 1 : 0, stop, non_stop);
     cs.SendText("\x1b[1m");
     shown = 0;
   }

@@ -19,14 +19,14 @@ inline constexpr int32_t kTextBlockBytes = 128;
 // however large a bulletin a sysop drops into the directory.
 inline constexpr std::size_t kShownTextBudget = 32u << 20;
 
-// Shows FileName, found in the current directory only (or in the directory
+// Shows `file_name`, found in the current directory only (or in the directory
 // the name carries; PATH is not searched). A file that is missing or holds
-// less than one 128-byte block gives NotFoundMessage instead. The file is
+// less than one 128-byte block gives `not_found_message` instead. The file is
 // read whole before the first line is sent, under a lock of the whole file
 // with LockingOn; then every 20 lines the pause prompt is shown unless a
 // continue answer is waiting, and an S answer ends the display.
-void ShowTextFile(call::CallState& cs, const std::string& FileName,
-                  const std::string& NotFoundMessage);
+void ShowTextFile(call::CallState& cs, const std::string& file_name,
+                  const std::string& not_found_message);
 
 // The lines of the text file open on `handle` (named `path` in errors):
 // lines end at CR LF, a lone CR or a lone LF, the byte 1Ah ends the text, a

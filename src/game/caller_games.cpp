@@ -102,11 +102,11 @@ void StoreOwnGame(call::CallState& cs, data::SharedRecordFile& games, int32_t nu
 
 // Writes back a game that goes on after the turn, wherever it lies now,
 // together with the caller's record holding the turn's points.
-void EndTurn(call::CallState& cs, int32_t hint, const data::GameRecord& AsRead,
-             const data::GameRecord& Game, int8_t Points) {
-  AddPoints(cs, Points);
-  const int32_t number = StoreTurn(cs, hint, AsRead, Game);
-  if (Points != 0) bulletins::UpdateResults(cs, Game, number, false);
+void EndTurn(call::CallState& cs, int32_t hint, const data::GameRecord& as_read,
+             const data::GameRecord& game, int8_t points) {
+  AddPoints(cs, points);
+  const int32_t number = StoreTurn(cs, hint, as_read, game);
+  if (points != 0) bulletins::UpdateResults(cs, game, number, false);
 }
 
 void SendChoosePrompt(call::CallState& cs) {
@@ -132,9 +132,9 @@ std::string Name(const call::CallState& cs) {
 
 }  // namespace
 
-std::optional<GuessKind> TurnKind(const data::GameRecord& Game, const std::string& name) {
-  if (!IsTurnOf(Game, name)) return std::nullopt;
-  return Game.PlayerOne == name && Game.WordForTwo.Word.empty() ? kPlayerOneGuesses
+std::optional<GuessKind> TurnKind(const data::GameRecord& game, const std::string& name) {
+  if (!IsTurnOf(game, name)) return std::nullopt;
+  return game.PlayerOne == name && game.WordForTwo.Word.empty() ? kPlayerOneGuesses
                                                                 : kPlayerTwoGuesses;
 }
 
@@ -296,12 +296,12 @@ void PlayYourGames(call::CallState& cs) {
   }
   data::GameRecord game = read;
   const TurnOutcome outcome = GuessTurn(cs, game, number, chosen.Kind);
-  const int8_t Points = outcome.Points;
+  const int8_t points = outcome.Points;
   if (outcome.GameOver) {
     // A finished game holds no word for either player: it is not written
     // back but taken out with its end, so a call cut off before the end
     // leaves it as it was before the turn, never a game with no word to play.
-    AddPoints(cs, Points);
+    AddPoints(cs, points);
     if (cs.LeagueOn) {
       data::SharedRecordFile games = OpenGames(cs);
       cs.NoteGameChange(data::GameChange::End, &read, game);
@@ -309,7 +309,7 @@ void PlayYourGames(call::CallState& cs) {
     bulletins::UpdateResults(cs, game, number, true, &read);
     return;
   }
-  EndTurn(cs, number, read, game, Points);
+  EndTurn(cs, number, read, game, points);
 }
 
 }  // namespace vorlan::game

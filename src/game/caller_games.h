@@ -22,12 +22,12 @@
 
 namespace vorlan::game {
 
-// Whose turn it is in Game for the caller `name` (compared exactly):
+// Whose turn it is in `game` for the caller `name` (compared exactly):
 // kPlayerOneGuesses when he is player one, no word waits for player two and
 // the game has a player two; kPlayerTwoGuesses when he is player two, no word
 // waits for player one and the game has a player one; nothing when it is not
 // his turn. The main menu offers L by the same rule.
-std::optional<GuessKind> TurnKind(const data::GameRecord& Game, const std::string& name);
+std::optional<GuessKind> TurnKind(const data::GameRecord& game, const std::string& name);
 
 // The games a caller may be in at once: GamesPerPlayer, but never more than
 // the 75 slots of a user record. The sorry line names this limit.

@@ -24,45 +24,45 @@ data::DictionaryEntry ReadEntry(platform::RecordFile& file, int32_t record) {
 
 }  // namespace
 
-bool IsWordChar(char Ch) {
-  return IsLetter(Ch) || Ch == ' ' || Ch == '-';
+bool IsWordChar(char ch) {
+  return IsLetter(ch) || ch == ' ' || ch == '-';
 }
 
-bool IsValidWord(std::string_view Text) {
-  Text = Text.substr(0, data::kWordCapacity);
-  if (Text.empty()) return true;
-  if (Text.size() < 2) return false;
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    char c = Text[i];
+bool IsValidWord(std::string_view text) {
+  text = text.substr(0, data::kWordCapacity);
+  if (text.empty()) return true;
+  if (text.size() < 2) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     if (IsLetter(c)) continue;
-    bool inside = i > 0 && i + 1 < Text.size();
+    bool inside = i > 0 && i + 1 < text.size();
     if ((c == ' ' || c == '-') && inside) continue;
     return false;
   }
   return true;
 }
 
-std::optional<int32_t> FindWord(call::CallState& cs, const data::DictionaryEntry& Key,
-                                const std::string& DictionaryFile, int32_t Low, int32_t High) {
+std::optional<int32_t> FindWord(call::CallState& cs, const data::DictionaryEntry& key,
+                                const std::string& dictionary_file, int32_t low, int32_t high) {
   // Each halving is a probe of its own: open, lock, read the middle record,
   // unlock, close, so no node holds the dictionary between two reads.
-  while (Low <= High) {
-    int32_t Mid = (Low + High) / 2;
+  while (low <= high) {
+    int32_t mid = (low + high) / 2;
     data::DictionaryEntry probe;
     {
       data::SharedRecordFile file(
-          cs, platform::RecordFile::Open(DictionaryFile, data::kDictionaryEntrySize));
+          cs, platform::RecordFile::Open(dictionary_file, data::kDictionaryEntrySize));
       data::DictionaryBytes bytes{};
-      file.ReadRecord(Mid, bytes.data());
+      file.ReadRecord(mid, bytes.data());
       probe = data::DecodeDictionaryEntry(bytes.data());
     }
     // std::string compares as unsigned bytes, a prefix before the longer word.
-    int order = Key.Word.compare(probe.Word);
-    if (order == 0) return Mid;
+    int order = key.Word.compare(probe.Word);
+    if (order == 0) return mid;
     if (order < 0) {
-      High = Mid - 1;
+      high = mid - 1;
     } else {
-      Low = Mid + 1;
+      low = mid + 1;
     }
   }
   return std::nullopt;
@@ -81,14 +81,14 @@ void ReseedPicks(platform::Clock& clock) {
   PickGenerator().seed(seed);
 }
 
-bool PickRandomWord(data::DictionaryEntry& Slot) {
+bool PickRandomWord(data::DictionaryEntry& slot) {
   std::string path = platform::FindFile(kDictionaryFileName);
   if (path.empty()) return false;
   platform::RecordFile file = platform::RecordFile::Open(path, data::kDictionaryEntrySize);
   int32_t count = file.RecordCount();
   if (count <= 0) return false;
   std::uniform_int_distribution<int32_t> pick(0, count - 1);
-  Slot = ReadEntry(file, pick(PickGenerator()));
+  slot = ReadEntry(file, pick(PickGenerator()));
   return true;
 }
 
@@ -98,8 +98,8 @@ bool DictionaryHasWords() {
          platform::RecordFile::Open(path, data::kDictionaryEntrySize).RecordCount() > 0;
 }
 
-void AppendNewWord(call::CallState& cs, const data::DictionaryEntry& Slot) {
-  data::DictionaryBytes bytes = EncodeDictionaryEntry(Slot);
+void AppendNewWord(call::CallState& cs, const data::DictionaryEntry& slot) {
+  data::DictionaryBytes bytes = EncodeDictionaryEntry(slot);
   data::SharedRecordFile file(
       cs, platform::RecordFile::OpenOrCreate(platform::FindOrNameHere(kNewWordFileName),
                                              data::kDictionaryEntrySize));

@@ -22,18 +22,18 @@ namespace vorlan::game {
 inline constexpr const char* kDictionaryFileName = "vorlan.wrd";
 inline constexpr const char* kNewWordFileName = "newword.dat";
 
-// True when the upper case of Ch is a letter A-Z, or Ch is a space or a hyphen.
-bool IsWordChar(char Ch);
+// True when the upper case of `ch` is a letter A-Z, or `ch` is a space or a hyphen.
+bool IsWordChar(char ch);
 
 // The rule for a typed word, judged on its first 25 characters: empty, or at
 // least two characters of letters, with spaces and hyphens only inside.
-bool IsValidWord(std::string_view Text);
+bool IsValidWord(std::string_view text);
 
-// Binary search of the records Low..High of the dictionary at DictionaryFile
-// for Key.Word (byte order, a prefix before the longer word). Answers its
+// Binary search of the records `low`..`high` of the dictionary at `dictionary_file`
+// for `key`.Word (byte order, a prefix before the longer word). Answers its
 // record number, or nothing when it is not there.
-std::optional<int32_t> FindWord(call::CallState& cs, const data::DictionaryEntry& Key,
-                                const std::string& DictionaryFile, int32_t Low, int32_t High);
+std::optional<int32_t> FindWord(call::CallState& cs, const data::DictionaryEntry& key,
+                                const std::string& dictionary_file, int32_t low, int32_t high);
 
 // The generator behind the computer's picks, reseeded from the time of day
 // only where the game says so.
@@ -41,9 +41,9 @@ std::mt19937& PickGenerator();
 void ReseedPicks(platform::Clock& clock);
 
 // Reads a record chosen uniformly at random from the dictionary (found in the
-// current directory or along PATH) into Slot, without a lock. Answers false,
-// leaving Slot alone, when there is no dictionary or it holds no record.
-bool PickRandomWord(data::DictionaryEntry& Slot);
+// current directory or along PATH) into `slot`, without a lock. Answers false,
+// leaving `slot` alone, when there is no dictionary or it holds no record.
+bool PickRandomWord(data::DictionaryEntry& slot);
 
 // True when the dictionary (found in the current directory or along PATH)
 // holds at least one word.
@@ -53,9 +53,9 @@ bool DictionaryHasWords();
 inline constexpr const char* kNoWordsMessage =
     "The dictionary has no words yet. Please tell the sysop.";
 
-// Appends Slot to newword.dat (found in the current directory or along PATH;
+// Appends `slot` to newword.dat (found in the current directory or along PATH;
 // created in the current directory when it is nowhere), under a lock of the
 // whole file when several nodes share it.
-void AppendNewWord(call::CallState& cs, const data::DictionaryEntry& Slot);
+void AppendNewWord(call::CallState& cs, const data::DictionaryEntry& slot);
 
 }  // namespace vorlan::game

@@ -142,25 +142,25 @@ char AskDefinitionCorrect(call::CallState& cs, const LayoutGeometry& g,
 
 // The computer's pick, asked about until the caller accepts one. Answers
 // false when the dictionary has nothing to pick.
-bool ComputerPick(call::CallState& cs, const LayoutGeometry& g, data::DictionaryEntry& Slot) {
+bool ComputerPick(call::CallState& cs, const LayoutGeometry& g, data::DictionaryEntry& slot) {
   ReseedPicks(cs.Door.Clock);
   char answer = 'N';
   while (answer != 'Y') {
     cs.SendLine("");
-    if (!PickRandomWord(Slot)) {
+    if (!PickRandomWord(slot)) {
       ShowNotice(cs, g, kNoWordsMessage);
       if (g.Indent != 0) cs.Right(g.Indent);
       cs.PausePrompt();
       return false;
     }
-    answer = AskPickedWord(cs, g, Slot.Word);
+    answer = AskPickedWord(cs, g, slot.Word);
   }
   return true;
 }
 
 // The typed word: read until it keeps the rules and the caller confirms it;
-// it is left upper-cased in Slot.Word.
-void TypeWord(call::CallState& cs, const LayoutGeometry& g, data::DictionaryEntry& Slot) {
+// it is left upper-cased in `slot`.Word.
+void TypeWord(call::CallState& cs, const LayoutGeometry& g, data::DictionaryEntry& slot) {
   cs.SendLine("");
   if (g.Indent != 0) cs.Right(g.Indent);
   cs.SendLine(std::string(strings::kBold) + strings::kCyan + "Enter a word for oponent to guess" +
@@ -175,41 +175,41 @@ void TypeWord(call::CallState& cs, const LayoutGeometry& g, data::DictionaryEntr
       ReadLine(cs, g, 0, line);
     }
     cs.SendLine(" ");
-    Slot.Word = line.substr(0, data::kWordCapacity);
-    answer = AskWordCorrect(cs, g, Slot.Word);
+    slot.Word = line.substr(0, data::kWordCapacity);
+    answer = AskWordCorrect(cs, g, slot.Word);
     if (answer == 'N') {
       if (g.Indent != 0) cs.Right(g.Indent);
       ClearPromptArea(cs, g);
       cs.SendLine(std::string(strings::kBold) + strings::kCyan + "Try again: " + strings::kReset);
     }
-    strings::UpperString(Slot.Word);
+    strings::UpperString(slot.Word);
   }
 }
 
 // The caller's proposal for the dictionary: a definition, confirmed, then
 // appended to newword.dat.
-void ProposeWord(call::CallState& cs, const LayoutGeometry& g, data::DictionaryEntry& Slot) {
+void ProposeWord(call::CallState& cs, const LayoutGeometry& g, data::DictionaryEntry& slot) {
   cs.SendLine(" ");
   ClearPromptArea(cs, g);
   cs.SendLine(std::string(strings::kBold) + strings::kCyan + "Enter the definition of," +
-              strings::kGreen + Slot.Word + strings::kReset);
+              strings::kGreen + slot.Word + strings::kReset);
   char answer = 'N';
   while (answer != 'Y') {
     std::string entry;
     ReadLine(cs, g, kDefinitionRow, entry);
     cs.SendLine(" ");
-    Slot.Definition = entry.substr(0, data::kDefinitionCapacity);
-    answer = AskDefinitionCorrect(cs, g, Slot.Definition);
+    slot.Definition = entry.substr(0, data::kDefinitionCapacity);
+    answer = AskDefinitionCorrect(cs, g, slot.Definition);
     if (answer == 'N') {
       ClearPromptArea(cs, g);
       cs.SendLine("Try again: ");
     }
   }
-  AppendNewWord(cs, Slot);
+  AppendNewWord(cs, slot);
 }
 
-// Looks the typed word up; when found, Slot becomes the dictionary's record.
-bool LookUp(call::CallState& cs, data::DictionaryEntry& Slot) {
+// Looks the typed word up; when found, `slot` becomes the dictionary's record.
+bool LookUp(call::CallState& cs, data::DictionaryEntry& slot) {
   std::string path = platform::FindFile(kDictionaryFileName);
   if (path.empty()) return false;
   int32_t count = 0;
@@ -217,21 +217,21 @@ bool LookUp(call::CallState& cs, data::DictionaryEntry& Slot) {
     platform::RecordFile file = platform::RecordFile::Open(path, data::kDictionaryEntrySize);
     count = file.RecordCount();
   }
-  const std::optional<int32_t> found = FindWord(cs, Slot, path, 0, count - 1);
+  const std::optional<int32_t> found = FindWord(cs, slot, path, 0, count - 1);
   if (!found) return false;
   platform::RecordFile file = platform::RecordFile::Open(path, data::kDictionaryEntrySize);
   data::DictionaryBytes bytes{};
   file.Seek(*found);
   file.Read(bytes.data());
-  Slot = data::DecodeDictionaryEntry(bytes.data());
+  slot = data::DecodeDictionaryEntry(bytes.data());
   return true;
 }
 
 void ShowFoundDefinition(call::CallState& cs, const LayoutGeometry& g,
-                         const data::DictionaryEntry& Slot) {
+                         const data::DictionaryEntry& slot) {
   ClearPromptArea(cs, g);
-  std::string text = "The Definition of " + Slot.Word + " is \"" + Slot.Definition + "\"";
-  SendDefinitionLines(cs, ColourDefinitionLines(text, Slot.Word, g.Width), g.Indent);
+  std::string text = "The Definition of " + slot.Word + " is \"" + slot.Definition + "\"";
+  SendDefinitionLines(cs, ColourDefinitionLines(text, slot.Word, g.Width), g.Indent);
   cs.Down(1);
   cs.LineStart();
   cs.Right(g.Left);
@@ -240,13 +240,13 @@ void ShowFoundDefinition(call::CallState& cs, const LayoutGeometry& g,
 
 }  // namespace
 
-LayoutGeometry GeometryOf(WordLayout Layout) {
-  if (Layout == WordLayout::Half) return {40, 39, 40};
+LayoutGeometry GeometryOf(WordLayout layout) {
+  if (layout == WordLayout::Half) return {40, 39, 40};
   return {1, 79, 0};
 }
 
-void EnterWord(call::CallState& cs, data::DictionaryEntry& Slot, WordLayout Layout) {
-  const LayoutGeometry g = GeometryOf(Layout);
+void EnterWord(call::CallState& cs, data::DictionaryEntry& slot, WordLayout layout) {
+  const LayoutGeometry g = GeometryOf(layout);
   for (;;) {
     cs.SendLine("");
     ClearPromptArea(cs, g);
@@ -254,18 +254,18 @@ void EnterWord(call::CallState& cs, data::DictionaryEntry& Slot, WordLayout Layo
     cs.ShowStatus();
 
     if (AskEnterOrPick(cs, g) == 'C') {
-      if (ComputerPick(cs, g, Slot)) return;
+      if (ComputerPick(cs, g, slot)) return;
       continue;
     }
 
-    TypeWord(cs, g, Slot);
+    TypeWord(cs, g, slot);
     ClearPromptArea(cs, g);
     cs.SendLine(" ");
-    if (LookUp(cs, Slot)) {
-      ShowFoundDefinition(cs, g, Slot);
+    if (LookUp(cs, slot)) {
+      ShowFoundDefinition(cs, g, slot);
       return;
     }
-    if (AskAddWord(cs, g) == 'Y') ProposeWord(cs, g, Slot);
+    if (AskAddWord(cs, g) == 'Y') ProposeWord(cs, g, slot);
   }
 }
 

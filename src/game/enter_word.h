@@ -22,11 +22,11 @@ struct LayoutGeometry {
   int16_t Indent;  // columns a continuation line is moved right (0: none)
 };
 
-LayoutGeometry GeometryOf(WordLayout Layout);
+LayoutGeometry GeometryOf(WordLayout layout);
 
 // Runs the dialog until a word is chosen and leaves it, with its definition,
-// in Slot: always a dictionary record, the typed word as the dictionary
+// in `slot`: always a dictionary record, the typed word as the dictionary
 // holds it or the computer's pick.
-void EnterWord(call::CallState& cs, data::DictionaryEntry& Slot, WordLayout Layout);
+void EnterWord(call::CallState& cs, data::DictionaryEntry& slot, WordLayout layout);
 
 }  // namespace vorlan::game

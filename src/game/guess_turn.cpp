@@ -69,17 +69,17 @@ void ShowPausedMessage(call::CallState& cs, int16_t col, const std::string& mess
 // Leaving a turn unfinished costs its leaving penalty from the caller's
 // total and, in a stored game, the caller's score there. The word stays in
 // its slot for the next call.
-[[noreturn]] void LeaveTurn(call::CallState& cs, data::GameRecord& Game, int32_t GameNumber,
-                            GuessKind Kind, const Turn& t, platform::EndReason reason,
+[[noreturn]] void LeaveTurn(call::CallState& cs, data::GameRecord& game, int32_t game_number,
+                            GuessKind kind, const Turn& t, platform::EndReason reason,
                             std::string detail = {}) {
-  const int8_t P = t.LeavingPenalty();
-  cs.CurrentUser.TotalPoints = static_cast<int16_t>(std::max(0, cs.CurrentUser.TotalPoints - P));
-  if (GameNumber >= 0) {
+  const int8_t p = t.LeavingPenalty();
+  cs.CurrentUser.TotalPoints = static_cast<int16_t>(std::max(0, cs.CurrentUser.TotalPoints - p));
+  if (game_number >= 0) {
     // The record is still as it was read: the game is found by it, wherever
     // another node's removals have moved it. Both records change as one.
-    const data::GameRecord as_read = Game;
-    DeductPoints(Game, Kind, P);
-    StoreTurn(cs, GameNumber, as_read, Game);
+    const data::GameRecord as_read = game;
+    DeductPoints(game, kind, p);
+    StoreTurn(cs, game_number, as_read, game);
   } else {
     WriteUserRecord(cs);
   }
@@ -89,7 +89,7 @@ void ShowPausedMessage(call::CallState& cs, int16_t col, const std::string& mess
 // Waits for a word character. Other keys are answered with a message; "="
 // (also the local F3 key) then asks whether the caller concedes. Answers 0
 // when he does.
-char WaitForLetter(call::CallState& cs, data::GameRecord& Game, int32_t GameNumber, GuessKind Kind,
+char WaitForLetter(call::CallState& cs, data::GameRecord& game, int32_t game_number, GuessKind kind,
                    const Turn& t) {
   doorkit::DoorContext& door = cs.Door;
   StartWait(door);
@@ -101,15 +101,15 @@ char WaitForLetter(call::CallState& cs, data::GameRecord& Game, int32_t GameNumb
     const uint16_t idle_before = door.IdleCount;
     MinuteTick(door);
     if (door.IdleCount != idle_before && door.IdleCount >= door.IdleMinutes) {
-      LeaveTurn(cs, Game, GameNumber, Kind, t, platform::EndReason::Idle,
+      LeaveTurn(cs, game, game_number, kind, t, platform::EndReason::Idle,
                 std::to_string(door.IdleMinutes));
     }
-    bool LocalKey = false;
-    if (!KeyReady(door, LocalKey)) {
+    bool local_key = false;
+    if (!KeyReady(door, local_key)) {
       IdleWait(door);
       continue;
     }
-    const auto key = static_cast<char>(WaitKey(door, LocalKey));
+    const auto key = static_cast<char>(WaitKey(door, local_key));
     if (IsWordChar(key)) return key;
     StartWait(door);
     ShowPausedMessage(cs, kPatternCol,
@@ -138,13 +138,13 @@ void ShowLetter(call::CallState& cs, const Turn& t, Turn::Letter outcome) {
   cs.GotoXY(kPatternRow, kPatternCol);
 }
 
-void ShowOutcome(call::CallState& cs, const Turn& t, int8_t Points) {
+void ShowOutcome(call::CallState& cs, const Turn& t, int8_t points) {
   if (!t.Lost()) {
     cs.GotoXY(kResultRow, kResultCol);
     cs.ClearEol();
     cs.GotoXY(kResultRow, kResultCol);
     cs.SendText(std::string(strings::kBold) + strings::kCyan + "Congratulations! You just gained " +
-                strings::kGreen + std::to_string(Points) + strings::kCyan + " Points" +
+                strings::kGreen + std::to_string(points) + strings::kCyan + " Points" +
                 strings::kReset);
   } else {
     cs.GotoXY(kPromptRow, kPatternCol + 1);
@@ -189,42 +189,42 @@ void SendPicture(call::CallState& cs, const char* name) {
   picture.Close();
 }
 
-void DrawBodyPart(call::CallState& cs, uint8_t Miss) {
-  if (Miss < 1 || Miss > kLastBodyPart) return;
-  SendPicture(cs, kBodyParts[Miss - 1]);
+void DrawBodyPart(call::CallState& cs, uint8_t miss) {
+  if (miss < 1 || miss > kLastBodyPart) return;
+  SendPicture(cs, kBodyParts[miss - 1]);
 }
 
-void DeductPoints(data::GameRecord& Game, GuessKind Kind, int8_t Amount) {
-  int16_t& score = Kind == kPlayerTwoGuesses ? Game.PlayerTwoScore : Game.PlayerOneScore;
-  score = static_cast<int16_t>(std::max(0, score - Amount));
+void DeductPoints(data::GameRecord& game, GuessKind kind, int8_t amount) {
+  int16_t& score = kind == kPlayerTwoGuesses ? game.PlayerTwoScore : game.PlayerOneScore;
+  score = static_cast<int16_t>(std::max(0, score - amount));
 }
 
-void AddPoints(call::CallState& cs, int8_t Points) {
+void AddPoints(call::CallState& cs, int8_t points) {
   cs.CurrentUser.TotalPoints = static_cast<int16_t>(
-      std::min<int>(std::numeric_limits<int16_t>::max(), cs.CurrentUser.TotalPoints + Points));
+      std::min<int>(std::numeric_limits<int16_t>::max(), cs.CurrentUser.TotalPoints + points));
 }
 
-void ShowScorePanel(call::CallState& cs, const data::GameRecord& Game) {
+void ShowScorePanel(call::CallState& cs, const data::GameRecord& game) {
   const auto line = [&cs](int16_t row, const std::string& text) {
     cs.GotoXY(row, kPatternCol);
     cs.SendLine(text);
   };
   const std::string bold_cyan = std::string(strings::kBold) + strings::kCyan;
-  line(3, bold_cyan + "Player one:" + strings::kGreen + Game.PlayerOne.substr(0, 17) +
-              strings::kCyan + " score:" + strings::kGreen + std::to_string(Game.PlayerOneScore));
-  line(4, bold_cyan + "words entered:" + strings::kGreen + std::to_string(Game.PlayerOneWords));
-  line(5, bold_cyan + "Player two:" + strings::kGreen + Game.PlayerTwo.substr(0, 17) +
-              strings::kCyan + " score:" + strings::kGreen + std::to_string(Game.PlayerTwoScore));
-  line(6, bold_cyan + "words entered:" + strings::kGreen + std::to_string(Game.PlayerTwoWords));
+  line(3, bold_cyan + "Player one:" + strings::kGreen + game.PlayerOne.substr(0, 17) +
+              strings::kCyan + " score:" + strings::kGreen + std::to_string(game.PlayerOneScore));
+  line(4, bold_cyan + "words entered:" + strings::kGreen + std::to_string(game.PlayerOneWords));
+  line(5, bold_cyan + "Player two:" + strings::kGreen + game.PlayerTwo.substr(0, 17) +
+              strings::kCyan + " score:" + strings::kGreen + std::to_string(game.PlayerTwoScore));
+  line(6, bold_cyan + "words entered:" + strings::kGreen + std::to_string(game.PlayerTwoWords));
 }
 
-TurnOutcome GuessTurn(call::CallState& cs, data::GameRecord& Game, int32_t GameNumber,
-                      GuessKind Kind) {
+TurnOutcome GuessTurn(call::CallState& cs, data::GameRecord& game, int32_t game_number,
+                      GuessKind kind) {
   if (MinutesLeft(cs.Door) < 1) platform::EndProgram(platform::EndReason::TimeUsedUp);
   cs.ShowStatus();
   TurnOutcome outcome;
 
-  const data::DictionaryEntry& slot = Kind == kPlayerTwoGuesses ? Game.WordForTwo : Game.WordForOne;
+  const data::DictionaryEntry& slot = kind == kPlayerTwoGuesses ? game.WordForTwo : game.WordForOne;
   Turn t(slot.Word, slot.Definition);
 
   SendPicture(cs, "noose.ans");
@@ -233,7 +233,7 @@ TurnOutcome GuessTurn(call::CallState& cs, data::GameRecord& Game, int32_t GameN
 
   while (!t.Over()) {
     ShowPrompts(cs, t);
-    const char key = WaitForLetter(cs, Game, GameNumber, Kind, t);
+    const char key = WaitForLetter(cs, game, game_number, kind, t);
     if (key == 0) {
       // Conceded: the word is lost as it stands.
       outcome.GameOver = true;
@@ -241,12 +241,12 @@ TurnOutcome GuessTurn(call::CallState& cs, data::GameRecord& Game, int32_t GameN
       break;
     }
     if (key == ' ' || key == '-') continue;
-    const char L = strings::UpperChar(key);
-    const Turn::Letter guessed = t.Guess(L);
+    const char l = strings::UpperChar(key);
+    const Turn::Letter guessed = t.Guess(l);
     if (guessed == Turn::Letter::AlreadyUsed) {
       ShowPausedMessage(cs, kLettersCol,
                         std::string(strings::kBold) + strings::kCyan + "Letter " + strings::kRed +
-                            L + strings::kCyan + " already used. Please enter another letter" +
+                            l + strings::kCyan + " already used. Please enter another letter" +
                             strings::kReset);
     } else {
       ShowLetter(cs, t, guessed);
@@ -254,34 +254,34 @@ TurnOutcome GuessTurn(call::CallState& cs, data::GameRecord& Game, int32_t GameN
     cs.SendText(std::string(strings::kBold) + strings::kCyan + t.Pattern + strings::kReset);
     cs.Down(1);
     if (MinutesLeft(cs.Door) < 1) {
-      LeaveTurn(cs, Game, GameNumber, Kind, t, platform::EndReason::TimeUsedUp);
+      LeaveTurn(cs, game, game_number, kind, t, platform::EndReason::TimeUsedUp);
     }
     cs.ShowStatus();
   }
 
-  const int8_t Points = t.Points();
-  outcome.Points = Points;
-  ShowOutcome(cs, t, Points);
+  const int8_t points = t.Points();
+  outcome.Points = points;
+  ShowOutcome(cs, t, points);
 
-  if (Kind == kPlayerTwoGuesses) {
-    Game.PlayerTwoScore = Add(Game.PlayerTwoScore, Points);
+  if (kind == kPlayerTwoGuesses) {
+    game.PlayerTwoScore = Add(game.PlayerTwoScore, points);
     cs.Door.Line.LocalScreen().SendLine("");  // the local screen only
-    Game.PlayerTwoDate = cs.Today.DateText;
-    Game.PlayerTwoDay = cs.Today.DayOfYear;
-    ++Game.PlayerTwoWords;
-    EnterWord(cs, Game.WordForOne, WordLayout::Half);
-    Game.WordForTwo = {};
+    game.PlayerTwoDate = cs.Today.DateText;
+    game.PlayerTwoDay = cs.Today.DayOfYear;
+    ++game.PlayerTwoWords;
+    EnterWord(cs, game.WordForOne, WordLayout::Half);
+    game.WordForTwo = {};
   } else {
-    Game.PlayerOneScore = Add(Game.PlayerOneScore, Points);
-    Game.PlayerOneDate = cs.Today.DateText;
-    Game.PlayerOneDay = cs.Today.DayOfYear;
-    ++Game.PlayerOneWords;
-    if (cs.Settings.TurnsPerGame > Game.PlayerTwoWords) {
-      EnterWord(cs, Game.WordForTwo, WordLayout::Half);
+    game.PlayerOneScore = Add(game.PlayerOneScore, points);
+    game.PlayerOneDate = cs.Today.DateText;
+    game.PlayerOneDay = cs.Today.DayOfYear;
+    ++game.PlayerOneWords;
+    if (cs.Settings.TurnsPerGame > game.PlayerTwoWords) {
+      EnterWord(cs, game.WordForTwo, WordLayout::Half);
     } else {
       outcome.GameOver = true;
     }
-    Game.WordForOne = {};
+    game.WordForOne = {};
   }
   return outcome;
 }

@@ -30,27 +30,27 @@ struct TurnOutcome {
   bool GameOver = false;
 };
 
-// Plays one turn on Game (changed in memory only; the caller writes it back).
+// Plays one turn on `game` (changed in memory only; the caller writes it back).
 // Leaving the turn unfinished (idle at the letter prompt, no time left after
 // a guess) costs a penalty, written to the user file and, for a stored game,
 // the game file, and ends the program.
-TurnOutcome GuessTurn(call::CallState& cs, data::GameRecord& Game, int32_t GameNumber,
-                      GuessKind Kind);
+TurnOutcome GuessTurn(call::CallState& cs, data::GameRecord& game, int32_t game_number,
+                      GuessKind kind);
 
-// Sends the picture of body part Miss (1-11).
-void DrawBodyPart(call::CallState& cs, uint8_t Miss);
+// Sends the picture of body part `miss` (1-11).
+void DrawBodyPart(call::CallState& cs, uint8_t miss);
 
 // Sends an ANSI picture file of the current directory line by line, each
 // line without its line end; a missing file is a run-time error.
 void SendPicture(call::CallState& cs, const char* name);
 
-// Takes Amount from the guesser's score in the game, never below 0.
-void DeductPoints(data::GameRecord& Game, GuessKind Kind, int8_t Amount);
+// Takes `amount` from the guesser's score in the game, never below 0.
+void DeductPoints(data::GameRecord& game, GuessKind kind, int8_t amount);
 
-// Adds Points to the caller's total, never past the largest total it holds.
-void AddPoints(call::CallState& cs, int8_t Points);
+// Adds `points` to the caller's total, never past the largest total it holds.
+void AddPoints(call::CallState& cs, int8_t points);
 
 // The two players' names, scores and words entered, rows 3 to 6 from column 40.
-void ShowScorePanel(call::CallState& cs, const data::GameRecord& Game);
+void ShowScorePanel(call::CallState& cs, const data::GameRecord& game);
 
 }  // namespace vorlan::game

@@ -112,9 +112,9 @@ void PlayComputer(call::CallState& cs) {
   game.PlayerOneScore = 0;
   cs.ClearScreen();
 
-  const int8_t Points = GuessTurn(cs, game, kNoGameRecord, kPlayerOneGuesses).Points;
-  if (Points != 0) {
-    AddPoints(cs, Points);
+  const int8_t points = GuessTurn(cs, game, kNoGameRecord, kPlayerOneGuesses).Points;
+  if (points != 0) {
+    AddPoints(cs, points);
     bulletins::UpdateResults(cs, game, 0, false);
   }
 }

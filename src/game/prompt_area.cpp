@@ -22,9 +22,9 @@ char WaitForAnswer(call::CallState& cs, char first, char second) {
     MinuteTickOrEnd(door);
     char up = strings::UpperChar(key);
     if (up == first || up == second) return up;
-    bool LocalKey = false;
-    if (KeyReady(door, LocalKey)) {
-      key = WaitKey(door, LocalKey);
+    bool local_key = false;
+    if (KeyReady(door, local_key)) {
+      key = WaitKey(door, local_key);
     } else {
       IdleWait(door);
     }

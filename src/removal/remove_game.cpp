@@ -17,48 +17,48 @@ namespace vorlan::removal {
 
 namespace {
 
-// Moves every record after GameNumber down one place and cuts the file by
+// Moves every record after `game_number` down one place and cuts the file by
 // one record, without locking: for a caller that holds the game file's lock
 // itself. A number that names no record changes nothing.
-void CloseGameGap(platform::RecordFile& GameFile, int32_t GameNumber,
+void CloseGameGap(platform::RecordFile& game_file, int32_t game_number,
                   data::RecordWrites* out = nullptr) {
-  const int32_t count = GameFile.RecordCount();
-  if (GameNumber < 0 || GameNumber >= count) return;
+  const int32_t count = game_file.RecordCount();
+  if (game_number < 0 || game_number >= count) return;
   CompactRecords(
-      GameFile, GameNumber, count, [GameNumber](int32_t n, uint8_t*) { return n != GameNumber; },
-      out);
+      game_file, game_number, count,
+      [game_number](int32_t n, uint8_t*) { return n != game_number; }, out);
 }
 
 }  // namespace
 
-void RemoveGameRecord(call::CallState& cs, platform::RecordFile& GameFile, int32_t GameNumber) {
-  const int32_t Size = GameFile.RecordCount();
-  const int32_t length = Size * static_cast<int32_t>(data::kGameRecordSize);
-  const bool lock = cs.LockingOn && Size != 0;
+void RemoveGameRecord(call::CallState& cs, platform::RecordFile& game_file, int32_t game_number) {
+  const int32_t size = game_file.RecordCount();
+  const int32_t length = size * static_cast<int32_t>(data::kGameRecordSize);
+  const bool lock = cs.LockingOn && size != 0;
   if (lock) {
-    WaitForFileAccess(cs.Waits, GameFile.Handle(), 0, length);
+    WaitForFileAccess(cs.Waits, game_file.Handle(), 0, length);
   }
   // The count read before the lock may be stale; the move and the cut
   // follow the file as it is now.
   // The file is cut before the lock is released: a node that appended a
   // game in between would otherwise lose it to the cut.
   // Every later record moves: made whole as one change.
-  data::IntentLog change(GameFile);
-  CloseGameGap(GameFile, GameNumber, &change);
+  data::IntentLog change(game_file);
+  CloseGameGap(game_file, game_number, &change);
   change.Commit();
-  if (lock) platform::UnlockRegion(GameFile.Handle(), 0, length);
+  if (lock) platform::UnlockRegion(game_file.Handle(), 0, length);
 }
 
-bool RemoveGameFromSlots(data::UserRecord& user, int32_t GameNumber) {
+bool RemoveGameFromSlots(data::UserRecord& user, int32_t game_number) {
   auto& slots = user.GameSlots;
   const std::size_t count = data::ListedSlots(user.GameCount);
   bool found = false;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!found && slots[i] == GameNumber) found = true;
+    if (!found && slots[i] == game_number) found = true;
     if (found) slots[i] = i + 1 < count ? slots[i + 1] : -1;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    if (slots[i] > GameNumber) --slots[i];
+    if (slots[i] > game_number) --slots[i];
   }
   if (found) user.GameCount = static_cast<int16_t>(count - 1);
   return found;
@@ -85,17 +85,17 @@ bool RenumberStoredList(uint8_t* bytes, int32_t at, int32_t from, int32_t end,
 
 namespace {
 
-// Removes GameNumber from every list of the user file. With `pending`, a
-// number that names a game the removal moves down (from GameNumber up to the
+// Removes `game_number` from every list of the user file. With `pending`, a
+// number that names a game the removal moves down (from `game_number` up to the
 // last game of the game file as it is now) is written as -1 and noted there.
-void UnlistGame(data::SharedRecordFile& users, int32_t GameNumber, int32_t games,
+void UnlistGame(data::SharedRecordFile& users, int32_t game_number, int32_t games,
                 std::vector<PendingSlot>* pending, data::RecordWrites* out = nullptr) {
   EditRecords(
       users.File(), users.RecordCount(),
       [&](int32_t n, uint8_t* bytes) {
         return RenumberStoredList(
-            bytes, n, GameNumber, games,
-            [GameNumber](data::UserRecord& user) { RemoveGameFromSlots(user, GameNumber); },
+            bytes, n, game_number, games,
+            [game_number](data::UserRecord& user) { RemoveGameFromSlots(user, game_number); },
             pending);
       },
       out);
@@ -103,13 +103,13 @@ void UnlistGame(data::SharedRecordFile& users, int32_t GameNumber, int32_t games
 
 }  // namespace
 
-void RemoveGameFromUsers(call::CallState& cs, int32_t GameNumber) {
+void RemoveGameFromUsers(call::CallState& cs, int32_t game_number) {
   // Every list changes at once: made whole as one change, under the game
   // file's lock and then the user file's, as every change of both is.
   data::SharedRecordFile games(cs, data::OpenGameFile());
   data::SharedRecordFile users(cs, OpenUserFile());
   data::IntentLog change(games.File(), users.File());
-  UnlistGame(users, GameNumber, 0, nullptr, &change);
+  UnlistGame(users, game_number, 0, nullptr, &change);
   change.Commit();
 }
 
@@ -125,12 +125,12 @@ void HoldMovedSlots(data::UserRecord& user, int32_t at, int32_t from, int32_t en
   }
 }
 
-void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<PendingSlot>& pending,
+void WritePendingSlots(platform::RecordFile& user_file, const std::vector<PendingSlot>& pending,
                        data::RecordWrites* out) {
   for (const PendingSlot& p : pending) {
     uint8_t number[4];
     data::PutInt32(number, p.game);
-    WriteThrough(out, UserFile,
+    WriteThrough(out, user_file,
                  static_cast<int64_t>(p.user) * static_cast<int64_t>(data::kUserRecordSize) +
                      static_cast<int64_t>(data::GameSlotOffset(p.slot)),
                  number, sizeof number);
@@ -138,12 +138,12 @@ void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<Pending
 }
 
 void RemoveGameFromFiles(data::SharedRecordFile& games, data::SharedRecordFile& users,
-                         int32_t GameNumber, data::RecordWrites* out) {
+                         int32_t game_number, data::RecordWrites* out) {
   const int32_t count = games.File().RecordCount();
-  if (GameNumber < 0 || GameNumber >= count) return;
+  if (game_number < 0 || game_number >= count) return;
   std::vector<PendingSlot> pending;
-  UnlistGame(users, GameNumber, count, &pending, out);
-  CloseGameGap(games.File(), GameNumber, out);
+  UnlistGame(users, game_number, count, &pending, out);
+  CloseGameGap(games.File(), game_number, out);
   WritePendingSlots(users.File(), pending, out);
 }
 

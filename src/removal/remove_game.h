@@ -17,18 +17,18 @@
 
 namespace vorlan::removal {
 
-// Removes record GameNumber from the game file, which the caller has open:
+// Removes record `game_number` from the game file, which the caller has open:
 // under a lock of the whole file (with LockingOn, when the file is not
 // empty) every later record moves down one place and the file is cut by one
 // record. A number that names no record changes
 // nothing, so that a stale number can never cut off another caller's game.
-void RemoveGameRecord(call::CallState& cs, platform::RecordFile& GameFile, int32_t GameNumber);
+void RemoveGameRecord(call::CallState& cs, platform::RecordFile& game_file, int32_t game_number);
 
-// Removes GameNumber from every user's GameSlots in vorluser.dat (found in
+// Removes `game_number` from every user's GameSlots in vorluser.dat (found in
 // the current directory or along PATH; opened, locked and closed here): the
 // slots after it move up one, the last used slot becomes free, GameCount
-// drops by one, and every number above GameNumber drops by one.
-void RemoveGameFromUsers(call::CallState& cs, int32_t GameNumber);
+// drops by one, and every number above `game_number` drops by one.
+void RemoveGameFromUsers(call::CallState& cs, int32_t game_number);
 
 // A slot of the user file that is to be given its game's number once the
 // game file has closed its gap: until then the number it will hold names
@@ -56,25 +56,25 @@ bool RenumberStoredList(uint8_t* bytes, int32_t at, int32_t from, int32_t end,
 
 // Writes each pending slot's number into its record of the open user file
 // (through `out` when given).
-void WritePendingSlots(platform::RecordFile& UserFile, const std::vector<PendingSlot>& pending,
+void WritePendingSlots(platform::RecordFile& user_file, const std::vector<PendingSlot>& pending,
                        data::RecordWrites* out = nullptr);
 
-// Takes game GameNumber out of both files, which the caller holds locked,
+// Takes game `game_number` out of both files, which the caller holds locked,
 // leaving them as RemoveGameRecord and RemoveGameFromUsers would, written in
 // this order so that a call cut off at any point leaves no slot naming a
 // game of other players (at worst a slot of -1 and a game its player's list
 // does not name, which his next call lists again):
-//   1. every list loses GameNumber; a number that will move down is -1;
+//   1. every list loses `game_number`; a number that will move down is -1;
 //   2. the game file closes its gap;
 //   3. those slots get their new numbers.
 //
 // With `out` (an intent log) the writes are only collected there, and the
 // files read as they were.
 void RemoveGameFromFiles(data::SharedRecordFile& games, data::SharedRecordFile& users,
-                         int32_t GameNumber, data::RecordWrites* out = nullptr);
+                         int32_t game_number, data::RecordWrites* out = nullptr);
 
-// The same change on one user record. Answers whether GameNumber was among
+// The same change on one user record. Answers whether `game_number` was among
 // the user's games. A GameCount outside 0..75 is taken as the nearest bound.
-bool RemoveGameFromSlots(data::UserRecord& user, int32_t GameNumber);
+bool RemoveGameFromSlots(data::UserRecord& user, int32_t game_number);
 
 }  // namespace vorlan::removal

@@ -7,8 +7,8 @@ char UpperChar(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c & ~0x20) : c;
 }
 
-void UpperString(std::string& S) {
-  for (char& c : S) c = UpperChar(c);
+void UpperString(std::string& s) {
+  for (char& c : s) c = UpperChar(c);
 }
 
 }  // namespace vorlan::strings

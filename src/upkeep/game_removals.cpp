@@ -17,10 +17,10 @@ GameRemovals::GameRemovals(int32_t games)
   for (int32_t i = 1; i <= original_; ++i) tree_[Index(i)] = i & -i;
 }
 
-int32_t GameRemovals::FirstPositionOf(int32_t N) const {
+int32_t GameRemovals::FirstPositionOf(int32_t n) const {
   // The smallest first position with N games still there before it.
   int32_t at = 0;
-  int32_t left = N;
+  int32_t left = n;
   int32_t step = 1;
   while (step * 2 <= original_) step *= 2;
   for (; step > 0; step /= 2) {
@@ -40,12 +40,12 @@ int32_t GameRemovals::PositionNow(int32_t first_position) const {
   return sum;
 }
 
-void GameRemovals::RemoveAt(int32_t N) {
-  const int32_t game = FirstPositionOf(N);
+void GameRemovals::RemoveAt(int32_t n) {
+  const int32_t game = FirstPositionOf(n);
   removed_[Index(game)] = true;
   for (int32_t i = game + 1; i <= original_; i += i & -i) --tree_[Index(i)];
   first_removed_ = std::min(first_removed_, game);
-  order_.push_back(N);
+  order_.push_back(n);
 }
 
 void GameRemovals::ApplyTo(data::UserRecord& user) const {
@@ -61,7 +61,7 @@ void GameRemovals::ApplyTo(data::UserRecord& user) const {
   std::sort(games.begin(), games.begin() + static_cast<std::ptrdiff_t>(listed));
   if (std::adjacent_find(games.begin(), games.begin() + static_cast<std::ptrdiff_t>(listed)) !=
       games.begin() + static_cast<std::ptrdiff_t>(listed)) {
-    for (int32_t N : order_) removal::RemoveGameFromSlots(user, N);
+    for (int32_t n : order_) removal::RemoveGameFromSlots(user, n);
     return;
   }
 

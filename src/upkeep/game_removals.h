@@ -42,8 +42,8 @@ class GameRemovals {
   // The first position of the first game removed; Original() when none.
   int32_t FirstRemoved() const { return first_removed_; }
 
-  // Takes out the game at position N now (0 <= N < Count()).
-  void RemoveAt(int32_t N);
+  // Takes out the game at position `n` now (0 <= `n` < Count()).
+  void RemoveAt(int32_t n);
   bool IsRemoved(int32_t first_position) const { return removed_[Index(first_position)]; }
   // The position now of the game first at `first_position`, which is still there.
   int32_t PositionNow(int32_t first_position) const;
@@ -54,8 +54,8 @@ class GameRemovals {
 
  private:
   static std::size_t Index(int32_t v) { return static_cast<std::size_t>(v); }
-  // The first position of the game at position N now.
-  int32_t FirstPositionOf(int32_t N) const;
+  // The first position of the game at position `n` now.
+  int32_t FirstPositionOf(int32_t n) const;
 
   int32_t original_;
   int32_t first_removed_;

@@ -37,11 +37,11 @@ void RemoveListedGames(GameRemovals& removals, data::UserRecord user) {
   auto& slots = user.GameSlots;
   const std::size_t count = data::ListedSlots(user.GameCount);
   for (std::size_t j = 0; j < count; ++j) {
-    const int32_t N = slots[j];
-    if (N < 0 || N >= removals.Count()) continue;
-    removals.RemoveAt(N);
+    const int32_t n = slots[j];
+    if (n < 0 || n >= removals.Count()) continue;
+    removals.RemoveAt(n);
     for (std::size_t k = j + 1; k < count; ++k) {
-      if (slots[k] > N) --slots[k];
+      if (slots[k] > n) --slots[k];
     }
   }
 }
@@ -89,13 +89,14 @@ UserScan ScanUsers(const platform::RecordFile& file, int32_t first, int32_t end,
 
 }  // namespace
 
-int32_t DateAge(std::string_view Date, int16_t Day, const data::CallDate& Today) {
-  const int32_t age = static_cast<int32_t>(Today.DayOfYear) - static_cast<int32_t>(Day);
-  return YearDigits(Date) == YearDigits(Today.DateText) ? age : age + kDaysPerYear;
+int32_t DateAge(std::string_view date, int16_t day, const data::CallDate& today) {
+  const int32_t age = static_cast<int32_t>(today.DayOfYear) - static_cast<int32_t>(day);
+  return YearDigits(date) == YearDigits(today.DateText) ? age : age + kDaysPerYear;
 }
 
-bool UserIsInactive(std::string_view LastCallDate, int16_t LastCallDay, const call::CallState& cs) {
-  return DateAge(LastCallDate, LastCallDay, cs.Today) > cs.Settings.DaysKeepUsers;
+bool UserIsInactive(std::string_view last_call_date, int16_t last_call_day,
+                    const call::CallState& cs) {
+  return DateAge(last_call_date, last_call_day, cs.Today) > cs.Settings.DaysKeepUsers;
 }
 
 bool HomeIsAnotherBoard(const uint8_t* bytes) {
@@ -199,23 +200,23 @@ void PurgeInactive(call::CallState& cs) {
   change.Commit();
 }
 
-void RemoveUserRecord(call::CallState& cs, platform::RecordFile& UserFile, int32_t Index) {
-  const int32_t Size = UserFile.RecordCount();
-  const int32_t length = Size * static_cast<int32_t>(data::kUserRecordSize);
-  const bool lock = cs.LockingOn && Size != 0;
-  if (lock) WaitForFileAccess(cs.Waits, UserFile.Handle(), 0, length);
+void RemoveUserRecord(call::CallState& cs, platform::RecordFile& user_file, int32_t index) {
+  const int32_t size = user_file.RecordCount();
+  const int32_t length = size * static_cast<int32_t>(data::kUserRecordSize);
+  const bool lock = cs.LockingOn && size != 0;
+  if (lock) WaitForFileAccess(cs.Waits, user_file.Handle(), 0, length);
   // Counted again under the lock; cut before the lock is released, so that a
   // user another node enrols meanwhile is not cut off.
-  const int32_t count = UserFile.RecordCount();
-  if (Index >= 0 && Index < count) {
+  const int32_t count = user_file.RecordCount();
+  if (index >= 0 && index < count) {
     // Every later record moves: made whole as one change, beside the game file.
-    platform::RecordFile GameFile = data::OpenGameFile();
-    data::IntentLog change(GameFile, UserFile);
+    platform::RecordFile game_file = data::OpenGameFile();
+    data::IntentLog change(game_file, user_file);
     CompactRecords(
-        UserFile, Index, count, [Index](int32_t n, uint8_t*) { return n != Index; }, &change);
+        user_file, index, count, [index](int32_t n, uint8_t*) { return n != index; }, &change);
     change.Commit();
   }
-  if (lock) platform::UnlockRegion(UserFile.Handle(), 0, length);
+  if (lock) platform::UnlockRegion(user_file.Handle(), 0, length);
 }
 
 }  // namespace vorlan::upkeep

@@ -34,14 +34,15 @@ namespace vorlan::upkeep {
 
 inline constexpr int32_t kDaysPerYear = 365;
 
-// The age in days, on Today, of a date stored as MM/DD/YY with its day of the
-// year: Today's day less the date's day when their year digits (the 7th and
+// The age in days, on `today`, of a date stored as MM/DD/YY with its day of the
+// year: `today`'s day less the date's day when their year digits (the 7th and
 // 8th characters) agree, a year more when they differ, however many years
 // lie between. A date later this year is negative.
-int32_t DateAge(std::string_view Date, int16_t Day, const data::CallDate& Today);
+int32_t DateAge(std::string_view date, int16_t day, const data::CallDate& today);
 
 // A user is inactive when his last call is more than DaysKeepUsers days old.
-bool UserIsInactive(std::string_view LastCallDate, int16_t LastCallDay, const call::CallState& cs);
+bool UserIsInactive(std::string_view last_call_date, int16_t last_call_day,
+                    const call::CallState& cs);
 
 // With the league on, a game whose player one is of another board (an
 // encoded record's name "NAME@BOARD") is left to its home board's purge.
@@ -58,9 +59,9 @@ bool GameIsInactive(const data::GameDates& dates, const call::CallState& cs);
 // record stands after the purge, when the file holds it, for his look-up.
 void PurgeInactive(call::CallState& cs);
 
-// Takes record Index out of the open user file, compacting it in place,
+// Takes record `index` out of the open user file, compacting it in place,
 // under a lock of the whole file (with LockingOn, when it is not empty). An
-// Index that names no record changes nothing.
-void RemoveUserRecord(call::CallState& cs, platform::RecordFile& UserFile, int32_t Index);
+// `index` that names no record changes nothing.
+void RemoveUserRecord(call::CallState& cs, platform::RecordFile& user_file, int32_t index);
 
 }  // namespace vorlan::upkeep

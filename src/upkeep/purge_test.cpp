@@ -229,41 +229,41 @@ TEST_F(PurgeTest, RemoveUserRecordCompactsAFileOfAnyLength) {
 // every list, his own later slots renumbered as he goes; then each inactive
 // game in turn. A slot that names no game is passed over.
 void PurgeOneAtATime(call::CallState& cs) {
-  platform::RecordFile GameFile = platform::RecordFile::OpenOrCreate(
+  platform::RecordFile game_file = platform::RecordFile::OpenOrCreate(
       platform::FindOrNameHere(data::kGameFileName), data::kGameRecordSize);
   const std::string user_path = platform::FindFile(data::kUserFileName);
   if (user_path.empty()) return;
-  platform::RecordFile UserFile = platform::RecordFile::Open(user_path, data::kUserRecordSize);
+  platform::RecordFile user_file = platform::RecordFile::Open(user_path, data::kUserRecordSize);
   data::UserBytes ub{};
-  for (int32_t i = 0; i <= UserFile.RecordCount() - 1;) {
-    UserFile.Seek(i);
-    UserFile.Read(ub.data());
+  for (int32_t i = 0; i <= user_file.RecordCount() - 1;) {
+    user_file.Seek(i);
+    user_file.Read(ub.data());
     data::UserRecord user = data::DecodeUserRecord(ub.data());
     if (!upkeep::UserIsInactive(user.LastCallDate, user.LastCallDay, cs)) {
       ++i;
       continue;
     }
-    upkeep::RemoveUserRecord(cs, UserFile, i);
-    UserFile.Close();
+    upkeep::RemoveUserRecord(cs, user_file, i);
+    user_file.Close();
     const auto count = static_cast<std::size_t>(std::clamp<int16_t>(user.GameCount, 0, 75));
     for (std::size_t j = 0; j < count; ++j) {
-      const int32_t N = user.GameSlots[j];
-      if (N < 0 || N >= GameFile.RecordCount()) continue;
-      removal::RemoveGameRecord(cs, GameFile, N);
-      removal::RemoveGameFromUsers(cs, N);
+      const int32_t n = user.GameSlots[j];
+      if (n < 0 || n >= game_file.RecordCount()) continue;
+      removal::RemoveGameRecord(cs, game_file, n);
+      removal::RemoveGameFromUsers(cs, n);
       for (std::size_t k = j + 1; k < count; ++k) {
-        if (user.GameSlots[k] > N) --user.GameSlots[k];
+        if (user.GameSlots[k] > n) --user.GameSlots[k];
       }
     }
-    UserFile = platform::RecordFile::Open(user_path, data::kUserRecordSize);
+    user_file = platform::RecordFile::Open(user_path, data::kUserRecordSize);
   }
-  UserFile.Close();
+  user_file.Close();
   data::GameBytes gb{};
-  for (int32_t i = 0; i <= GameFile.RecordCount() - 1;) {
-    GameFile.Seek(i);
-    GameFile.Read(gb.data());
+  for (int32_t i = 0; i <= game_file.RecordCount() - 1;) {
+    game_file.Seek(i);
+    game_file.Read(gb.data());
     if (upkeep::GameIsInactive(data::StoredGameDates(gb.data()), cs)) {
-      removal::RemoveGameRecord(cs, GameFile, i);
+      removal::RemoveGameRecord(cs, game_file, i);
       removal::RemoveGameFromUsers(cs, i);
     } else {
       ++i;

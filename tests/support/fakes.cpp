@@ -50,14 +50,14 @@ void FakeConsole::WaitForInput(int timeout_ms, int) {
   clock_.Advance(timeout_ms);
 }
 
-void FakePort::SendString(bool Fossil, std::string_view s) {
+void FakePort::SendString(bool fossil, std::string_view s) {
   sent += s;
-  fossil_flags.push_back(Fossil);
+  fossil_flags.push_back(fossil);
 }
 
-void FakePort::SendChar(bool Fossil, char ch) {
+void FakePort::SendChar(bool fossil, char ch) {
   sent += ch;
-  fossil_flags.push_back(Fossil);
+  fossil_flags.push_back(fossil);
 }
 
 uint8_t FakePort::ReadChar(bool) {

@@ -72,11 +72,11 @@ class FakeConsole : public platform::Console {
 // send) and the bytes the caller will type.
 class FakePort : public doorkit::CallerPort {
  public:
-  void SendString(bool Fossil, std::string_view s) override;
-  void SendChar(bool Fossil, char ch) override;
+  void SendString(bool fossil, std::string_view s) override;
+  void SendChar(bool fossil, char ch) override;
   bool CharReady(bool) override { return !incoming.empty(); }
   uint8_t ReadChar(bool) override;
-  void DropCarrier(bool Fossil) override { drops.push_back(Fossil); }
+  void DropCarrier(bool fossil) override { drops.push_back(fossil); }
 
   std::string sent;
   std::vector<bool> fossil_flags;  // one per send

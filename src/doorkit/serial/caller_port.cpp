@@ -9,46 +9,46 @@
 
 namespace vorlan::doorkit {
 
-void CallerPort::SendLine(bool Fossil, std::string_view s) {
-  SendString(Fossil, s);
-  if (Fossil) {
-    SendString(Fossil, "\r\n");
+void CallerPort::SendLine(bool fossil, std::string_view s) {
+  SendString(fossil, s);
+  if (fossil) {
+    SendString(fossil, "\r\n");
   } else {
-    SendString(Fossil, std::string_view("\0\r\n", 3));
+    SendString(fossil, std::string_view("\0\r\n", 3));
   }
 }
 
-void SerialCallerPort::SendString(bool Fossil, std::string_view s) {
-  if (Fossil) {
+void SerialCallerPort::SendString(bool fossil, std::string_view s) {
+  if (fossil) {
     FossilSendString(s);
   } else {
     UartSendString(s);
   }
 }
 
-void SerialCallerPort::SendChar(bool Fossil, char ch) {
-  if (Fossil) {
+void SerialCallerPort::SendChar(bool fossil, char ch) {
+  if (fossil) {
     FossilSendChar(ch);
   } else {
     UartSendChar(ch);
   }
 }
 
-bool SerialCallerPort::CharReady(bool Fossil) {
-  if (Fossil) return FossilCharReady();
+bool SerialCallerPort::CharReady(bool fossil) {
+  if (fossil) return FossilCharReady();
   platform::LetHardwareRun();
   if (UartActive() && !UartCarrier()) CarrierDropped();
   return !UartRxEmpty();
 }
 
-uint8_t SerialCallerPort::ReadChar(bool Fossil) {
-  if (Fossil) return FossilReadChar();
+uint8_t SerialCallerPort::ReadChar(bool fossil) {
+  if (fossil) return FossilReadChar();
   platform::LetHardwareRun();
   return UartReadChar();
 }
 
-void SerialCallerPort::DropCarrier(bool Fossil) {
-  vorlan::doorkit::DropCarrier(Fossil);
+void SerialCallerPort::DropCarrier(bool fossil) {
+  vorlan::doorkit::DropCarrier(fossil);
 }
 
 int SerialCallerPort::WaitHandle() const {

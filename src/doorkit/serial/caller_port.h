@@ -1,6 +1,6 @@
 // The caller's line as the door kit sees it: whichever serial driver serves
 // the call (the FOSSIL driver or the built-in UART driver), chosen per call
-// by the `Fossil` routing flag.
+// by the `fossil` routing flag each call passes.
 #pragma once
 
 #include <cstdint>
@@ -12,21 +12,21 @@ class CallerPort {
  public:
   virtual ~CallerPort() = default;
   // FossilSendString / UartSendString.
-  virtual void SendString(bool Fossil, std::string_view s) = 0;
+  virtual void SendString(bool fossil, std::string_view s) = 0;
   // FossilSendChar / UartSendChar.
-  virtual void SendChar(bool Fossil, char ch) = 0;
+  virtual void SendChar(bool fossil, char ch) = 0;
   // FossilCharReady / not UartRxEmpty.
-  virtual bool CharReady(bool Fossil) = 0;
+  virtual bool CharReady(bool fossil) = 0;
   // FossilReadChar (waits) / UartReadChar (0 when nothing is waiting).
-  virtual uint8_t ReadChar(bool Fossil) = 0;
+  virtual uint8_t ReadChar(bool fossil) = 0;
   // FossilLowerDtr / UartLowerDtr.
-  virtual void DropCarrier(bool Fossil) = 0;
+  virtual void DropCarrier(bool fossil) = 0;
   // A descriptor that becomes readable when the caller sends, or -1.
   virtual int WaitHandle() const { return -1; }
 
   // The two drivers end a line differently: FOSSIL with CR LF, the UART
   // driver with a NUL ahead of CR LF.
-  void SendLine(bool Fossil, std::string_view s);
+  void SendLine(bool fossil, std::string_view s);
 };
 
 // The line of a local call: nothing is connected, nothing is ever waiting.
@@ -45,11 +45,11 @@ class NoCallerPort : public CallerPort {
 // ends at once rather than at the next text sent.
 class SerialCallerPort : public CallerPort {
  public:
-  void SendString(bool Fossil, std::string_view s) override;
-  void SendChar(bool Fossil, char ch) override;
-  bool CharReady(bool Fossil) override;
-  uint8_t ReadChar(bool Fossil) override;
-  void DropCarrier(bool Fossil) override;
+  void SendString(bool fossil, std::string_view s) override;
+  void SendChar(bool fossil, char ch) override;
+  bool CharReady(bool fossil) override;
+  uint8_t ReadChar(bool fossil) override;
+  void DropCarrier(bool fossil) override;
   int WaitHandle() const override;
 };
 

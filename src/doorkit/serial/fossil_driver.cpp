@@ -38,14 +38,14 @@ FossilState& Fossil() {
   return state;
 }
 
-void FossilSetParams(uint8_t Params) {
-  Fossil().Regs.SetAL(Params);
+void FossilSetParams(uint8_t params) {
+  Fossil().Regs.SetAL(params);
   Call(kSetParams);
   Fossil().FossilStatusWord = Fossil().Regs.AX;
 }
 
-void FossilSendChar(char Ch) {
-  Fossil().Regs.SetAL(static_cast<uint8_t>(Ch));
+void FossilSendChar(char ch) {
+  Fossil().Regs.SetAL(static_cast<uint8_t>(ch));
   Call(kSendChar);
   Fossil().FossilStatusWord = Fossil().Regs.AX;
 }
@@ -83,50 +83,50 @@ bool FossilCharReady() {
   return (Fossil().FossilStatusWord & kReceivedDataAvailable) != 0;
 }
 
-void FossilSendString(std::string_view S) {
-  for (char c : S) FossilSendChar(c);
+void FossilSendString(std::string_view s) {
+  for (char c : s) FossilSendChar(c);
 }
 
-void FossilSendLine(std::string_view S) {
-  FossilSendString(S);
+void FossilSendLine(std::string_view s) {
+  FossilSendString(s);
   FossilSendString("\r");
   FossilSendString("\n");
 }
 
-uint8_t FossilParamByte(uint16_t Speed, uint8_t ParityCode) {
+uint8_t FossilParamByte(uint16_t speed, uint8_t parity_code) {
   uint8_t value = kEightDataBits;
   for (const SpeedBits& s : kSpeedBits) {
-    if (s.Speed == Speed) value |= s.Bits;
+    if (s.Speed == speed) value |= s.Bits;
   }
-  if (ParityCode == 1) value |= 0x18;
-  if (ParityCode == 2) value |= 0x08;
+  if (parity_code == 1) value |= 0x18;
+  if (parity_code == 2) value |= 0x08;
   return value;
 }
 
-void OpenPort(bool& Fossil, uint8_t Port, uint16_t Speed, uint8_t ParityCode, uint16_t& Status) {
-  vorlan::doorkit::Fossil().FossilPort = static_cast<uint8_t>(Port - 1);
-  if (Fossil && FossilInit()) {
-    FossilSetParams(FossilParamByte(Speed, ParityCode));
+void OpenPort(bool& fossil, uint8_t port, uint16_t speed, uint8_t parity_code, uint16_t& status) {
+  vorlan::doorkit::Fossil().FossilPort = static_cast<uint8_t>(port - 1);
+  if (fossil && FossilInit()) {
+    FossilSetParams(FossilParamByte(speed, parity_code));
     return;
   }
-  UartOpen(Port, Status);
-  Fossil = false;
-  if (Status == kUartOpened) {
-    UartSetSpeed(Speed);
-    UartSetLineControl(ParityCode, 1);
+  UartOpen(port, status);
+  fossil = false;
+  if (status == kUartOpened) {
+    UartSetSpeed(speed);
+    UartSetLineControl(parity_code, 1);
   }
 }
 
-void ClosePort(bool Fossil) {
-  if (Fossil) {
+void ClosePort(bool fossil) {
+  if (fossil) {
     FossilDeinit();
   } else {
     UartClose();
   }
 }
 
-void DropCarrier(bool Fossil) {
-  if (Fossil) {
+void DropCarrier(bool fossil) {
+  if (fossil) {
     FossilLowerDtr();
   } else {
     UartLowerDtr();

@@ -20,27 +20,27 @@ struct FossilState {
 };
 FossilState& Fossil();
 
-void FossilSetParams(uint8_t Params);
-void FossilSendChar(char Ch);
+void FossilSetParams(uint8_t params);
+void FossilSendChar(char ch);
 uint8_t FossilReadChar();
 void FossilStatus();
 bool FossilInit();
 void FossilDeinit();
 void FossilLowerDtr();
 bool FossilCharReady();
-void FossilSendString(std::string_view S);
-void FossilSendLine(std::string_view S);
+void FossilSendString(std::string_view s);
+void FossilSendLine(std::string_view s);
 
 // The line-parameter byte of function 00h: speed in bits 7-5, parity in
 // bits 4-3, one stop bit, eight data bits. A speed the driver has no code
 // for leaves the speed bits 0, which the driver takes as 19200.
-uint8_t FossilParamByte(uint16_t Speed, uint8_t ParityCode);
+uint8_t FossilParamByte(uint16_t speed, uint8_t parity_code);
 
-// Opens the caller's port: through the FOSSIL driver when Fossil is true and
-// one answers, else through the UART driver (and Fossil becomes false).
-void OpenPort(bool& Fossil, uint8_t Port, uint16_t Speed, uint8_t ParityCode, uint16_t& Status);
-void ClosePort(bool Fossil);
+// Opens the caller's port: through the FOSSIL driver when `fossil` is true and
+// one answers, else through the UART driver (and `fossil` becomes false).
+void OpenPort(bool& fossil, uint8_t port, uint16_t speed, uint8_t parity_code, uint16_t& status);
+void ClosePort(bool fossil);
 // Hangs up the caller by lowering DTR.
-void DropCarrier(bool Fossil);
+void DropCarrier(bool fossil);
 
 }  // namespace vorlan::doorkit

@@ -66,16 +66,16 @@ bool UartActive() {
   return g.Active;
 }
 
-void UartOpen(uint16_t Port, uint16_t& Status) {
+void UartOpen(uint16_t port, uint16_t& status) {
   if (g.Active) {
-    Status = kUartAlreadyOpen;
+    status = kUartAlreadyOpen;
     return;
   }
-  if (Port < 1 || Port > 4) {
-    Status = kUartNoSuchPort;
+  if (port < 1 || port > 4) {
+    status = kUartNoSuchPort;
     return;
   }
-  const ComEntry& com = kComTable[Port - 1];
+  const ComEntry& com = kComTable[port - 1];
   g.Data = com.Base;
   g.Ier = com.Base + 1;
   g.Iir = com.Base + 2;
@@ -90,10 +90,10 @@ void UartOpen(uint16_t Port, uint16_t& Status) {
   g.SavedIer = platform::PortIn(g.Ier);
   platform::PortOut(g.Ier, 0);
   if (platform::PortIn(g.Ier) != 0) {
-    Status = kUartNotPresent;
+    status = kUartNotPresent;
     return;
   }
-  Status = kUartOpened;
+  status = kUartOpened;
 
   platform::DisableInterrupts();
   g.SavedMask = platform::PortIn(platform::kPicMaskPort);
@@ -141,10 +141,10 @@ void UartClose() {
   platform::SetInterruptVector(g.VectorNumber, g.SavedVector);
 }
 
-void UartSetSpeed(uint16_t Speed) {
+void UartSetSpeed(uint16_t speed) {
   if (!g.Active) return;
-  if (Speed < 2) Speed = 2;
-  uint16_t divisor = static_cast<uint16_t>(kUartClock / Speed);
+  if (speed < 2) speed = 2;
+  uint16_t divisor = static_cast<uint16_t>(kUartClock / speed);
   platform::DisableInterrupts();
   platform::PortOut(g.Lcr, platform::PortIn(g.Lcr) | kLcrDlab);
   platform::PortOutWord(g.Data, divisor);
@@ -152,11 +152,11 @@ void UartSetSpeed(uint16_t Speed) {
   platform::EnableInterrupts();
 }
 
-void UartSetLineControl(uint8_t ParityCode, uint8_t StopBits) {
+void UartSetLineControl(uint8_t parity_code, uint8_t stop_bits) {
   if (!g.Active) return;
   // A code without a format of its own is taken as no parity.
-  uint8_t value = kLineFormats[ParityCode <= 4 ? ParityCode : 0];
-  if (StopBits == 2) value |= kTwoStopBits;
+  uint8_t value = kLineFormats[parity_code <= 4 ? parity_code : 0];
+  if (stop_bits == 2) value |= kTwoStopBits;
   platform::DisableInterrupts();
   platform::PortOut(g.Lcr, (platform::PortIn(g.Lcr) & kLcrBreak) | value);
   platform::EnableInterrupts();
@@ -224,7 +224,7 @@ void CarrierDropped() {
   throw platform::ProgramEnd{0, "Carrier Dropped!\a", platform::EndReason::CarrierLost, {}};
 }
 
-void UartSendChar(char Ch) {
+void UartSendChar(char ch) {
   if (!UartCarrier()) CarrierDropped();
   while (!UartTxReady()) {
     // The ring drains only while clear-to-send is on; a carrier lost in the
@@ -233,7 +233,7 @@ void UartSendChar(char Ch) {
     if (!UartCarrier()) CarrierDropped();
   }
   platform::DisableInterrupts();
-  g.TxRing[g.TxHead] = static_cast<uint8_t>(Ch);
+  g.TxRing[g.TxHead] = static_cast<uint8_t>(ch);
   g.TxHead = Next(g.TxHead, kTxRingSize);
   ++g.TxCount;
   if (platform::PortIn(g.Msr) & kMsrCts) {
@@ -242,12 +242,12 @@ void UartSendChar(char Ch) {
   platform::EnableInterrupts();
 }
 
-void UartSendString(std::string_view S) {
-  for (char c : S) UartSendChar(c);
+void UartSendString(std::string_view s) {
+  for (char c : s) UartSendChar(c);
 }
 
-void UartSendLine(std::string_view S) {
-  UartSendString(S);
+void UartSendLine(std::string_view s) {
+  UartSendString(s);
   UartSendString(std::string_view("\0\r\n", 3));
 }
 

@@ -22,16 +22,16 @@ inline constexpr uint16_t kUartAlreadyOpen = 3;
 inline constexpr uint16_t kRxRingSize = 128;
 inline constexpr uint16_t kTxRingSize = 16;
 
-// Status: 0 opened, 1 port not 1 to 4, 2 no UART answers, 3 already open.
-void UartOpen(uint16_t Port, uint16_t& Status);
+// `status`: 0 opened, 1 port not 1 to 4, 2 no UART answers, 3 already open.
+void UartOpen(uint16_t port, uint16_t& status);
 void UartClose();
-void UartSetSpeed(uint16_t Speed);
-// ParityCode 0 none (8 data bits), 1 even, 2 odd, 3 space, 4 mark (7 data
-// bits); a code above 4 is taken as 0. StopBits 2 gives two stop bits.
-void UartSetLineControl(uint8_t ParityCode, uint8_t StopBits);
-void UartSendChar(char Ch);
-void UartSendString(std::string_view S);
-void UartSendLine(std::string_view S);
+void UartSetSpeed(uint16_t speed);
+// `parity_code` 0 none (8 data bits), 1 even, 2 odd, 3 space, 4 mark (7 data
+// bits); a code above 4 is taken as 0. `stop_bits` 2 gives two stop bits.
+void UartSetLineControl(uint8_t parity_code, uint8_t stop_bits);
+void UartSendChar(char ch);
+void UartSendString(std::string_view s);
+void UartSendLine(std::string_view s);
 uint8_t UartReadChar();
 bool UartRxEmpty();
 bool UartTxReady();
