@@ -165,11 +165,13 @@ TEST_F(GuessTurnTest, CallersCursorKeysUseNoLetterAndHisF3Concedes) {
   const struct {
     const char* bytes;
     int points;     // when the turn returned
+    bool conceded;  // asked "Concede(Y/N)" and answered "Y": the word scores 0
     bool answered;  // with "Incorrect input", as every key but a letter is
     int exit;       // -1 when the turn returned
   } cases[] = {
-      {"A\x1b[D\x1bOAPLEcc", 9, false, -1},
-      {"A\x1b[13~ycc", 0, true, 0},
+      {"A\x1b[D\x1bOAPLEcc", 9, false, false, -1},
+      // F3 is "=": its "Incorrect input" pause takes the "c", the question the "y".
+      {"A\x1b[13~cycc", 0, true, true, -1},
   };
   for (const auto& c : cases) {
     t.console.output.clear();
@@ -181,6 +183,8 @@ TEST_F(GuessTurnTest, CallersCursorKeysUseNoLetterAndHisF3Concedes) {
     if (o.Exit == -1) {
       EXPECT_EQ(o.Points, c.points) << Visible(c.bytes);
     }
+    EXPECT_EQ(Visible(Output()).find("Concede(Y/N)") != std::string::npos, c.conceded)
+        << Visible(c.bytes);
     EXPECT_TRUE(t.port.incoming.empty());
     EXPECT_EQ(Visible(Output()).find("Incorrect input") != std::string::npos, c.answered)
         << Visible(c.bytes);
