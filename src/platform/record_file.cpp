@@ -72,12 +72,7 @@ RecordFile RecordFile::OpenOrCreate(const std::string& path, std::size_t record_
 }
 
 RecordFile RecordFile::Create(const std::string& path, std::size_t record_size) {
-  RecordFile f;
-  f.path_ = path;
-  f.record_size_ = record_size;
-  f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (f.fd_ < 0) FailToCreate(path);
-  CheckRegular(f.fd_, path);
+  RecordFile f = OpenOrCreate(path, record_size);
   if (::ftruncate(f.fd_, 0) != 0) FailFromErrno(kDiskWriteError, path);
   return f;
 }

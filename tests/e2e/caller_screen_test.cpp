@@ -12,23 +12,8 @@
 namespace vorlan::e2e {
 namespace {
 
-class CallerScreen : public DoorTest {
+class CallerScreen : public RemoteDoorTest {
  protected:
-  CallerScreen() {
-    drop.port = "COM1";
-    drop.speed = "2400 BAUD,N,8,1";
-    InstallGallows(inst);
-  }
-  ~CallerScreen() override { door.reset(); }
-
-  DoorProcess& StartRemote(DoorOptions options = StillClock()) {
-    options.env.emplace_back("VORLAN_COM1", caller.Device());
-    DoorProcess& d = Start(std::move(options));
-    d.also_pump = [this] { caller.Poll(); };
-    caller.also_pump = [&d] { d.Poll(); };
-    return d;
-  }
-
   // From the menu to the line editor that takes the word of a new game.
   void OpenTheWordEditor() {
     ASSERT_TRUE(caller.WaitForText("[Q]uit"));
@@ -39,8 +24,6 @@ class CallerScreen : public DoorTest {
     caller.Type("E");
     ASSERT_TRUE(caller.WaitForText("Enter a word for oponent to guess"));
   }
-
-  CallerTerminal caller;
 };
 
 TEST_F(CallerScreen, TitleLandsAtTheTopAfterAGame) {

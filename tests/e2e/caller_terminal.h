@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "door_fixture.h"
 #include "harness.h"
 
 namespace vorlan::e2e {
@@ -49,6 +50,28 @@ class CallerTerminal {
   std::string device_;
   std::unique_ptr<TerminalScreen> term_;
   std::string raw_;
+};
+
+// A call from COM1 at 2400 baud to The Gallows BBS, the caller on a terminal of his own.
+class RemoteDoorTest : public DoorTest {
+ protected:
+  RemoteDoorTest() {
+    drop.port = "COM1";
+    drop.speed = "2400 BAUD,N,8,1";
+    InstallGallows(inst);
+  }
+  ~RemoteDoorTest() override { door.reset(); }
+
+  // Starts the door on the caller's line; waiting on either side keeps both read.
+  DoorProcess& StartRemote(DoorOptions options = StillClock()) {
+    options.env.emplace_back("VORLAN_COM1", caller.Device());
+    DoorProcess& d = Start(std::move(options));
+    d.also_pump = [this] { caller.Poll(); };
+    caller.also_pump = [&d] { d.Poll(); };
+    return d;
+  }
+
+  CallerTerminal caller;
 };
 
 }  // namespace vorlan::e2e

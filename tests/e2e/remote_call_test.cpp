@@ -24,25 +24,7 @@ std::string TitleBytes(const std::string& line_end) {
          "\x1b[5B";
 }
 
-class RemoteCall : public DoorTest {
- protected:
-  RemoteCall() {
-    drop.port = "COM1";
-    drop.speed = "2400 BAUD,N,8,1";
-    InstallGallows(inst);
-  }
-  ~RemoteCall() override { door.reset(); }
-
-  DoorProcess& StartRemote(DoorOptions options = StillClock()) {
-    options.env.emplace_back("VORLAN_COM1", caller.Device());
-    DoorProcess& d = Start(std::move(options));
-    d.also_pump = [this] { caller.Poll(); };
-    caller.also_pump = [&d] { d.Poll(); };
-    return d;
-  }
-
-  CallerTerminal caller;
-};
+class RemoteCall : public RemoteDoorTest {};
 
 struct Driver {
   const char* name;
