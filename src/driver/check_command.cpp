@@ -14,15 +14,20 @@
 
 namespace vorlan::driver {
 
+namespace {
+constexpr const char* kCheckUsageLine = "usage: vorlan check [--repair]\n";
+}  // namespace
+
 int RunCheckCommand(const std::vector<std::string>& args) {
   bool repair = false;
   for (const std::string& a : args) {
     if (a == "--repair") {
       repair = true;
+    } else if (a == "--help") {
+      std::fputs(kCheckUsageLine, stdout);
+      return 0;
     } else {
-      std::fputs(
-          ("vorlan check: unknown option " + a + "\nusage: vorlan check [--repair]\n").c_str(),
-          stderr);
+      std::fputs(("vorlan check: unknown option " + a + "\n" + kCheckUsageLine).c_str(), stderr);
       return kCheckUsage;
     }
   }

@@ -143,6 +143,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
 
 std::string UsageText() {
   return "usage: vorlan [OPTION]... [WORD]...     or: vorlan check [--repair]\n"
+         "   or: vorlan league toss|status|init ...  (vorlan league --help)\n"
          "The VORLAN hangman door, for one caller; start it in the door's directory.\n"
          "\n"
          "  --drop-file PATH     the drop file to read instead of line 1 of vorlan.cfg;\n"
@@ -160,7 +161,6 @@ std::string UsageText() {
          "  FOSSIL or FOSSILU (the FOSSIL driver; U releases it at the end),\n"
          "  NAME.CFG (another configuration file), SETUP (the setup utility).\n"
          "\n"
-
          "Environment: VORLAN_COM1 .. VORLAN_COM4 map COM n to a device (default\n"
          "  /dev/ttyS<n-1>), to stdio, or to tcp:HOST:PORT[,telnet].\n"
          "  VORLAN_CALLER_CHARSET: cp437 or utf-8, as --caller-charset (which wins).\n"

@@ -106,6 +106,10 @@ int RunLeagueCommand(const std::vector<std::string>& args) {
   std::string command;
   bool hub = false;
   for (const std::string& a : args) {
+    if (a == "--help") {
+      std::fputs(LeagueUsageText().c_str(), stdout);
+      return 0;
+    }
     if (a == "--hub")
       hub = true;
     else if (command.empty() && (a == "toss" || a == "status"))

@@ -76,5 +76,23 @@ TEST(CheckCommand, FindsRepairsAndThenReportsClean) {
   EXPECT_NE(wrong.out.find("usage: vorlan check [--repair]"), std::string::npos);
 }
 
+// Each of the program's commands answers --help with its usage and success, no data files needed.
+TEST(Commands, EachAnswersHelpWithItsUsage) {
+  Installation inst;
+  const struct {
+    std::vector<std::string> args;
+    const char* usage;
+  } cases[] = {
+      {{"--help"}, "or: vorlan league toss|status|init ..."},
+      {{"check", "--help"}, "usage: vorlan check [--repair]"},
+      {{"league", "--help"}, "vorlan league status [--hub]"},
+  };
+  for (const auto& c : cases) {
+    const Ran ran = RunVorlan(inst, c.args);
+    EXPECT_EQ(ran.code, 0) << c.args.size() << ran.out;
+    EXPECT_NE(ran.out.find(c.usage), std::string::npos) << ran.out;
+  }
+}
+
 }  // namespace
 }  // namespace vorlan::e2e
