@@ -142,8 +142,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
 }
 
 std::string UsageText() {
-  return "usage: vorlan [OPTION]... [WORD]...     or: vorlan check [--repair]\n"
-         "   or: vorlan league toss|status|init ...  (vorlan league --help)\n"
+  return "usage: vorlan [OPTION]... [WORD]...     or: vorlan check|league --help\n"
          "The VORLAN hangman door, for one caller; start it in the door's directory.\n"
          "\n"
          "  --drop-file PATH     the drop file to read instead of line 1 of vorlan.cfg;\n"

@@ -83,7 +83,7 @@ TEST(Commands, EachAnswersHelpWithItsUsage) {
     std::vector<std::string> args;
     const char* usage;
   } cases[] = {
-      {{"--help"}, "or: vorlan league toss|status|init ..."},
+      {{"--help"}, "or: vorlan check|league --help"},
       {{"check", "--help"}, "usage: vorlan check [--repair]"},
       {{"league", "--help"}, "vorlan league status [--hub]"},
   };
