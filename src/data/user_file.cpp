@@ -58,11 +58,12 @@ UserRecord NewUser(const std::string& name, const CallDate& today) {
 
 bool IsCounterFile(const std::string& path) {
   // Read without following a link: a link is never the caller's own file.
-  std::string bytes;
-  if (!platform::ReadWholeFile(path, bytes, kCounterFileMaxBytes, false)) return false;
+  bool too_big = false;
+  const auto bytes = platform::ReadWholeFile(path, kCounterFileMaxBytes, too_big, false);
+  if (!bytes) return false;
   std::size_t digits = 0;
-  while (digits < bytes.size() && bytes[digits] >= '0' && bytes[digits] <= '9') ++digits;
-  const std::string_view end = std::string_view(bytes).substr(digits);
+  while (digits < bytes->size() && (*bytes)[digits] >= '0' && (*bytes)[digits] <= '9') ++digits;
+  const std::string_view end = std::string_view(*bytes).substr(digits);
   return end.empty() || end == "\r\n" || end == "\n" || end == "\r";
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/paths.h"
 #include "platform/spool_files.h"
+#include "platform/whole_file.h"
 
 namespace vorlan::league {
 

@@ -8,6 +8,7 @@
 #include "league/wire_bytes.h"
 #include "platform/paths.h"
 #include "platform/spool_files.h"
+#include "platform/whole_file.h"
 
 namespace vorlan::league {
 

@@ -18,6 +18,7 @@
 #include "platform/append_line.h"
 #include "platform/files.h"
 #include "platform/spool_files.h"
+#include "platform/whole_file.h"
 #include "removal/shared_files.h"
 
 namespace vorlan::league {

@@ -163,20 +163,19 @@ TEST(SyncedFileTest, StaleTemporaryFilesOfDeadWritersGo) {
 TEST(SyncedFileTest, WritesWholeAndReadsOnlyBoundedRegularFiles) {
   vorlan::testing::TempDir dir;
   ASSERT_TRUE(WriteFileWhole("a.txt", "new text"));
-  std::string bytes;
-  EXPECT_TRUE(ReadWholeFile("a.txt", bytes, 100));
-  EXPECT_EQ(bytes, "new text");
+  bool too_big = false;
+  EXPECT_EQ(ReadWholeFile("a.txt", 100, too_big), "new text");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                           std::filesystem::directory_iterator{}),
             1);
-  EXPECT_FALSE(ReadWholeFile("a.txt", bytes, 3));
-  EXPECT_EQ(errno, EFBIG);
-  EXPECT_FALSE(ReadWholeFile("/dev/zero", bytes, 100));
+  EXPECT_FALSE(ReadWholeFile("a.txt", 3, too_big));
+  EXPECT_TRUE(too_big);
+  EXPECT_FALSE(ReadWholeFile("/dev/zero", 100, too_big));
   ASSERT_EQ(::mkfifo("fifo", 0644), 0);
-  EXPECT_FALSE(ReadWholeFile("fifo", bytes, 100));  // at once, not blocked on the FIFO
+  EXPECT_FALSE(ReadWholeFile("fifo", 100, too_big));  // at once, not blocked on the FIFO
   std::filesystem::create_symlink("a.txt", "link");
-  EXPECT_TRUE(ReadWholeFile("link", bytes, 100));
-  EXPECT_FALSE(ReadWholeFile("link", bytes, 100, false));
+  EXPECT_TRUE(ReadWholeFile("link", 100, too_big));
+  EXPECT_FALSE(ReadWholeFile("link", 100, too_big, false));
 }
 
 }  // namespace

@@ -111,16 +111,6 @@ bool ReplaceFileDurably(const std::string& path, const std::string& bytes, bool 
   return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit,
-                                         bool& too_big) {
-  std::string bytes;
-  std::string why;
-  const RegularFileRead read = ReadRegularFile(path, limit, bytes, why);
-  too_big = read == RegularFileRead::TooLarge;
-  if (read != RegularFileRead::Read) return std::nullopt;
-  return bytes;
-}
-
 bool MoveFile(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return false;
   SyncDirectory(DirectoryOf(to));

@@ -29,11 +29,6 @@ bool WriteNewFileDurably(const std::string& path, const std::string& bytes);
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes,
                         bool private_file = true);
 
-// Reads a whole regular file of at most `limit` bytes. Answers nothing when it
-// cannot be opened or is not a regular file (a named pipe planted among the
-// packets is never waited on); `too_big` is set (and nothing read) past the limit.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, bool& too_big);
-
 // Renames within one file system; false (errno set) on failure.
 bool MoveFile(const std::string& from, const std::string& to);
 

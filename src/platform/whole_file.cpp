@@ -151,27 +151,14 @@ bool IsSymbolicLink(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit,
-                   bool follow_links) {
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, bool& too_big,
+                                         bool follow_links) {
+  std::string bytes;
   std::string why;
   const RegularFileRead read = ReadRegularFile(path, limit, bytes, why, follow_links);
-  switch (read) {
-    case RegularFileRead::Read:
-      return true;
-    case RegularFileRead::Missing:
-      errno = ENOENT;
-      break;
-    case RegularFileRead::NotRegular:
-      errno = follow_links ? EINVAL : ELOOP;
-      break;
-    case RegularFileRead::TooLarge:
-      errno = EFBIG;
-      break;
-    case RegularFileRead::Failed:
-      break;  // errno is the read's own
-  }
-  bytes.clear();
-  return false;
+  too_big = read == RegularFileRead::TooLarge;
+  if (read != RegularFileRead::Read) return std::nullopt;
+  return bytes;
 }
 
 void RemoveFileIfThere(const std::string& path) {

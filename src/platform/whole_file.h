@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,12 +51,13 @@ class WholeFileWriter {
 int OpenRegularForReading(const std::string& path);
 void CloseHandle(int handle);
 
-// Reads the regular file `path` whole into `bytes`. Answers false when there
-// is no such file, when it is not a regular file (without `follow_links`
-// also when it is a symbolic link) or when it holds more than `limit` bytes
-// (errno ENOENT, EINVAL, ELOOP or EFBIG).
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit,
-                   bool follow_links = true);
+// The bytes of the regular file `path`, read whole. Answers nothing when
+// there is no such file, when it is not a regular file (without
+// `follow_links` also when it is a symbolic link), when it cannot be read,
+// or when it holds more than `limit` bytes: then `too_big` is set and
+// nothing is read. A named pipe or a device is never waited on.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, bool& too_big,
+                                         bool follow_links = true);
 
 // True when a directory entry of that name exists, whatever it is (a
 // dangling symbolic link included).

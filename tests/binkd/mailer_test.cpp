@@ -43,17 +43,22 @@ class MailerTest : public ::testing::Test {
   void SetUp() override {
     if (BinkdProgram().empty()) GTEST_SKIP() << "binkd is not installed (apt-get install binkd)";
   }
+  // The hub answers the board's calls, both knowing the session password; the hub's binkd runs.
+  static void LinkAndStart(BinkdNode& hub, BinkdNode& board) {
+    hub.Link(board, "Sesame1", false);
+    board.Link(hub, "Sesame1", true);
+    hub.WriteConfig();
+    board.WriteConfig();
+    hub.Start();
+  }
+
   vorlan::testing::TempDir dir_;
 };
 
 TEST_F(MailerTest, PacketsCrossBothWaysInOneCallAndLeaveNothingBehind) {
   BinkdNode hub(dir_.path() + "/hub", "21:1/1");
   BinkdNode board(dir_.path() + "/board", "21:1/2");
-  hub.Link(board, "Sesame1", false);
-  board.Link(hub, "Sesame1", true);
-  hub.WriteConfig();
-  board.WriteConfig();
-  hub.Start();
+  LinkAndStart(hub, board);
 
   BsoTransport at_hub(SettingsFor(hub, board, "BOARD", FlowFlavour::kHold));
   BsoTransport at_board(SettingsFor(board, hub, "HUB", FlowFlavour::kNormal));
@@ -83,11 +88,7 @@ TEST_F(MailerTest, OtherZonesAndPointsAreWhereBinkdLooksForThem) {
     SCOPED_TRACE(address);
     BinkdNode hub(dir_.path() + "/hub" + std::to_string(i), "21:1/1");
     BinkdNode board(dir_.path() + "/board" + std::to_string(i), address);
-    hub.Link(board, "Sesame1", false);
-    board.Link(hub, "Sesame1", true);
-    hub.WriteConfig();
-    board.WriteConfig();
-    hub.Start();
+    LinkAndStart(hub, board);
     BsoTransport at_hub(SettingsFor(hub, board, "BOARD", FlowFlavour::kHold));
     BsoTransport at_board(SettingsFor(board, hub, "HUB", FlowFlavour::kCrash));
     at_hub.Send({"BOARD", "H0000001.VLP", "down"});

@@ -12,19 +12,7 @@
 namespace vorlan::e2e {
 namespace {
 
-class CallerScreen : public RemoteDoorTest {
- protected:
-  // From the menu to the line editor that takes the word of a new game.
-  void OpenTheWordEditor() {
-    ASSERT_TRUE(caller.WaitForText("[Q]uit"));
-    caller.Type("S");
-    ASSERT_TRUE(caller.WaitForText("Are you sure you want to start a game?-"));
-    caller.Type("Y");
-    ASSERT_TRUE(caller.WaitForText("[E]nter a word"));
-    caller.Type("E");
-    ASSERT_TRUE(caller.WaitForText("Enter a word for oponent to guess"));
-  }
-};
+class CallerScreen : public RemoteDoorTest {};
 
 TEST_F(CallerScreen, TitleLandsAtTheTopAfterAGame) {
   DoorProcess& d = StartRemote();
@@ -48,7 +36,7 @@ TEST_F(CallerScreen, TitleLandsAtTheTopAfterAGame) {
 
 TEST_F(CallerScreen, DelErasesOnTheCallersScreenAndControlKeysAreNotEchoed) {
   DoorProcess& d = StartRemote();
-  OpenTheWordEditor();
+  OpenTheWordEditor(caller);
   caller.Type("ZEBRAQ");
   ASSERT_TRUE(caller.WaitForText("ZEBRAQ"));
   caller.Type("\x7f");  // Backspace as PuTTY, the Linux console and telnet clients send it

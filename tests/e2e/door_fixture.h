@@ -149,6 +149,19 @@ inline void ComputerPick(DoorProcess& d) {
   d.Type("Y");
 }
 
+// From the menu to the line editor that takes the word of a new game, on the sysop's screen or
+// the caller's.
+template <class Screen>
+void OpenTheWordEditor(Screen& s) {
+  ASSERT_TRUE(s.WaitForText("[Q]uit"));
+  s.Type("S");
+  ASSERT_TRUE(s.WaitForText("Are you sure you want to start a game?-"));
+  s.Type("Y");
+  ASSERT_TRUE(s.WaitForText("[E]nter a word"));
+  s.Type("E");
+  ASSERT_TRUE(s.WaitForText("Enter a word for oponent to guess"));
+}
+
 inline void StartGame(DoorProcess& d) {
   d.Type("S");
   ASSERT_TRUE(d.WaitForText("Are you sure you want to start a game?-"));

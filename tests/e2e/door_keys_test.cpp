@@ -51,13 +51,8 @@ TEST_F(SysopArrows, InTheGuessingTurnGuessNoLetter) {
 
 TEST_F(SysopArrows, InTheLineEditorTypeNothing) {
   DoorProcess& d = Start(StillClock());
-  ASSERT_TRUE(d.WaitForText("[Q]uit"));
-  d.Type("S");
-  ASSERT_TRUE(d.WaitForText("Are you sure you want to start a game?-"));
-  d.Type("Y");
-  ASSERT_TRUE(d.WaitForText("[E]nter a word"));
-  d.Type("E");
-  ASSERT_TRUE(d.WaitForText("Enter a word for oponent to guess"));
+  OpenTheWordEditor(d);
+  if (HasFatalFailure()) return;
   d.Type("ZE");
   ASSERT_TRUE(d.WaitForText("ZE"));
   TypeArrowsAndSeeNothingChange(d);

@@ -174,6 +174,21 @@ class KillTest : public ::testing::Test {
     EXPECT_GE(complete_in_a_row, needed) << "the change never completed before the kill";
   }
 
+  // Right after a kill: both data files whole, and as `before` the change, as `after` it, or with
+  // its intent record waiting ("pending"); anything else is "broken". Counts the kind in `o`.
+  std::string AfterKill(Outcomes& o, const std::vector<std::string>& skip, const Files& before,
+                        const Files& after, int offset) {
+    EXPECT_TRUE(Whole(inst.Dir())) << "offset " << offset;
+    const Files now = Read(inst.Dir(), skip);
+    const char* kind = fs::exists(inst.Dir() / kIntent) ? "pending"
+                       : now == before                  ? "before"
+                       : now == after                   ? "after"
+                                                        : "broken";
+    ++o.after_kill[kind];
+    EXPECT_STRNE(kind, "broken") << "offset " << offset;
+    return kind;
+  }
+
   Installation inst;
   Config config;
 };
@@ -241,15 +256,7 @@ TEST_F(KillTest, AKillDuringAGameEndLosesNoPointsWinRowOrList) {
     d->Type("C");
     Kill(*d, offset);
 
-    EXPECT_TRUE(Whole(inst.Dir())) << "offset " << offset;
-    const Files now = Read(inst.Dir(), skip);
-    const bool pending = fs::exists(inst.Dir() / kIntent);
-    const char* kind = pending         ? "pending"
-                       : now == before ? "before"
-                       : now == after  ? "after"
-                                       : "broken";
-    ++o.after_kill[kind];
-    EXPECT_STRNE(kind, "broken") << "offset " << offset;
+    const std::string kind = AfterKill(o, skip, before, after, offset);
 
     NextStart();
     const Files later = Read(inst.Dir(), skip);
@@ -257,7 +264,7 @@ TEST_F(KillTest, AKillDuringAGameEndLosesNoPointsWinRowOrList) {
     const char* settled = later == before ? "before" : later == after ? "after" : "broken";
     ++o.after_next_start[settled];
     EXPECT_STRNE(settled, "broken") << "offset " << offset;
-    return std::string(kind) == "after";
+    return kind == "after";
   });
   Print("kills through a game's end", o);
 }
@@ -298,15 +305,7 @@ TEST_F(KillTest, AKillDuringTheStartUpPurgeLeavesTheFilesBeforeOrAfterIt) {
     WritePurgeBoard(inst);
     auto d = Start("Ann", "Lee");
     Kill(*d, offset);
-    EXPECT_TRUE(Whole(inst.Dir())) << "offset " << offset;
-    const Files now = Read(inst.Dir(), skip);
-    const bool pending = fs::exists(inst.Dir() / kIntent);
-    const char* kind = pending         ? "pending"
-                       : now == before ? "before"
-                       : now == after  ? "after"
-                                       : "broken";
-    ++o.after_kill[kind];
-    EXPECT_STRNE(kind, "broken") << "offset " << offset;
+    const std::string kind = AfterKill(o, skip, before, after, offset);
 
     // The next start completes or makes the purge: the files are as after it in every case.
     NextStart();
@@ -314,7 +313,7 @@ TEST_F(KillTest, AKillDuringTheStartUpPurgeLeavesTheFilesBeforeOrAfterIt) {
     const bool purged = Read(inst.Dir(), skip) == after;
     ++o.after_next_start[purged ? "after" : "broken"];
     EXPECT_TRUE(purged) << "offset " << offset;
-    return std::string(kind) == "after";
+    return kind == "after";
   });
   Print("kills through the start-up purge", o);
 }
