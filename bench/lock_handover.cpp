@@ -26,7 +26,6 @@
 
 #include "data/file_access.h"
 #include "doorkit/door_context.h"
-#include "doorkit/output.h"
 #include "doorkit/serial/caller_port.h"
 #include "platform/clock.h"
 #include "platform/console.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/output.h"
+#include "doorkit/door_context.h"
 #include "driver/configuration.h"
 #include "fuzz_input.h"
 #include "platform/program_end.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "bulletins/retry.h"
-#include "doorkit/output.h"
+#include "doorkit/door_context.h"
 
 namespace vorlan::bulletins {
 

@@ -13,7 +13,7 @@
 #include "data/record_chunks.h"
 #include "data/shared_record_file.h"
 #include "data/user_file.h"
-#include "doorkit/output.h"
+#include "doorkit/door_context.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
 

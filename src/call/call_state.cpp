@@ -1,7 +1,7 @@
 // The call state's short ways to the door's line, the pause prompt and the status line.
 #include "call/call_state.h"
 
-#include "doorkit/output.h"
+#include "doorkit/door_context.h"
 #include "doorkit/paged_write.h"
 #include "doorkit/status_line.h"
 #include "platform/host_line.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "doorkit/door_context.h"
-#include "doorkit/output.h"
+#include "platform/console.h"
 
 namespace vorlan::doorkit {
 
@@ -14,17 +14,6 @@ constexpr char kClearScreen[] = "\x1b[2J";
 
 std::string Csi(int16_t n, char final) {
   return "\x1b[" + std::to_string(n) + final;
-}
-
-// True when the caller's terminal needs other bytes than the door's own.
-bool Translated(std::string_view s, Charset charset) {
-  if (s.find(kClearScreen) != std::string_view::npos) return true;
-  if (charset != Charset::Utf8) return false;
-  for (char c : s) {
-    const auto b = static_cast<uint8_t>(c);
-    if (b >= 128 || (b >= 1 && b <= 6)) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -46,11 +35,8 @@ void DoorLine::SendText(std::string_view s) const {
   const bool local = Local();
   if (local || echo_) door_.Console.Write(s);
   if (local) return;
-  if (Translated(s, door_.CallerCharset)) {
-    door_.Port.SendString(ThroughFossil(), ForCallerTerminal(s, door_.CallerCharset));
-  } else {
-    door_.Port.SendString(ThroughFossil(), s);
-  }
+  std::string buffer;
+  door_.Port.SendString(ThroughFossil(), CallerBytes(s, buffer));
 }
 
 void DoorLine::SendLine(std::string_view s) const {
@@ -61,11 +47,8 @@ void DoorLine::SendLine(std::string_view s) const {
     door_.Console.Write(line);
   }
   if (local) return;
-  if (Translated(s, door_.CallerCharset)) {
-    door_.Port.SendLine(ThroughFossil(), ForCallerTerminal(s, door_.CallerCharset));
-  } else {
-    door_.Port.SendLine(ThroughFossil(), s);
-  }
+  std::string buffer;
+  door_.Port.SendLine(ThroughFossil(), CallerBytes(s, buffer));
 }
 
 void DoorLine::SendChar(char c) const {
@@ -73,11 +56,20 @@ void DoorLine::SendChar(char c) const {
   const bool local = Local();
   if (local || echo_) door_.Console.Write(one);
   if (local) return;
-  if (Translated(one, door_.CallerCharset)) {
-    door_.Port.SendString(ThroughFossil(), ForCallerTerminal(one, door_.CallerCharset));
-  } else {
+  std::string buffer;
+  const std::string_view bytes = CallerBytes(one, buffer);
+  if (bytes.size() == 1) {
     door_.Port.SendChar(ThroughFossil(), c);
+  } else {
+    door_.Port.SendString(ThroughFossil(), bytes);
   }
+}
+
+std::string_view DoorLine::CallerBytes(std::string_view s, std::string& buffer) const {
+  const bool utf8 = door_.CallerCharset == Charset::Utf8;
+  if (!platform::TerminalNeedsOtherBytes(s, utf8)) return s;
+  buffer = platform::ForTerminal(s, utf8);
+  return buffer;
 }
 
 void DoorLine::SaveCursor() const {

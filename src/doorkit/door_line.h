@@ -53,6 +53,10 @@ class DoorLine {
   void ClearLines(uint8_t first_row, uint8_t col, uint8_t end_row) const;
 
  private:
+  // The bytes the caller's terminal is sent for `s`: `s` itself, or what
+  // platform::ForTerminal makes of it, kept in `buffer`.
+  std::string_view CallerBytes(std::string_view s, std::string& buffer) const;
+
   DoorLine(DoorContext& door, bool fossil, bool local_only, bool echo)
       : door_(door), fossil_(fossil), local_only_(local_only), echo_(echo) {}
 

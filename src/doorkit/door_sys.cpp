@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "doorkit/door_context.h"
 #include "doorkit/drop_files.h"
-#include "doorkit/output.h"
 #include "platform/program_end.h"
 #include "strings/letter_case.h"
 #include "strings/numbers.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "doorkit/output.h"
+#include "doorkit/door_context.h"
 #include "platform/program_end.h"
 #include "strings/letter_case.h"
 #include "strings/numbers.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "doorkit/output.h"
+#include "doorkit/door_context.h"
 #include "doorkit/status_line.h"
 #include "doorkit/typed_line.h"
 #include "platform/program_end.h"

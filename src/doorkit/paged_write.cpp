@@ -1,8 +1,8 @@
 // The pause prompt and its answers.
 #include "doorkit/paged_write.h"
 
+#include "doorkit/door_context.h"
 #include "doorkit/keys.h"
-#include "doorkit/output.h"
 #include "doorkit/status_line.h"
 #include "strings/letter_case.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/output.h"
+#include "doorkit/door_context.h"
 #include "platform/program_end.h"
 
 namespace vorlan::doorkit {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "doorkit/output.h"
+#include "doorkit/door_context.h"
 #include "platform/host_line.h"
 #include "platform/program_end.h"
 #include "platform/socket_line.h"

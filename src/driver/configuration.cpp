@@ -6,10 +6,10 @@
 #include <string>
 
 #include "data/file_access.h"
+#include "doorkit/door_context.h"
 #include "doorkit/door_sys.h"
 #include "doorkit/drop_files.h"
 #include "doorkit/drop_kind.h"
-#include "doorkit/output.h"
 #include "driver/today.h"
 #include "platform/program_end.h"
 #include "setup/setup_menus.h"

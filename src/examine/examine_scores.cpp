@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "doorkit/door_context.h"
 #include "doorkit/highlight_key.h"
 #include "doorkit/keys.h"
-#include "doorkit/output.h"
 #include "doorkit/status_line.h"
 #include "examine/show_text_file.h"
 #include "platform/program_end.h"

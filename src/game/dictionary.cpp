@@ -2,7 +2,7 @@
 #include "game/dictionary.h"
 
 #include "data/shared_record_file.h"
-#include "doorkit/output.h"
+#include "doorkit/door_context.h"
 #include "platform/files.h"
 #include "strings/letter_case.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "doorkit/door_context.h"
 #include "doorkit/highlight_key.h"
 #include "doorkit/keys.h"
-#include "doorkit/output.h"
 #include "doorkit/status_line.h"
 #include "game/dictionary.h"
 #include "game/prompt_area.h"

@@ -7,8 +7,8 @@
 
 #include "data/game_identity.h"
 #include "data/user_file.h"
+#include "doorkit/door_context.h"
 #include "doorkit/keys.h"
-#include "doorkit/output.h"
 #include "doorkit/status_line.h"
 #include "game/dictionary.h"
 #include "game/enter_word.h"

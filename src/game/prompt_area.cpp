@@ -1,8 +1,8 @@
 // Answer keys, prompt lines and definition colours.
 #include "game/prompt_area.h"
 
+#include "doorkit/door_context.h"
 #include "doorkit/keys.h"
-#include "doorkit/output.h"
 #include "doorkit/status_line.h"
 #include "doorkit/wrap_text.h"
 #include "strings/letter_case.h"

@@ -1,6 +1,7 @@
 // Reading league.cfg: one table of keys, each with its own check.
 #include "league/league_config.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -237,9 +238,10 @@ LeagueConfigResult ParseLeagueConfig(const std::string& text, LeagueRole role) {
   return result;
 }
 
-LeagueConfigResult LoadLeagueConfig(LeagueRole role) {
+LeagueConfigResult LoadLeagueConfig(LeagueRole role, const std::string& dir) {
   LeagueConfigResult result;
-  const std::string path = platform::ResolvePath(kLeagueConfigName);
+  const std::string path =
+      platform::ResolvePath(dir.empty() ? kLeagueConfigName : dir + "/" + kLeagueConfigName);
   if (!platform::FileExists(path)) {
     result.Missing = true;
     return result;
@@ -251,12 +253,14 @@ LeagueConfigResult LoadLeagueConfig(LeagueRole role) {
     return result;
   }
   bool too_big = false;
-  const auto text = platform::ReadWholeFile(path, kMostConfigBytes, too_big);
+  auto text = platform::ReadWholeFile(path, kMostConfigBytes, too_big);
   if (!text) {
     result.Error = too_big ? "league.cfg is too big" : "league.cfg cannot be read";
     return result;
   }
-  return ParseLeagueConfig(*text, role);
+  result = ParseLeagueConfig(*text, role);
+  std::fill(text->begin(), text->end(), '\0');
+  return result;
 }
 
 }  // namespace vorlan::league

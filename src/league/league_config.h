@@ -65,9 +65,9 @@ enum class LeagueRole { Member, Hub, Either };
 // Parses the text of a league.cfg.
 LeagueConfigResult ParseLeagueConfig(const std::string& text, LeagueRole role);
 
-// Finds league.cfg in the current directory, checks that only its owner may
-// read it, and parses it.
-LeagueConfigResult LoadLeagueConfig(LeagueRole role);
+// Finds league.cfg in `dir` (the current directory when empty), checks that
+// only its owner may read it, and parses it; the text read is wiped after.
+LeagueConfigResult LoadLeagueConfig(LeagueRole role, const std::string& dir = "");
 
 // A board id as the league writes it: 1 to 8 of A-Z and 0-9.
 bool IsBoardId(const std::string& id);

@@ -1,7 +1,7 @@
 // The door's side of the league.
 #include "league/league_door.h"
 
-#include "doorkit/output.h"
+#include "doorkit/door_context.h"
 #include "league/league_config.h"
 #include "league/league_journal.h"
 

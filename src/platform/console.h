@@ -62,6 +62,15 @@ class KeyDecoder {
 // Translates CP437 bytes 128-255 (and the face and suit glyphs 1-6) into
 // UTF-8 for a UTF-8 terminal; other bytes pass through.
 void AppendCp437AsUtf8(std::string_view bytes, std::string& out);
+// True for a byte AppendCp437AsUtf8 writes as another character.
+bool Cp437ShownAsUnicode(uint8_t b);
+// The bytes a terminal of today is sent for the door's text: a cursor home
+// after every clear screen (the PC console homes the cursor; today's
+// terminals leave it where it was), and for a UTF-8 terminal the CP437
+// characters as UTF-8. TerminalNeedsOtherBytes is false when they are the
+// text itself.
+std::string ForTerminal(std::string_view bytes, bool utf8);
+bool TerminalNeedsOtherBytes(std::string_view bytes, bool utf8);
 // The CP437 byte (128-255) that shows the Unicode character `code`; 0 when
 // CP437 has none.
 uint8_t Cp437FromUnicode(uint32_t code);

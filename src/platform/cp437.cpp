@@ -1,6 +1,7 @@
 // CP437 and UTF-8, for a terminal that shows UTF-8: the sysop's local
 // screen, and a caller's when the door is told his terminal is UTF-8. Files
 // always keep the raw CP437 bytes.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,9 @@
 namespace vorlan::platform {
 
 namespace {
+
+constexpr std::string_view kClearScreen = "\x1b[2J";
+constexpr std::string_view kHome = "\x1b[H";
 
 // Unicode code points of CP437 bytes 128 to 255.
 constexpr uint16_t kHigh[128] = {
@@ -55,6 +59,29 @@ void AppendCp437AsUtf8(std::string_view bytes, std::string& out) {
       out += c;
     }
   }
+}
+
+bool Cp437ShownAsUnicode(uint8_t b) {
+  return b >= 128 || (b >= 1 && b <= 6);
+}
+
+std::string ForTerminal(std::string_view bytes, bool utf8) {
+  std::string text(bytes);
+  for (std::size_t at = text.find(kClearScreen); at != std::string::npos;
+       at = text.find(kClearScreen, at + 1)) {
+    text.insert(at + kClearScreen.size(), kHome);
+  }
+  if (!utf8) return text;
+  std::string out;
+  out.reserve(text.size() + 8);
+  AppendCp437AsUtf8(text, out);
+  return out;
+}
+
+bool TerminalNeedsOtherBytes(std::string_view bytes, bool utf8) {
+  if (bytes.find(kClearScreen) != std::string_view::npos) return true;
+  return utf8 && std::any_of(bytes.begin(), bytes.end(),
+                             [](char c) { return Cp437ShownAsUnicode(static_cast<uint8_t>(c)); });
 }
 
 uint8_t Cp437FromUnicode(uint32_t code) {

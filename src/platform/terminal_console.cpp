@@ -33,8 +33,6 @@ namespace {
 // ESC is taken as the ESC key.
 constexpr int kEscapeGapMs = 40;
 
-constexpr char kClearScreen[] = "\x1b[2J";
-
 // The settings to put back when the program is killed by a fault: a signal
 // handler can only reach them through static storage.
 termios g_fault_restore{};
@@ -137,21 +135,7 @@ void TerminalConsole::WriteRaw(std::string_view bytes) {
 }
 
 void TerminalConsole::Write(std::string_view bytes) {
-  // The PC console homes the cursor when it clears the screen; today's
-  // terminals do not, so the home is added here for the local screen.
-  std::string text(bytes);
-  for (std::size_t at = text.find(kClearScreen); at != std::string::npos;
-       at = text.find(kClearScreen, at + 1)) {
-    text.insert(at + std::strlen(kClearScreen), "\x1b[H");
-  }
-  if (!utf8_) {
-    WriteRaw(text);
-    return;
-  }
-  std::string out;
-  out.reserve(text.size() + 8);
-  AppendCp437AsUtf8(text, out);
-  WriteRaw(out);
+  WriteRaw(ForTerminal(bytes, utf8_));
 }
 
 void TerminalConsole::DrawStatusLine(int row, const std::vector<StatusCell>& cells) {

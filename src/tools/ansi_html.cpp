@@ -78,7 +78,7 @@ class HtmlBuilder {
       while (column_ % kTabWidth != 0);
     } else if (b >= 0x20 && b < 0x7F) {
       Visible(EscapeHtml(std::string_view(&c, 1)));
-    } else if (b >= 0x80 || (b >= 1 && b <= 6)) {
+    } else if (platform::Cp437ShownAsUnicode(b)) {
       // The PC's characters for these bytes; the faces and suits of 1 to 6
       // as on the door's local screen.
       std::string utf8;

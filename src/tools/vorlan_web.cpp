@@ -27,7 +27,7 @@
 #include "platform/directories.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
-#include "platform/spool_files.h"
+#include "platform/whole_file.h"
 #include "tools/bulletin_page.h"
 #include "tools/league_page.h"
 #include "tools/text_file.h"
@@ -40,8 +40,6 @@ constexpr int kUsageError = 2;
 // decades (a finished game adds about 130 bytes to winners.bul); a file above
 // it is not a bulletin, and would make a page no browser shows.
 constexpr std::size_t kMaxBulletinBytes = 16u << 20;
-// A league.cfg is a few dozen lines, even on a hub of many members.
-constexpr std::size_t kMaxLeagueConfigBytes = 64u << 10;
 
 const char kUsage[] =
     "usage: vorlan-web DIR OUT.html\n"
@@ -125,27 +123,17 @@ bool ReadBulletin(const std::string& door, const Bulletin& b, const std::string&
 // accept. A refused one is named in one line and leaves the league off the
 // page; nothing of the file but the id leaves this function.
 std::optional<std::string> LeagueBoard(const std::string& door) {
+  std::string why;
   const std::string path =
       vorlan::platform::ResolvePath(door + "/" + vorlan::league::kLeagueConfigName);
-  std::string text;
-  std::string why;
-  const auto read = vorlan::platform::ReadRegularFile(path, kMaxLeagueConfigBytes, text, why);
-  if (read == vorlan::platform::RegularFileRead::Missing) return std::nullopt;
-  if (read == vorlan::platform::RegularFileRead::NotRegular) {
-    why = "league.cfg is not a regular file";
-  } else if (read == vorlan::platform::RegularFileRead::TooLarge) {
-    why = "league.cfg is too big";
-  } else if (read == vorlan::platform::RegularFileRead::Failed) {
-    why = "league.cfg cannot be read: " + why;
-  } else if (!vorlan::platform::IsPrivateToOwner(path)) {
-    why = "league.cfg may be read by other users of this machine, and the door refuses it";
+  if (vorlan::platform::EntryExists(path) && !vorlan::platform::FileExists(path)) {
+    why = "league.cfg is not a regular file";  // the door takes it for no league at all
   } else {
-    const auto parsed = vorlan::league::ParseLeagueConfig(text, vorlan::league::LeagueRole::Either);
-    why = parsed.Error;
-    std::fill(text.begin(), text.end(), '\0');
-    if (parsed.Config) return parsed.Config->Board;
+    const auto loaded = vorlan::league::LoadLeagueConfig(vorlan::league::LeagueRole::Either, door);
+    if (loaded.Config) return loaded.Config->Board;
+    if (loaded.Missing) return std::nullopt;
+    why = loaded.Error;
   }
-  std::fill(text.begin(), text.end(), '\0');
   std::cerr << "vorlan-web: " << why << "; the page is made without the league\n";
   return std::nullopt;
 }
