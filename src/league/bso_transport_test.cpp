@@ -3,6 +3,7 @@
 #include "league/bso_transport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -166,6 +167,20 @@ TEST_F(BsoTransportTest, AFlowFileThatCannotBeWrittenHoldsUpOnlyItsBoard) {
   EXPECT_EQ(Flow("outb.016/00050006.pnt/00000007.flo"),
             "^" + Spooled("FAR", "00000002.VLP") + "\n");
   EXPECT_EQ(bso.Spooled(), (std::map<std::string, int>{{"FAR", 1}, {"HUB", 1}}));
+}
+
+TEST_F(BsoTransportTest, ANamedPipeInPlaceOfAFlowFileIsRefusedWithoutWaiting) {
+  // Of another flavour, or the one lines go to: opening either must not wait for a writer.
+  for (const char* pipe : {"outb/00010001.hlo", "outb/00010001.flo"}) {
+    SCOPED_TRACE(pipe);
+    ASSERT_EQ(::mkfifo(pipe, 0600), 0);
+    BsoTransport bso(settings_);
+    EXPECT_THROW(bso.Send({"HUB", "00000001.VLP", "one"}), TransportError);
+    EXPECT_EQ(dir_.Read("league/spool/HUB/00000001.VLP"), "one");  // kept for the next toss
+    EXPECT_FALSE(fs::exists("outb/00010001.bsy"));
+    fs::remove(pipe);
+    fs::remove("league/spool/HUB/00000001.VLP");
+  }
 }
 
 TEST_F(BsoTransportTest, ANameStillWaitingInTheSpoolIsNeverReplaced) {

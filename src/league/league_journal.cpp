@@ -2,6 +2,7 @@
 #include "league/league_journal.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "league/wire_bytes.h"
@@ -91,9 +92,9 @@ void JournalLock::Clear(uint32_t through) {
   platform::SyncFile(fd_);
 }
 
-void AppendJournal(NoteKind kind, const data::GameRecord* before, const data::GameRecord& after) {
-  const int fd = platform::OpenLockedExclusive(JournalPath());
-  if (fd < 0) throw std::runtime_error("cannot open or lock " + JournalPath());
+void JournalLock::Append(NoteKind kind, const data::GameRecord* before,
+                         const data::GameRecord& after) {
+  const int fd = fd_;
   const uint32_t seq = NextSeq(fd);
   // Whole records only: a torn entry of a killed door goes.
   const int64_t size = platform::SizeOf(fd);
@@ -110,7 +111,11 @@ void AppendJournal(NoteKind kind, const data::GameRecord* before, const data::Ga
                          reinterpret_cast<const uint8_t*>(w.Bytes().data()), w.Bytes().size(),
                          kJournalFileName);
   platform::SyncFile(fd);
-  platform::CloseLocked(fd);
+}
+
+void AppendJournal(NoteKind kind, const data::GameRecord* before, const data::GameRecord& after) {
+  JournalLock journal;
+  journal.Append(kind, before, after);
 }
 
 namespace {
@@ -143,7 +148,7 @@ void WriteNotices(const std::vector<std::pair<std::string, std::string>>& notice
 }  // namespace
 
 void AddNotice(const std::string& user, const std::string& text) {
-  const int fd = platform::OpenLockedExclusive(JournalPath());
+  const JournalLock journal;
   auto notices = ReadNotices();
   // Told once: a toss done again after a kill adds the same notice again.
   const std::pair<std::string, std::string> notice(user, text);
@@ -151,11 +156,15 @@ void AddNotice(const std::string& user, const std::string& text) {
     notices.push_back(notice);
     WriteNotices(notices);
   }
-  platform::CloseLocked(fd);
 }
 
 std::vector<std::string> TakeNotices(const std::string& user) {
-  const int fd = platform::OpenLockedExclusive(JournalPath());
+  std::optional<JournalLock> journal;
+  try {
+    journal.emplace();
+  } catch (const std::runtime_error&) {
+    return {};  // the notices wait for a call that can take them
+  }
   auto notices = ReadNotices();
   std::vector<std::string> mine;
   std::vector<std::pair<std::string, std::string>> rest;
@@ -166,7 +175,6 @@ std::vector<std::string> TakeNotices(const std::string& user) {
       rest.push_back(n);
   }
   if (!mine.empty()) WriteNotices(rest);
-  platform::CloseLocked(fd);
   return mine;
 }
 

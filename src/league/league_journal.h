@@ -45,13 +45,17 @@ struct JournalEntry {
 // Appends one entry (taking and releasing the journal's lock).
 void AppendJournal(NoteKind kind, const data::GameRecord* before, const data::GameRecord& after);
 
-// The journal held locked by the toss while it reads and empties it.
+// The journal's lock (also the lock of league.not), held while the object
+// lives: by a door while it appends, by the toss while it reads and empties
+// the journal. Throws std::runtime_error when the journal cannot be opened.
 class JournalLock {
  public:
   JournalLock();
   ~JournalLock();
   JournalLock(const JournalLock&) = delete;
   JournalLock& operator=(const JournalLock&) = delete;
+  // Appends one entry, numbered next.
+  void Append(NoteKind kind, const data::GameRecord* before, const data::GameRecord& after);
   // Every whole entry, in order.
   std::vector<JournalEntry> Entries();
   // Empties the journal (the header and its NextSeq stay) when every entry
@@ -66,7 +70,8 @@ class JournalLock {
 // menu (league.not, lines of NAME TAB TEXT, replaced whole under the
 // journal's lock). A notice the caller has waiting already is not added twice.
 void AddNotice(const std::string& user, const std::string& text);
-// Takes the caller's notices out of the file and answers them.
+// Takes the caller's notices out of the file and answers them; none (they
+// wait) when the journal cannot be opened.
 std::vector<std::string> TakeNotices(const std::string& user);
 
 }  // namespace vorlan::league

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "league/league_state.h"
 #include "support/fakes.h"
 
@@ -52,6 +54,14 @@ TEST(LeagueJournal, NoticesAreTakenOncePerCaller) {
   EXPECT_EQ(TakeNotices("BOB SMITH").size(), 1u);
   EXPECT_TRUE(TakeNotices("BOB SMITH").empty());
   EXPECT_EQ(TakeNotices("DOT KAY"), std::vector<std::string>{"another"});
+
+  // Without the journal's lock nothing is changed: the notice waits for a later call.
+  AddNotice("DOT KAY", "later");
+  std::filesystem::remove(kJournalFileName);
+  std::filesystem::create_directory(kJournalFileName);
+  EXPECT_THROW(AddNotice("BOB SMITH", "more"), std::runtime_error);
+  EXPECT_TRUE(TakeNotices("DOT KAY").empty());
+  EXPECT_EQ(dir.Read("league.not"), "DOT KAY\tlater\n");
 }
 
 TEST(LeagueState, RoundTripsAndRefusesAnythingElse) {

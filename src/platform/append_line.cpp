@@ -10,23 +10,10 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/durable_steps.h"
 #include "platform/files.h"
 
 namespace vorlan::platform {
-
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-}  // namespace
 
 bool AppendLine(const std::string& path, std::string_view line, bool lock, int attempts,
                 const std::function<void()>& wait) {

@@ -12,39 +12,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/durable_steps.h"
+#include "platform/regular_file.h"
+
 namespace vorlan::platform {
 
 namespace {
 
 std::string Reason(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
-}
-
-std::string ParentOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-bool SyncDirectory(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
 }
 
 }  // namespace
@@ -55,7 +31,7 @@ std::string MakeOutboundDirectories(const std::string& path) {
   if (::stat(path.c_str(), &st) == 0) {
     return S_ISDIR(st.st_mode) ? std::string() : "not a directory: " + path;
   }
-  std::string parent = ParentOf(path);
+  std::string parent = ContainingDirectory(path);
   if (parent != path) {
     std::string error = MakeOutboundDirectories(parent);
     if (!error.empty()) return error;
@@ -98,48 +74,28 @@ std::string WriteNewFileSynced(const std::string& path, std::string_view bytes, 
     return error;
   }
   ::unlink(temp.c_str());
-  if (!SyncDirectory(ParentOf(path))) return Reason("cannot sync the directory of", path);
+  if (!SyncDirectory(ContainingDirectory(path)))
+    return Reason("cannot sync the directory of", path);
   return {};
 }
 
 std::string AppendSynced(const std::string& path, std::string_view text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0660);
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                  0660);
   if (fd < 0) return Reason("cannot open", path);
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
   std::string error = ok ? std::string() : Reason("cannot write", path);
   if (::close(fd) != 0 && ok) error = Reason("cannot write", path);
-  if (error.empty() && !SyncDirectory(ParentOf(path))) {
+  if (error.empty() && !SyncDirectory(ContainingDirectory(path))) {
     error = Reason("cannot sync the directory of", path);
   }
   return error;
 }
 
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<std::size_t>(st.st_size) > limit) {
-    ::close(fd);
-    return std::nullopt;
-  }
   std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > limit) {
-      ::close(fd);
-      return std::nullopt;
-    }
-  }
-  ::close(fd);
+  std::string why;
+  if (ReadRegularFile(path, limit, bytes, why, false) != RegularFileRead::Read) return std::nullopt;
   return bytes;
 }
 

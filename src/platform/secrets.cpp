@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/durable_steps.h"
+
 namespace vorlan::platform {
 
 std::string RandomBytes(std::size_t n) {
@@ -31,15 +33,7 @@ std::string WriteNewPrivateFile(const std::string& path, std::string_view bytes)
   }
   // The mode asked for holds whatever the umask.
   ::fchmod(fd, 0600);
-  std::string_view rest = bytes;
-  bool ok = true;
-  while (ok && !rest.empty()) {
-    ssize_t w = ::write(fd, rest.data(), rest.size());
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) ok = false;
-    if (ok) rest.remove_prefix(static_cast<std::size_t>(w));
-  }
-  ok = ok && ::fsync(fd) == 0;
+  const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   std::string error = ok ? std::string() : "cannot write " + path + ": " + std::strerror(errno);
   ::close(fd);
   if (!ok) ::unlink(path.c_str());

@@ -10,26 +10,13 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/durable_steps.h"
 #include "platform/io_errors.h"
 #include "platform/regular_file.h"
 
 namespace vorlan::platform {
 
 namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 // Writes the bytes to a fresh temporary file beside `path`; answers its name.
 std::optional<std::string> WriteTemporary(const std::string& path, const std::string& bytes,
@@ -38,18 +25,12 @@ std::optional<std::string> WriteTemporary(const std::string& path, const std::st
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return std::nullopt;
   ::fchmod(fd, mode);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      errno = err;
-      return std::nullopt;
-    }
-    done += static_cast<std::size_t>(n);
+  if (!WriteAll(fd, bytes)) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = err;
+    return std::nullopt;
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     const int err = errno;
@@ -81,7 +62,7 @@ bool MakeDirectories(const std::string& dir) {
   if (dir.empty()) return true;
   struct stat st {};
   if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  const std::string parent = DirectoryOf(dir);
+  const std::string parent = ContainingDirectory(dir);
   if (parent != dir && !MakeDirectories(parent)) return false;
   return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
@@ -93,7 +74,7 @@ bool WriteNewFileDurably(const std::string& path, const std::string& bytes) {
   const bool linked = ::link(temp->c_str(), path.c_str()) == 0;
   const int err = errno;
   ::unlink(temp->c_str());
-  if (linked) SyncDirectory(DirectoryOf(path));
+  if (linked) SyncDirectory(ContainingDirectory(path));
   errno = err;
   return linked;
 }
@@ -107,19 +88,19 @@ bool ReplaceFileDurably(const std::string& path, const std::string& bytes, bool 
     errno = err;
     return false;
   }
-  SyncDirectory(DirectoryOf(path));
+  SyncDirectory(ContainingDirectory(path));
   return true;
 }
 
 bool MoveFile(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return false;
-  SyncDirectory(DirectoryOf(to));
+  SyncDirectory(ContainingDirectory(to));
   return true;
 }
 
 bool RemoveFile(const std::string& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) {
-    SyncDirectory(DirectoryOf(path));
+    SyncDirectory(ContainingDirectory(path));
     return true;
   }
   return false;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/durable_steps.h"
 #include "platform/io_errors.h"
 
 namespace vorlan::platform {
@@ -204,18 +205,7 @@ void TextWriter::Append(const std::string& path) {
 void TextWriter::Write(std::string_view text) {
   if (fd_ < 0) RunTimeError(kFileNotOpen, path_);
   if (error_ != 0) return;
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : ENOSPC;
-      return;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  if (!WriteAll(fd_, text)) error_ = errno;
 }
 
 void TextWriter::WriteLine(std::string_view text) {

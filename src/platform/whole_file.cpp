@@ -11,28 +11,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/durable_steps.h"
 #include "platform/io_errors.h"
 #include "platform/regular_file.h"
 
 namespace vorlan::platform {
 
 namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // ".NAME.PID.N.tmp": the process id of the writer, or 0 when the name is not
 // of that pattern.
