@@ -188,8 +188,7 @@ std::string LocalName(const std::string& name, const std::string& board, const s
   return name.substr(0, room) + "@" + board;
 }
 
-void TakeJournal(BoardContext& b, data::SharedRecordFile& games, data::SharedRecordFile& users) {
-  (void)users;
+void TakeJournal(BoardContext& b, data::SharedRecordFile& games) {
   {
     JournalLock journal;
     const std::vector<JournalEntry> entries = journal.Entries();

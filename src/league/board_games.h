@@ -43,7 +43,7 @@ std::string LocalName(const std::string& name, const std::string& board, const s
 void ResumeChanges(BoardContext& b, data::SharedRecordFile& games, data::SharedRecordFile& users);
 
 // Turns the door's journal into messages.
-void TakeJournal(BoardContext& b, data::SharedRecordFile& games, data::SharedRecordFile& users);
+void TakeJournal(BoardContext& b, data::SharedRecordFile& games);
 
 // Applies a game message that arrived from `origin`.
 void ApplyGameMessage(BoardContext& b, const std::string& origin, MessageKind kind,

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/spool_files.h"
 #include "platform/whole_file.h"
+#include "strings/letter_case.h"
 
 namespace vorlan::league {
 
@@ -24,14 +25,9 @@ std::string Trim(const std::string& s) {
   return s.substr(first, last - first + 1);
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
+}  // namespace
 
-std::optional<LeagueKey> ParseKey(const std::string& hex) {
+std::optional<LeagueKey> ParseLeagueKey(const std::string& hex) {
   if (hex.size() != 2 * kKeyBytes) return std::nullopt;
   LeagueKey key{};
   for (std::size_t i = 0; i < hex.size(); ++i) {
@@ -50,6 +46,8 @@ std::optional<LeagueKey> ParseKey(const std::string& hex) {
   return key;
 }
 
+namespace {
+
 // Answers an error text, or nothing when the value was taken.
 using Setter = std::function<std::optional<std::string>(LeagueConfig&, const std::string&)>;
 
@@ -60,7 +58,7 @@ struct Key {
 };
 
 std::optional<std::string> SetBoardId(std::string& field, const std::string& value) {
-  const std::string id = Upper(value);
+  const std::string id = strings::UpperCopy(value);
   if (!IsBoardId(id)) return "a board id is 1 to 8 letters or digits";
   field = id;
   return std::nullopt;
@@ -91,10 +89,9 @@ const std::vector<Key>& Keys() {
       {"hub", false, [](LeagueConfig& c, const std::string& v) { return SetBoardId(c.Hub, v); }},
       {"key", false,
        [](LeagueConfig& c, const std::string& v) -> std::optional<std::string> {
-         const auto key = ParseKey(v);
+         const auto key = ParseLeagueKey(v);
          if (!key) return "the key is 64 hexadecimal digits";
          c.Key = *key;
-         c.HasKey = true;
          return std::nullopt;
        }},
       {"inbound", false,
@@ -118,9 +115,9 @@ const std::vector<Key>& Keys() {
        [](LeagueConfig& c, const std::string& v) -> std::optional<std::string> {
          const auto space = v.find_first_of(" \t");
          if (space == std::string::npos) return "a member line is: member = ID KEY";
-         const std::string id = Upper(v.substr(0, space));
+         const std::string id = strings::UpperCopy(v.substr(0, space));
          if (!IsBoardId(id)) return "a board id is 1 to 8 letters or digits";
-         const auto key = ParseKey(Trim(v.substr(space)));
+         const auto key = ParseLeagueKey(Trim(v.substr(space)));
          if (!key) return "the key is 64 hexadecimal digits";
          if (!c.Members.emplace(id, *key).second) return "member " + id + " is named twice";
          return std::nullopt;
@@ -197,12 +194,6 @@ LeagueConfigResult ParseLeagueConfig(const std::string& text, LeagueRole role) {
     }
   }
   std::vector<const char*> needed = {"name", "board", "hub", "inbound", "outbound"};
-  for (const char* k : needed) {
-    if (!seen.count(k)) {
-      result.Error = std::string("league.cfg: no \"") + k + "\" line";
-      return result;
-    }
-  }
   if (role == LeagueRole::Either)
     role = config.Board == config.Hub ? LeagueRole::Hub : LeagueRole::Member;
   const bool for_hub = role == LeagueRole::Hub;

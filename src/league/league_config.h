@@ -37,12 +37,14 @@ inline constexpr std::size_t kKeyBytes = 32;
 
 using LeagueKey = std::array<uint8_t, kKeyBytes>;
 
+// The key written as 64 hexadecimal digits (either case), or nothing.
+std::optional<LeagueKey> ParseLeagueKey(const std::string& hex);
+
 struct LeagueConfig {
   std::string Name;
   std::string Board;
   std::string Hub;
   LeagueKey Key{};
-  bool HasKey = false;
   std::string Inbound;
   std::string Outbound;
   int ResendMinutes = 60;

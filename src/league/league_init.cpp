@@ -10,6 +10,7 @@
 #include "league/mailer_settings.h"
 #include "platform/outbound_files.h"
 #include "platform/secrets.h"
+#include "strings/letter_case.h"
 
 namespace vorlan::league {
 
@@ -33,13 +34,6 @@ struct Options {
   std::vector<std::string> members;           // ID=ADDRESS
 };
 
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 std::string Trim(const std::string& s) {
   std::size_t from = s.find_first_not_of(" \t\r\n");
   if (from == std::string::npos) return {};
@@ -52,15 +46,6 @@ bool IsWord(const std::string& s) {
   for (char c : s) {
     auto b = static_cast<unsigned char>(c);
     if (b <= 32 || b >= 127 || c == '"' || c == '#') return false;
-  }
-  return true;
-}
-
-bool IsHexKey(const std::string& s) {
-  if (s.size() != 2 * kKeyBytes) return false;
-  for (char c : s) {
-    bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    if (!hex) return false;
   }
   return true;
 }
@@ -211,8 +196,9 @@ std::optional<std::string> ReadJoinFile(const std::string& text,
 InitPlan PlanHub(Options& o, const Ask& ask, const RandomSource& random, const std::string& inbox,
                  const std::string& spool, const std::string& ftn_outbound) {
   auto board = Value(o, "board", "The hub's board id (1 to 8 letters or digits): ", ask);
-  if (!board || !IsBoardId(Upper(*board))) return Fail("a board id is 1 to 8 letters or digits");
-  const std::string hub = Upper(*board);
+  if (!board || !IsBoardId(strings::UpperCopy(*board)))
+    return Fail("a board id is 1 to 8 letters or digits");
+  const std::string hub = strings::UpperCopy(*board);
   auto name = Value(o, "name", "The hub's league name (1 to 20 characters): ", ask);
   if (!name) return Fail("the league name is 1 to 20 characters");
   if (auto e = CheckName(*name)) return Fail(*e);
@@ -237,7 +223,7 @@ InitPlan PlanHub(Options& o, const Ask& ask, const RandomSource& random, const s
     std::size_t eq = m.find('=');
     if (eq == std::string::npos) return Fail("a member is ID=zone:net/node: " + m);
     Member member;
-    member.id = Upper(m.substr(0, eq));
+    member.id = strings::UpperCopy(m.substr(0, eq));
     if (!IsBoardId(member.id) || member.id == hub) {
       return Fail("a member's id is 1 to 8 letters or digits, not the hub's: " + m);
     }
@@ -300,12 +286,12 @@ InitPlan PlanMember(Options& o, const Ask& ask, const std::string& join_text,
                     const std::string& ftn_outbound) {
   std::map<std::string, std::string> j;
   if (auto e = ReadJoinFile(join_text, j)) return Fail(o.join + ": " + *e);
-  const std::string board = Upper(j["board"]);
-  const std::string hub = Upper(j["hub"]);
+  const std::string board = strings::UpperCopy(j["board"]);
+  const std::string hub = strings::UpperCopy(j["hub"]);
   if (!IsBoardId(board) || !IsBoardId(hub) || board == hub) {
     return Fail(o.join + ": the board and hub are two ids of 1 to 8 letters or digits");
   }
-  if (!IsHexKey(j["key"])) return Fail(o.join + ": the key is 64 hexadecimal digits");
+  if (!ParseLeagueKey(j["key"])) return Fail(o.join + ": the key is 64 hexadecimal digits");
   FtnAddressParse own = ParseFtnAddress(j["ftn_address"]);
   if (!own.address) return Fail(o.join + ": " + own.error);
   MailerSettings mailer;

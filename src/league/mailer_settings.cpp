@@ -4,19 +4,11 @@
 #include <set>
 
 #include "league/league_config.h"
+#include "strings/letter_case.h"
 
 namespace vorlan::league {
 
 namespace {
-
-constexpr const char* kKeys[] = {"transport", "ftn_address", "ftn_outbound",
-                                 "ftn_zone",  "ftn_flavour", "ftn_node"};
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
 
 // A path binkd's configuration can hold as one word.
 bool IsOneWord(const std::string& s) {
@@ -33,13 +25,6 @@ std::string Domain(const FtnAddress& a) {
 }
 
 }  // namespace
-
-bool IsMailerSetting(const std::string& key) {
-  for (const char* k : kKeys) {
-    if (key == k) return true;
-  }
-  return false;
-}
 
 std::optional<std::string> SetMailerSetting(MailerSettings& s, const std::string& key,
                                             const std::string& value) {
@@ -71,7 +56,7 @@ std::optional<std::string> SetMailerSetting(MailerSettings& s, const std::string
   } else if (key == "ftn_node") {
     std::size_t space = value.find_first_of(" \t");
     if (space == std::string::npos) return "an ftn_node line is: ftn_node = ID ZONE:NET/NODE";
-    std::string id = Upper(value.substr(0, space));
+    std::string id = strings::UpperCopy(value.substr(0, space));
     if (!IsBoardId(id)) return "a board id is 1 to 8 letters or digits";
     std::size_t from = value.find_first_not_of(" \t", space);
     FtnAddressParse p = ParseFtnAddress(value.substr(from));

@@ -37,9 +37,6 @@ struct MailerSettings {
   std::map<std::string, FtnAddress> Nodes;  // board id -> address
 };
 
-// Whether `key` (lower case) is one of the settings above.
-bool IsMailerSetting(const std::string& key);
-
 // Takes one setting; answers why the value is refused, nothing when taken.
 std::optional<std::string> SetMailerSetting(MailerSettings& s, const std::string& key,
                                             const std::string& value);

@@ -128,7 +128,7 @@ class Tosser {
       data::SharedRecordFile games(cs_, data::OpenGameFile());
       data::SharedRecordFile users = LockUserFile(cs_);
       ResumeChanges(board_, games, users);
-      TakeJournal(board_, games, users);
+      TakeJournal(board_, games);
       work(board_, games, users);
     }
     FinishBoardWork(board_);

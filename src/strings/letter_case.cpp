@@ -11,4 +11,9 @@ void UpperString(std::string& s) {
   for (char& c : s) c = UpperChar(c);
 }
 
+std::string UpperCopy(std::string s) {
+  UpperString(s);
+  return s;
+}
+
 }  // namespace vorlan::strings
