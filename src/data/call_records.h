@@ -17,7 +17,7 @@
 
 namespace vorlan::data {
 
-// The changes to a game a league must hear of.
+// The changes to a game a league must hear of (its journal stores the number).
 enum class GameChange : uint8_t { Start = 1, Claim = 2, Turn = 3, End = 4 };
 
 // The date of the run, computed once at start-up.

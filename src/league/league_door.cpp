@@ -26,7 +26,7 @@ void StartLeague(call::CallState& cs) {
   cs.LeagueOn = true;
   cs.LeagueNote = [](data::GameChange change, const data::GameRecord* before,
                      const data::GameRecord& after) {
-    AppendJournal(static_cast<NoteKind>(change), before, after);
+    AppendJournal(change, before, after);
   };
 }
 

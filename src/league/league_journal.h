@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "data/call_records.h"
 #include "data/game_record.h"
 
 namespace vorlan::league {
@@ -33,7 +34,8 @@ namespace vorlan::league {
 inline constexpr const char* kJournalFileName = "league.jnl";
 inline constexpr std::size_t kJournalRecordSize = 1 + 4 + 2 * data::kGameRecordSize;
 
-enum class NoteKind : uint8_t { Start = 1, Claim = 2, Turn = 3, End = 4 };
+// An entry's kind, stored as its number (1 to 4).
+using NoteKind = data::GameChange;
 
 struct JournalEntry {
   NoteKind Kind = NoteKind::Start;
