@@ -25,9 +25,7 @@ void StartLeague(call::CallState& cs) {
   }
   cs.LeagueOn = true;
   cs.LeagueNote = [](data::GameChange change, const data::GameRecord* before,
-                     const data::GameRecord& after) {
-    AppendJournal(change, before, after);
-  };
+                     const data::GameRecord& after) { AppendJournal(change, before, after); };
 }
 
 void ShowLeagueNotices(call::CallState& cs) {

@@ -2,12 +2,13 @@
 #include "tools/text_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "platform/whole_file.h"
 
 namespace vorlan::tools {
 
@@ -32,27 +33,7 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& why)
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& why) {
-  const std::string temp = path + ".new";
-  {
-    errno = 0;
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return Fail(why, errno != 0 ? errno : EIO);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      const int err = errno != 0 ? errno : EIO;
-      std::remove(temp.c_str());
-      return Fail(why, err);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    why = ec.message();
-    return false;
-  }
-  return true;
+  return platform::WriteFileWhole(path, bytes) || Fail(why, errno);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -47,7 +47,9 @@ TEST(VorlanWebTest, FindsTheBulletinsInAnyCaseAndNamesAnEmptyOrMissingOne) {
   EXPECT_NE(page.find("No scoreboard yet (vorlan.sco is empty)."), std::string::npos);
   EXPECT_NE(page.find("No winners yet (winners.bul is not in the door directory)."),
             std::string::npos);
-  EXPECT_FALSE(dir.Exists("page.html.new"));
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    EXPECT_FALSE(e.path().filename().string().starts_with(".page.html")) << e.path();
+  }
   EXPECT_EQ(page.find("league"), std::string::npos);  // no league.cfg, no league
 }
 
