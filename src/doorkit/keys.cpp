@@ -216,6 +216,13 @@ uint8_t WaitKey(DoorContext& door, bool& local_key) {
   }
 }
 
+uint8_t KeyOrIdleWait(DoorContext& door) {
+  bool local_key = false;
+  if (KeyReady(door, local_key)) return WaitKey(door, local_key);
+  IdleWait(door);
+  return 0;
+}
+
 void InputLine(DoorContext& door, uint8_t start_col, uint8_t start_row, std::string& s) {
   s.clear();
   int column = start_col;

@@ -35,6 +35,11 @@ uint8_t ReadKeyFrom(DoorContext& door, bool local_key, bool* extended = nullptr)
 // The first non-zero key from either side; blocks without using the CPU.
 uint8_t WaitKey(DoorContext& door, bool& local_key);
 
+// One pass of a prompt's wait: the key WaitKey reads when one is ready;
+// otherwise 0 after sleeping until a key comes or the minute turns, so that
+// the prompt's minute tick runs on time.
+uint8_t KeyOrIdleWait(DoorContext& door);
+
 // The line editor: reads a line into `s` (without the Enter), echoing to both
 // sides, wrapping long input at a word boundary, keeping the status line
 // current and ending the call after IdleMinutes minutes without a key. A

@@ -45,7 +45,7 @@ int16_t MinutesLeftAt(DoorContext& door, const platform::DateTime& now) {
 
 }  // namespace
 
-int16_t MinutesSince(DoorContext& door, int16_t hour, int16_t minute, int16_t /*Second*/) {
+int16_t MinutesSince(DoorContext& door, int16_t hour, int16_t minute) {
   return MinutesBetween(hour, minute, door.Clock.Now());
 }
 

@@ -10,7 +10,7 @@ namespace vorlan::doorkit {
 
 // Minutes from the clock time `hour`:`minute` to now, counting across midnight.
 // Seconds play no part.
-int16_t MinutesSince(DoorContext& door, int16_t hour, int16_t minute, int16_t second);
+int16_t MinutesSince(DoorContext& door, int16_t hour, int16_t minute);
 // TimeAllowed less the minutes since the door started; negative once overstayed.
 int16_t MinutesLeft(DoorContext& door);
 

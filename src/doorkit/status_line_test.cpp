@@ -22,7 +22,7 @@ TEST(StatusLineTest, MinutesSinceCountsAcrossMidnightAndIgnoresSeconds) {
     TestDoor t;
     t.clock.Set(2026, 12, 22, c.now_h, c.now_m, c.now_s);
     EXPECT_EQ(
-        MinutesSince(t.door, static_cast<int16_t>(c.start_h), static_cast<int16_t>(c.start_m), 0),
+        MinutesSince(t.door, static_cast<int16_t>(c.start_h), static_cast<int16_t>(c.start_m)),
         c.minutes);
   }
 }

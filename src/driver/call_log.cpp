@@ -32,7 +32,7 @@ std::string CallLogLine(call::CallState& cs, const platform::DateTime& started,
                 started.Day, started.Hour, started.Minute);
   const std::string& caller = cs.Door.Info.CallerName;
   const int16_t minutes = MinutesSince(cs.Door, static_cast<int16_t>(started.Hour),
-                                       static_cast<int16_t>(started.Minute), 0);
+                                       static_cast<int16_t>(started.Minute));
   std::string line = std::string(when) + " | node " + NodeNumber(cs) + " | " +
                      (caller.empty() ? "-" : caller) + " | " + platform::EndLogText(end) + " | " +
                      std::to_string(minutes) + " min";

@@ -140,7 +140,7 @@ void MainMenuPass(call::CallState& cs) {
   cs.MenuKey = 0;
   door.IdleCount = 0;
   door.ShownMinutesLeft = static_cast<int16_t>(
-      door.Info.TimeAllowed - MinutesSince(door, door.StartHour, door.StartMinute, 0));
+      door.Info.TimeAllowed - MinutesSince(door, door.StartHour, door.StartMinute));
   ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
   bool idle = false;  // the Q was the idle limit's, not the caller's
   for (;;) {
@@ -164,12 +164,7 @@ void MainMenuPass(call::CallState& cs) {
       cs.MenuKey = 0;
       ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
     }
-    bool local_key = false;
-    if (KeyReady(door, local_key)) {
-      cs.MenuKey = WaitKey(door, local_key);
-    } else {
-      IdleWait(door);
-    }
+    if (const uint8_t next = KeyOrIdleWait(door); next != 0) cs.MenuKey = next;
   }
   cs.SendLine("");
   CarryOut(cs, strings::UpperChar(cs.MenuKey));

@@ -45,12 +45,7 @@ char WaitForChoice(call::CallState& cs, std::string_view choices) {
     if (up != 0 && choices.find(up) != std::string_view::npos) return up;
     MinuteTickOrEnd(door);
     if (MinutesLeft(door) < 1) platform::EndProgram(0);
-    bool local_key = false;
-    if (KeyReady(door, local_key)) {
-      key = WaitKey(door, local_key);
-    } else {
-      IdleWait(door);
-    }
+    if (const uint8_t next = KeyOrIdleWait(door); next != 0) key = next;
   }
 }
 

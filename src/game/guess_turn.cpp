@@ -104,12 +104,8 @@ char WaitForLetter(call::CallState& cs, data::GameRecord& game, int32_t game_num
       LeaveTurn(cs, game, game_number, kind, t, platform::EndReason::Idle,
                 std::to_string(door.IdleMinutes));
     }
-    bool local_key = false;
-    if (!KeyReady(door, local_key)) {
-      IdleWait(door);
-      continue;
-    }
-    const auto key = static_cast<char>(WaitKey(door, local_key));
+    const auto key = static_cast<char>(KeyOrIdleWait(door));
+    if (key == 0) continue;
     if (IsWordChar(key)) return key;
     StartWait(door);
     ShowPausedMessage(cs, kPatternCol,

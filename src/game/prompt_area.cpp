@@ -22,12 +22,7 @@ char WaitForAnswer(call::CallState& cs, char first, char second) {
     MinuteTickOrEnd(door);
     char up = strings::UpperChar(key);
     if (up == first || up == second) return up;
-    bool local_key = false;
-    if (KeyReady(door, local_key)) {
-      key = WaitKey(door, local_key);
-    } else {
-      IdleWait(door);
-    }
+    if (const uint8_t next = KeyOrIdleWait(door); next != 0) key = next;
   }
 }
 
