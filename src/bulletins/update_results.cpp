@@ -63,23 +63,11 @@ bool StoreGameEnd(call::CallState& cs, const platform::RecordFile& game_file,
   change.WriteAt(users.File(), caller_at * size, EncodeUserRecord(cs.CurrentUser).data(),
                  data::kUserRecordSize);
   if (winner_at >= 0 && winner_at != caller_at && winner_at < count) {
-    data::UserBytes bytes{};
-    users.ReadRecord(winner_at, bytes.data());
-    data::UserRecord winner = data::DecodeUserRecord(bytes.data());
-    removal::RemoveGameFromSlots(winner, at);
-    AddWin(winner);
-    change.WriteAt(users.File(), winner_at * size, EncodeUserRecord(winner).data(),
-                   data::kUserRecordSize);
+    CreditWinner(users, change, winner_at, at);
   }
 
-  std::string bulletin;
-  std::string trouble;
-  const std::string text = WinnersWithRow(row, bulletin, trouble);
-  if (trouble.empty()) {
-    change.ReplaceText(bulletin, text);
-  } else {
-    cs.ReportTrouble(trouble);
-  }
+  const std::string trouble = AddWinnersRowTo(change, row);
+  if (!trouble.empty()) cs.ReportTrouble(trouble);
   for (const data::IntentLog::TextFailure& f : change.Commit())
     ReportNotWritten(cs, f.path, f.error);
   return true;
@@ -104,19 +92,25 @@ void AnnounceWinner(call::CallState& cs, const data::GameRecord& game, bool play
 
 void EndGame(call::CallState& cs, const platform::RecordFile& game_file,
              const data::GameRecord& game, const data::GameRecord& stored, int32_t game_number) {
-  const bool one_won = game.PlayerOneScore > game.PlayerTwoScore;
-  const std::string& winner = one_won ? game.PlayerOne : game.PlayerTwo;
-  const std::string row =
-      one_won
-          ? WinnersRow(game.PlayerOne, game.PlayerOneScore, game.PlayerTwo, game.PlayerTwoScore)
-          : WinnersRow(game.PlayerTwo, game.PlayerTwoScore, game.PlayerOne, game.PlayerOneScore);
-  if (!StoreGameEnd(cs, game_file, stored, game_number, winner, row)) return;
-  AnnounceWinner(cs, game, one_won);
+  const GameOutcome outcome = OutcomeOf(game);
+  if (!StoreGameEnd(cs, game_file, stored, game_number, outcome.Winner, outcome.Row)) return;
+  AnnounceWinner(cs, game, outcome.PlayerOneWon);
   cs.Right(kPromptRight);
   cs.PausePrompt();
 }
 
 }  // namespace
+
+void CreditWinner(data::SharedRecordFile& users, data::IntentLog& change, int32_t winner_at,
+                  int32_t removed_at) {
+  data::UserBytes bytes{};
+  users.ReadRecord(winner_at, bytes.data());
+  data::UserRecord winner = data::DecodeUserRecord(bytes.data());
+  removal::RemoveGameFromSlots(winner, removed_at);
+  AddWin(winner);
+  change.WriteAt(users.File(), winner_at * static_cast<int64_t>(data::kUserRecordSize),
+                 EncodeUserRecord(winner).data(), data::kUserRecordSize);
+}
 
 void UpdateResults(call::CallState& cs, const data::GameRecord& game, int32_t game_number,
                    bool ended, const data::GameRecord* as_stored) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "call/call_state.h"
+#include "data/intent_log.h"
+#include "data/shared_record_file.h"
 #include "platform/files.h"
 
 namespace vorlan::bulletins {
@@ -31,5 +33,10 @@ namespace vorlan::bulletins {
 // off before it leaves the game as it was before the turn.
 void UpdateResults(call::CallState& cs, const data::GameRecord& game, int32_t game_number,
                    bool ended, const data::GameRecord* as_stored = nullptr);
+
+// Into `change`, after the removal of the game that stood at `removed_at`:
+// the user record at `winner_at` as that removal leaves it, with a win.
+void CreditWinner(data::SharedRecordFile& users, data::IntentLog& change, int32_t winner_at,
+                  int32_t removed_at);
 
 }  // namespace vorlan::bulletins

@@ -62,6 +62,25 @@ bool AddWinnersRow(call::CallState& cs, const std::string& row) {
   return WriteBulletin(cs, path, text);
 }
 
+GameOutcome OutcomeOf(const data::GameRecord& game) {
+  GameOutcome out;
+  out.PlayerOneWon = game.PlayerOneScore > game.PlayerTwoScore;
+  out.Winner = out.PlayerOneWon ? game.PlayerOne : game.PlayerTwo;
+  out.Row =
+      out.PlayerOneWon
+          ? WinnersRow(game.PlayerOne, game.PlayerOneScore, game.PlayerTwo, game.PlayerTwoScore)
+          : WinnersRow(game.PlayerTwo, game.PlayerTwoScore, game.PlayerOne, game.PlayerOneScore);
+  return out;
+}
+
+std::string AddWinnersRowTo(data::IntentLog& change, const std::string& row) {
+  std::string bulletin;
+  std::string trouble;
+  const std::string text = WinnersWithRow(row, bulletin, trouble);
+  if (trouble.empty()) change.ReplaceText(bulletin, text);
+  return trouble;
+}
+
 std::string WinnersWithRow(const std::string& row, std::string& path, std::string& trouble) {
   const std::string found = platform::FindFile(kWinnersFileName);
   trouble = found.empty() ? std::string() : platform::TextFileTrouble(found);

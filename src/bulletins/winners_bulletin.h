@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "call/call_state.h"
+#include "data/game_record.h"
+#include "data/intent_log.h"
 
 namespace vorlan::bulletins {
 
@@ -22,6 +24,15 @@ std::vector<std::string> WinnersHead();
 std::string WinnersRow(const std::string& winner, int16_t winner_score, const std::string& loser,
                        int16_t loser_score);
 std::string WinnersBottom();
+
+// A finished game's winner (player one with the higher score, else player
+// two) and its row.
+struct GameOutcome {
+  bool PlayerOneWon = false;
+  std::string Winner;
+  std::string Row;
+};
+GameOutcome OutcomeOf(const data::GameRecord& game);
 
 // Adds a row to winners.bul, found in the current directory or along PATH,
 // or created in the current directory with its head. The rebuilt bulletin
@@ -36,5 +47,10 @@ bool AddWinnersRow(call::CallState& cs, const std::string& row);
 // that cannot be read as a text file (TextFileTrouble) is left alone: the
 // path is then empty and `trouble` says why.
 std::string WinnersWithRow(const std::string& row, std::string& path, std::string& trouble);
+
+// Puts winners.bul with `row` added into `change`, to be written with the
+// rest of a game's end; answers the trouble (empty when none) of a bulletin
+// that is left alone.
+std::string AddWinnersRowTo(data::IntentLog& change, const std::string& row);
 
 }  // namespace vorlan::bulletins

@@ -1,9 +1,8 @@
 // The league's games on this board's files.
 #include "league/board_games.h"
 
-#include <limits>
-
 #include "bulletins/top_ten.h"
+#include "bulletins/update_results.h"
 #include "bulletins/winners_bulletin.h"
 #include "bulletins/your_games.h"
 #include "data/game_file.h"
@@ -87,36 +86,15 @@ void EndLocally(BoardContext& b, data::SharedRecordFile& games, data::SharedReco
                 const data::GameRecord& local, const data::GameRecord& final_record) {
   const int32_t at = FindRecord(games, local);
   if (at < 0) return;
-  const bool one_won = final_record.PlayerOneScore > final_record.PlayerTwoScore;
-  const std::string winner = one_won ? final_record.PlayerOne : final_record.PlayerTwo;
-  const std::string row =
-      one_won ? bulletins::WinnersRow(final_record.PlayerOne, final_record.PlayerOneScore,
-                                      final_record.PlayerTwo, final_record.PlayerTwoScore)
-              : bulletins::WinnersRow(final_record.PlayerTwo, final_record.PlayerTwoScore,
-                                      final_record.PlayerOne, final_record.PlayerOneScore);
+  const bulletins::GameOutcome outcome = bulletins::OutcomeOf(final_record);
   data::IntentLog change(games.File(), users.File());
   removal::RemoveGameFromFiles(games, users, at, &change);
   // The winner's record as the removal leaves it, with his win; the later
   // write of a record in the change is the one that stays.
-  const int32_t winner_at = FirstRecordNamed(users, winner);
-  if (winner_at >= 0) {
-    data::UserBytes bytes{};
-    users.ReadRecord(winner_at, bytes.data());
-    data::UserRecord u = data::DecodeUserRecord(bytes.data());
-    removal::RemoveGameFromSlots(u, at);
-    if (u.Wins < std::numeric_limits<int16_t>::max()) ++u.Wins;
-    const auto size = static_cast<int64_t>(data::kUserRecordSize);
-    change.WriteAt(users.File(), winner_at * size, EncodeUserRecord(u).data(),
-                   data::kUserRecordSize);
-  }
-  std::string bulletin;
-  std::string trouble;
-  const std::string text = bulletins::WinnersWithRow(row, bulletin, trouble);
-  if (trouble.empty()) {
-    change.ReplaceText(bulletin, text);
-  } else {
-    b.log("winners' circle left as it is: " + trouble);
-  }
+  const int32_t winner_at = FirstRecordNamed(users, outcome.Winner);
+  if (winner_at >= 0) bulletins::CreditWinner(users, change, winner_at, at);
+  const std::string trouble = bulletins::AddWinnersRowTo(change, outcome.Row);
+  if (!trouble.empty()) b.log("winners' circle left as it is: " + trouble);
   for (const data::IntentLog::TextFailure& f : change.Commit()) {
     b.log("winners' circle " + f.path + " not written: error " + std::to_string(f.error));
   }
