@@ -72,11 +72,10 @@ void CheckTail(platform::RecordFile& file, data::IntentLog* log, DataCheck& out)
                         " whole records");
 }
 
-template <typename Record, typename Decode>
-std::vector<Record> ReadAll(const platform::RecordFile& file, Decode decode) {
-  std::vector<Record> all;
+std::vector<data::GameRecord> ReadGames(const platform::RecordFile& file) {
+  std::vector<data::GameRecord> all;
   data::ForEachRecord(file, file.RecordCount(), [&](int32_t, const uint8_t* bytes) {
-    all.push_back(decode(bytes));
+    all.push_back(data::DecodeGameRecord(bytes));
     return true;
   });
   return all;
@@ -88,13 +87,13 @@ void Examine(platform::RecordFile& game_file, platform::RecordFile* user_file, d
              bool league, DataCheck& out) {
   CheckTail(game_file, log, out);
   if (user_file != nullptr) CheckTail(*user_file, log, out);
-  std::vector<data::GameRecord> games =
-      ReadAll<data::GameRecord>(game_file, data::DecodeGameRecord);
+  std::vector<data::GameRecord> games = ReadGames(game_file);
   std::vector<data::UserRecord> users;
   std::vector<int16_t> stored_counts;
   if (user_file != nullptr) {
-    users = ReadAll<data::UserRecord>(*user_file, data::DecodeUserRecord);
+    // One pass: each record and the game count as stored (which the record clamps).
     data::ForEachRecord(*user_file, user_file->RecordCount(), [&](int32_t, const uint8_t* bytes) {
+      users.push_back(data::DecodeUserRecord(bytes));
       stored_counts.push_back(data::StoredGameCount(bytes));
       return true;
     });
