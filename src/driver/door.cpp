@@ -138,9 +138,7 @@ void MainMenuPass(call::CallState& cs) {
   draw();
   league::ShowLeagueNotices(cs);
   cs.MenuKey = 0;
-  door.IdleCount = 0;
-  door.ShownMinutesLeft = static_cast<int16_t>(
-      door.Info.TimeAllowed - MinutesSince(door, door.StartHour, door.StartMinute));
+  StartWait(door);
   ShowStatusLine(door, door.Info, door.ShownMinutesLeft);
   bool idle = false;  // the Q was the idle limit's, not the caller's
   for (;;) {

@@ -42,8 +42,8 @@ bool IsValidWord(std::string_view text) {
   return true;
 }
 
-std::optional<int32_t> FindWord(call::CallState& cs, const data::DictionaryEntry& key,
-                                const std::string& dictionary_file, int32_t low, int32_t high) {
+std::optional<FoundWord> FindWord(call::CallState& cs, const data::DictionaryEntry& key,
+                                  const std::string& dictionary_file, int32_t low, int32_t high) {
   // Each halving is a probe of its own: open, lock, read the middle record,
   // unlock, close, so no node holds the dictionary between two reads.
   while (low <= high) {
@@ -58,7 +58,7 @@ std::optional<int32_t> FindWord(call::CallState& cs, const data::DictionaryEntry
     }
     // std::string compares as unsigned bytes, a prefix before the longer word.
     int order = key.Word.compare(probe.Word);
-    if (order == 0) return mid;
+    if (order == 0) return FoundWord{mid, probe};
     if (order < 0) {
       high = mid - 1;
     } else {

@@ -31,9 +31,14 @@ bool IsValidWord(std::string_view text);
 
 // Binary search of the records `low`..`high` of the dictionary at `dictionary_file`
 // for `key`.Word (byte order, a prefix before the longer word). Answers its
-// record number, or nothing when it is not there.
-std::optional<int32_t> FindWord(call::CallState& cs, const data::DictionaryEntry& key,
-                                const std::string& dictionary_file, int32_t low, int32_t high);
+// record number and the record as the search read it, or nothing when it is
+// not there.
+struct FoundWord {
+  int32_t Record = 0;
+  data::DictionaryEntry Entry;
+};
+std::optional<FoundWord> FindWord(call::CallState& cs, const data::DictionaryEntry& key,
+                                  const std::string& dictionary_file, int32_t low, int32_t high);
 
 // The generator behind the computer's picks, reseeded from the time of day
 // only where the game says so.

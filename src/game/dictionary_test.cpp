@@ -19,11 +19,15 @@ const std::vector<data::DictionaryEntry> kWords = {
 
 class Dictionary : public GameTest {
  protected:
-  // The record number of the word, or -1 when the search does not find it.
+  // The record number of the word, or -1 when the search does not find it;
+  // a record found must be the one at that number.
   int32_t Search(const std::string& word) {
     data::DictionaryEntry key{word, ""};
-    return game::FindWord(cs, key, "vorlan.wrd", 0, static_cast<int32_t>(kWords.size()) - 1)
-        .value_or(-1);
+    const auto found =
+        game::FindWord(cs, key, "vorlan.wrd", 0, static_cast<int32_t>(kWords.size()) - 1);
+    if (!found) return -1;
+    EXPECT_EQ(found->Entry.Definition, kWords[static_cast<std::size_t>(found->Record)].Definition);
+    return found->Record;
   }
 };
 

@@ -217,13 +217,9 @@ bool LookUp(call::CallState& cs, data::DictionaryEntry& slot) {
     platform::RecordFile file = platform::RecordFile::Open(path, data::kDictionaryEntrySize);
     count = file.RecordCount();
   }
-  const std::optional<int32_t> found = FindWord(cs, slot, path, 0, count - 1);
+  const std::optional<FoundWord> found = FindWord(cs, slot, path, 0, count - 1);
   if (!found) return false;
-  platform::RecordFile file = platform::RecordFile::Open(path, data::kDictionaryEntrySize);
-  data::DictionaryBytes bytes{};
-  file.Seek(*found);
-  file.Read(bytes.data());
-  slot = data::DecodeDictionaryEntry(bytes.data());
+  slot = found->Entry;
   return true;
 }
 
