@@ -29,19 +29,11 @@ const std::map<std::string, std::string> kAddresses = {
     {"HUB", "21:1/1"}, {"A", "21:1/2"}, {"B", "21:1/3"}, {"C", "21:1/4"}};
 
 std::vector<data::GameRecord> GamesOf(const fs::path& dir) {
-  const std::string bytes = ReadFile(dir / "vorlstat.dat");
-  std::vector<data::GameRecord> out;
-  for (std::size_t at = 0; at + data::kGameRecordSize <= bytes.size(); at += data::kGameRecordSize)
-    out.push_back(data::DecodeGameRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
-  return out;
+  return vorlan::testing::GamesIn(ReadFile(dir / "vorlstat.dat"));
 }
 
 std::optional<data::UserRecord> UserOf(const fs::path& dir, const std::string& name) {
-  const std::string bytes = ReadFile(dir / "vorluser.dat");
-  for (std::size_t at = 0; at + data::kUserRecordSize <= bytes.size();
-       at += data::kUserRecordSize) {
-    data::UserRecord u =
-        data::DecodeUserRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at));
+  for (const data::UserRecord& u : vorlan::testing::UsersIn(ReadFile(dir / "vorluser.dat"))) {
     if (u.UserName == name) return u;
   }
   return std::nullopt;

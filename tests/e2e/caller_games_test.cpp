@@ -19,15 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using vorlan::testing::Bytes;
 
-template <typename Record, std::size_t Size, typename Decode>
-std::vector<Record> Records(const fs::path& path, Decode decode) {
+// The file's bytes, which must be whole records.
+std::string WholeRecords(const fs::path& path, std::size_t size) {
   const std::string bytes = ReadFile(path);
-  EXPECT_EQ(bytes.size() % Size, 0u) << "a partial record in " << path;
-  std::vector<Record> out;
-  for (std::size_t at = 0; at + Size <= bytes.size(); at += Size) {
-    out.push_back(decode(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
-  }
-  return out;
+  EXPECT_EQ(bytes.size() % size, 0u) << "a partial record in " << path;
+  return bytes;
 }
 
 data::UserRecord Member(const std::string& name, std::vector<int32_t> games) {
@@ -69,12 +65,10 @@ class CallerGames : public ::testing::Test {
   }
 
   std::vector<data::GameRecord> Games() const {
-    return Records<data::GameRecord, data::kGameRecordSize>(inst.Dir() / "vorlstat.dat",
-                                                            data::DecodeGameRecord);
+    return testing::GamesIn(WholeRecords(inst.Dir() / "vorlstat.dat", data::kGameRecordSize));
   }
   std::vector<data::UserRecord> Users() const {
-    return Records<data::UserRecord, data::kUserRecordSize>(inst.Dir() / "vorluser.dat",
-                                                            data::DecodeUserRecord);
+    return testing::UsersIn(WholeRecords(inst.Dir() / "vorluser.dat", data::kUserRecordSize));
   }
   const data::UserRecord* FindUser(const std::vector<data::UserRecord>& users,
                                    const std::string& name) {

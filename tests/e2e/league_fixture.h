@@ -13,6 +13,7 @@
 #include "data/game_record.h"
 #include "data/user_record.h"
 #include "door_fixture.h"
+#include "support/record_bytes.h"
 
 namespace vorlan::e2e {
 
@@ -31,19 +32,11 @@ inline std::string TestKey(char seed) {
 }
 
 inline std::vector<data::GameRecord> GamesOf(const fs::path& dir) {
-  const std::string bytes = ReadFile(dir / "vorlstat.dat");
-  std::vector<data::GameRecord> out;
-  for (std::size_t at = 0; at + data::kGameRecordSize <= bytes.size(); at += data::kGameRecordSize)
-    out.push_back(data::DecodeGameRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
-  return out;
+  return testing::GamesIn(ReadFile(dir / "vorlstat.dat"));
 }
 
 inline std::vector<data::UserRecord> UsersOf(const fs::path& dir) {
-  const std::string bytes = ReadFile(dir / "vorluser.dat");
-  std::vector<data::UserRecord> out;
-  for (std::size_t at = 0; at + data::kUserRecordSize <= bytes.size(); at += data::kUserRecordSize)
-    out.push_back(data::DecodeUserRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
-  return out;
+  return testing::UsersIn(ReadFile(dir / "vorluser.dat"));
 }
 
 inline const data::UserRecord* UserNamed(const std::vector<data::UserRecord>& users,

@@ -15,6 +15,15 @@ std::string Concatenate(const std::vector<Record>& records, Encode encode) {
   return s;
 }
 
+template <typename Record, std::size_t Size, typename Decode>
+std::vector<Record> Split(std::string_view bytes, Decode decode) {
+  std::vector<Record> out;
+  for (std::size_t at = 0; at + Size <= bytes.size(); at += Size) {
+    out.push_back(decode(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+  }
+  return out;
+}
+
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -27,6 +36,14 @@ std::string Bytes(const std::vector<data::UserRecord>& users) {
 
 std::string Bytes(const std::vector<data::GameRecord>& games) {
   return Concatenate(games, data::EncodeGameRecord);
+}
+
+std::vector<data::UserRecord> UsersIn(std::string_view bytes) {
+  return Split<data::UserRecord, data::kUserRecordSize>(bytes, data::DecodeUserRecord);
+}
+
+std::vector<data::GameRecord> GamesIn(std::string_view bytes) {
+  return Split<data::GameRecord, data::kGameRecordSize>(bytes, data::DecodeGameRecord);
 }
 
 std::string Visible(const std::string& bytes) {
