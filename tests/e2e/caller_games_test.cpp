@@ -21,7 +21,7 @@ using vorlan::testing::Bytes;
 
 // The file's bytes, which must be whole records.
 std::string WholeRecords(const fs::path& path, std::size_t size) {
-  const std::string bytes = ReadFile(path);
+  std::string bytes = ReadFile(path);
   EXPECT_EQ(bytes.size() % size, 0u) << "a partial record in " << path;
   return bytes;
 }
