@@ -2,6 +2,7 @@
 #include "platform/durable_steps.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,23 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+std::optional<std::string> WriteSyncedTemporary(const std::string& path, std::string_view bytes,
+                                                mode_t mode) {
+  std::string temp = path + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return std::nullopt;
+  ::fchmod(fd, mode);  // the mode asked for, whatever the umask (where the file system keeps modes)
+  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    errno = err;
+    return std::nullopt;
+  }
+  return temp;
 }
 
 std::string ContainingDirectory(const std::string& path) {

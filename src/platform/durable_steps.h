@@ -1,8 +1,11 @@
 // The low steps of the platform's file writers: every byte of a buffer
-// written, and a directory's entries forced to the disk after a file was
-// named, renamed or removed in it.
+// written, a synced temporary file to name into place, and a directory's
+// entries forced to the disk after a file was named, renamed or removed in it.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +14,12 @@ namespace vorlan::platform {
 // Writes all of `bytes` to `fd`, again after a signal; false with errno set
 // when a write fails (ENOSPC for one that writes nothing).
 bool WriteAll(int fd, std::string_view bytes);
+
+// Writes `bytes` to a temporary file beside `path` (NAME.tmpPID, with
+// exactly `mode`; a link there is refused) and syncs it; answers its name,
+// nothing (errno set, no file left) when a step fails.
+std::optional<std::string> WriteSyncedTemporary(const std::string& path, std::string_view bytes,
+                                                mode_t mode);
 
 // The directory that holds `path`: "." for a bare name, "/" at the root.
 std::string ContainingDirectory(const std::string& path);

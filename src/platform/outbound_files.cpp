@@ -52,28 +52,16 @@ std::string AbsoluteDirectory(const std::string& path) {
 
 std::string WriteNewFileSynced(const std::string& path, std::string_view bytes, bool& taken) {
   taken = false;
-  std::string temp = path + ".tmp" + std::to_string(::getpid());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0640);
-  if (fd < 0) return Reason("cannot create", temp);
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-    std::string error = Reason("cannot write", temp);
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return error;
-  }
-  if (::close(fd) != 0) {
-    std::string error = Reason("cannot write", temp);
-    ::unlink(temp.c_str());
-    return error;
-  }
+  const std::optional<std::string> temp = WriteSyncedTemporary(path, bytes, 0640);
+  if (!temp) return Reason("cannot write a temporary file beside", path);
   // link() never replaces: a packet still waiting under that name stays.
-  if (::link(temp.c_str(), path.c_str()) != 0) {
+  if (::link(temp->c_str(), path.c_str()) != 0) {
     taken = errno == EEXIST;
     std::string error = taken ? std::string() : Reason("cannot link to", path);
-    ::unlink(temp.c_str());
+    ::unlink(temp->c_str());
     return error;
   }
-  ::unlink(temp.c_str());
+  ::unlink(temp->c_str());
   if (!SyncDirectory(ContainingDirectory(path)))
     return Reason("cannot sync the directory of", path);
   return {};

@@ -16,33 +16,6 @@
 
 namespace vorlan::platform {
 
-namespace {
-
-// Writes the bytes to a fresh temporary file beside `path`; answers its name.
-std::optional<std::string> WriteTemporary(const std::string& path, const std::string& bytes,
-                                          mode_t mode) {
-  std::string temp = path + ".tmp" + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return std::nullopt;
-  ::fchmod(fd, mode);
-  if (!WriteAll(fd, bytes)) {
-    const int err = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    errno = err;
-    return std::nullopt;
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    errno = err;
-    return std::nullopt;
-  }
-  return temp;
-}
-
-}  // namespace
-
 std::vector<std::string> ListFiles(const std::string& dir) {
   std::vector<std::string> names;
   DIR* d = ::opendir(dir.c_str());
@@ -68,7 +41,7 @@ bool MakeDirectories(const std::string& dir) {
 }
 
 bool WriteNewFileDurably(const std::string& path, const std::string& bytes) {
-  const auto temp = WriteTemporary(path, bytes, 0600);
+  const auto temp = WriteSyncedTemporary(path, bytes, 0600);
   if (!temp) return false;
   // link() refuses an existing name, so two senders never overwrite each other.
   const bool linked = ::link(temp->c_str(), path.c_str()) == 0;
@@ -80,7 +53,7 @@ bool WriteNewFileDurably(const std::string& path, const std::string& bytes) {
 }
 
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes, bool private_file) {
-  const auto temp = WriteTemporary(path, bytes, private_file ? 0600 : 0644);
+  const auto temp = WriteSyncedTemporary(path, bytes, private_file ? 0600 : 0644);
   if (!temp) return false;
   if (::rename(temp->c_str(), path.c_str()) != 0) {
     const int err = errno;
