@@ -13,8 +13,6 @@ namespace {
 
 // A flow file longer than this is not one the mailer and this board keep.
 constexpr std::size_t kMaxFlowFileSize = 1 << 20;
-// Names tried for one packet when the first is still waiting in the spool.
-constexpr int kNameAttempts = 1000;
 // Every flavour binkd reads: normal, crash, hold, direct, immediate.
 constexpr const char* kFlowExtensions[] = {".flo", ".clo", ".hlo", ".dlo", ".ilo"};
 
@@ -34,17 +32,6 @@ const char* ExtensionOf(FlowFlavour flavour) {
       break;
   }
   return ".flo";
-}
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  text.remove_prefix(text.size() - end.size());
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    auto a = static_cast<unsigned char>(text[i]);
-    auto b = static_cast<unsigned char>(end[i]);
-    if ((a | 0x20) != (b | 0x20)) return false;
-  }
-  return true;
 }
 
 bool IsSafeName(std::string_view id) {
@@ -78,6 +65,15 @@ std::set<std::string> ListedPaths(std::string_view flow) {
     paths.emplace(line);
   }
   return paths;
+}
+
+// How many league packets wait in a spool directory.
+int PacketsIn(const std::string& spool) {
+  int n = 0;
+  for (const std::string& name : platform::ListPlainFiles(spool)) {
+    if (IsPacketFileName(name)) ++n;
+  }
+  return n;
 }
 
 // Holds an address's busy flag for one scope.
@@ -120,9 +116,8 @@ FlowPaths FlowPathsFor(const std::string& outbound, int own_zone, const FtnAddre
 }
 
 bool IsPacketFileName(std::string_view name) {
-  std::string_view ext = kPacketExtension;
-  if (name.size() <= ext.size() || !EndsWithIgnoringCase(name, ext)) return false;
-  return IsSafeName(name.substr(0, name.size() - ext.size()));
+  if (!HasPacketExtension(name)) return false;
+  return IsSafeName(name.substr(0, name.size() - std::string_view(kPacketExtension).size()));
 }
 
 BsoTransport::BsoTransport(BsoSettings settings) : settings_(std::move(settings)) {}
@@ -146,23 +141,16 @@ void BsoTransport::Send(const OutboundPacket& packet) {
   std::string error = platform::MakeOutboundDirectories(spool);
   if (!error.empty()) throw TransportError(error);
   // A name still waiting in the spool is another packet's: the next free one is taken.
-  const std::string ext = kPacketExtension;
-  const std::string stem = packet.file_name.substr(0, packet.file_name.size() - ext.size());
-  for (int i = 0; i < kNameAttempts; ++i) {
-    std::string name = packet.file_name;
-    if (i > 0) {
-      const std::string tail = std::to_string(i);
-      name = stem.substr(0, stem.size() > tail.size() ? stem.size() - tail.size() : 0) + tail + ext;
-    }
-    bool taken = false;
-    error = platform::WriteNewFileSynced(spool + "/" + name, packet.bytes, taken);
-    if (!error.empty()) throw TransportError(error);
-    if (!taken) {
-      ListSpooled(packet.to_board);
-      return;
-    }
-  }
-  throw TransportError("no free packet name in " + spool);
+  const std::optional<std::string> written =
+      FirstFreePacketName(packet.file_name, [&](const std::string& name) {
+        bool taken = false;
+        const std::string write_error =
+            platform::WriteNewFileSynced(spool + "/" + name, packet.bytes, taken);
+        if (!write_error.empty()) throw TransportError(write_error);
+        return !taken;
+      });
+  if (!written) throw TransportError("no free packet name in " + spool);
+  ListSpooled(packet.to_board);
 }
 
 std::vector<std::string> BsoTransport::Inbound() {
@@ -184,9 +172,7 @@ std::map<std::string, int> BsoTransport::Spooled() const {
   std::map<std::string, int> waiting;
   for (const auto& [board, address] : settings_.boards) {
     if (!IsBoardId(board)) continue;
-    for (const std::string& name : platform::ListPlainFiles(SpoolOf(board))) {
-      if (IsPacketFileName(name)) ++waiting[board];
-    }
+    if (const int n = PacketsIn(SpoolOf(board)); n > 0) waiting[board] = n;
   }
   return waiting;
 }
@@ -202,9 +188,7 @@ int BsoTransport::Flush() {
       // One board's broken flow file holds up only that board.
       if (!first_error) first_error = e;
     }
-    for (const std::string& name : platform::ListPlainFiles(SpoolOf(board))) {
-      if (IsPacketFileName(name)) ++waiting;
-    }
+    waiting += PacketsIn(SpoolOf(board));
   }
   if (first_error) throw *first_error;
   return waiting;
@@ -232,11 +216,13 @@ bool BsoTransport::ListSpooled(const std::string& board) {
   // Whatever flavour listed a packet before (the setting may have changed),
   // it is listed once.
   std::set<std::string> listed;
+  bool cut_short = false;  // this flavour's flow file ends in the middle of a line
   for (const char* ext : kFlowExtensions) {
     std::string flow = paths.flow.substr(0, paths.flow.size() - 4) + ext;
     if (!platform::PathExists(flow)) continue;
     std::optional<std::string> text = platform::ReadSmallFile(flow, kMaxFlowFileSize);
     if (!text) throw TransportError("cannot read the flow file " + flow);
+    if (flow == paths.flow) cut_short = !text->empty() && text->back() != '\n';
     listed.merge(ListedPaths(*text));
   }
   std::string lines;
@@ -244,9 +230,8 @@ bool BsoTransport::ListSpooled(const std::string& board) {
     if (!listed.contains(path)) lines += "^" + path + "\n";
   }
   if (lines.empty()) return true;
-  std::optional<std::string> current = platform::ReadSmallFile(paths.flow, kMaxFlowFileSize);
   // A flow file cut short in the middle of a line gets that line ended first.
-  if (current && !current->empty() && current->back() != '\n') lines.insert(0, "\n");
+  if (cut_short) lines.insert(0, "\n");
   error = platform::AppendSynced(paths.flow, lines);
   if (!error.empty()) throw TransportError(error);
   return true;

@@ -25,7 +25,4 @@ class DirectoryTransport : public Transport {
   std::string outbound_;
 };
 
-// True when `name` ends with the packet extension (in any letter case).
-bool HasPacketExtension(const std::string& name);
-
 }  // namespace vorlan::league

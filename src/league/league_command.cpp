@@ -74,13 +74,12 @@ std::string MailerStatus(const LeagueConfig& config) {
   BsoTransport bso(MakeBsoSettings(m, platform::ResolvePath(config.Inbound),
                                    platform::ResolvePath(config.Outbound)));
   const std::map<std::string, int> waiting = bso.Spooled();
-  const int zone = m.Zone != 0 ? m.Zone : m.Address->zone;
   for (const auto& [board, address] : m.Nodes) {
     auto it = waiting.find(board);
     out += "  " + board + " at " + FormatFtnAddress(address) + ": " +
            std::to_string(it == waiting.end() ? 0 : it->second) +
            " packet(s) waiting for the mailer";
-    const FlowPaths paths = FlowPathsFor(m.Outbound, zone, address, m.Flavour);
+    const FlowPaths paths = FlowPathsFor(m.Outbound, m.OutboundZone(), address, m.Flavour);
     if (platform::PathExists(paths.busy)) {
       out += "; busy flag " + paths.busy + " (a session now, or left by a crash)";
     }

@@ -102,9 +102,8 @@ BsoSettings MakeBsoSettings(const MailerSettings& s, const std::string& inbound,
 std::string BinkdLines(const MailerSettings& s, const std::string& inbound,
                        const std::vector<BinkdLink>& links) {
   const FtnAddress own = s.Address.value_or(FtnAddress{});
-  const int zone = s.Zone != 0 ? s.Zone : own.zone;
   std::string lines = "domain " + std::string(kLeagueDomain) + " " + s.Outbound + " " +
-                      std::to_string(zone) + "\n" + "address " + Domain(own) + "\n";
+                      std::to_string(s.OutboundZone()) + "\n" + "address " + Domain(own) + "\n";
   for (const BinkdLink& link : links) {
     lines += "node " + Domain(link.Address) + " -md " + link.Host + " " + link.Password + " - - " +
              inbound + "\n";

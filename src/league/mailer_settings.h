@@ -35,6 +35,9 @@ struct MailerSettings {
   int Zone = 0;  // 0: ftn_address's zone
   FlowFlavour Flavour = FlowFlavour::kNormal;
   std::map<std::string, FtnAddress> Nodes;  // board id -> address
+
+  // The zone the outbound directory is for: ftn_zone, else ftn_address's.
+  int OutboundZone() const { return Zone != 0 ? Zone : (Address ? Address->zone : 0); }
 };
 
 // Takes one setting; answers why the value is refused, nothing when taken.

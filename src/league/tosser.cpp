@@ -162,8 +162,7 @@ class Tosser {
     } else if (config_.Members.count(m.To) && m.To != from) {
       Queue(m.To, m);
     } else if (m.To != config_.Board) {
-      Log("message " + m.Origin + "/" + std::to_string(m.OriginSeq) + " for unknown board " + m.To +
-          " dropped");
+      Log("message " + Named(m) + " for unknown board " + m.To + " dropped");
     }
   }
 
@@ -264,6 +263,25 @@ class Tosser {
         });
   }
 
+  // A message as the log names it: its origin board and the origin's number.
+  static std::string Named(const Message& m) {
+    return m.Origin + "/" + std::to_string(m.OriginSeq);
+  }
+
+  // Applies a game message to this board's files; false (logged) when its
+  // body cannot be read.
+  bool ApplyGame(BoardContext& b, const Message& m, data::SharedRecordFile& games,
+                 data::SharedRecordFile& users) {
+    std::string why;
+    const auto g = DecodeGameMessage(m.Body, why);
+    if (!g) {
+      Log("message " + Named(m) + " ignored: " + why);
+      return false;
+    }
+    ApplyGameMessage(b, m.Origin, m.Kind, *g, games, users);
+    return true;
+  }
+
   void HubApply(BoardContext& b, const Message& m, const std::string& from,
                 data::SharedRecordFile& games, data::SharedRecordFile& users) {
     ++result_.Applied;
@@ -284,15 +302,9 @@ class Tosser {
     }
     if (m.Kind == MessageKind::LeagueTop || m.Kind == MessageKind::Standing) return;
     // For the hub's own board as well, when its callers play.
-    if (IsGameKind(m.Kind) && (m.To == kEveryMember || m.To == config_.Board)) {
-      std::string why;
-      if (auto g = DecodeGameMessage(m.Body, why)) {
-        ApplyGameMessage(b, m.Origin, m.Kind, *g, games, users);
-      } else {
-        Log("message " + m.Origin + "/" + std::to_string(m.OriginSeq) + " ignored: " + why);
-        return;
-      }
-    }
+    if (IsGameKind(m.Kind) && (m.To == kEveryMember || m.To == config_.Board) &&
+        !ApplyGame(b, m, games, users))
+      return;
     Route(m, from);
   }
 
@@ -300,18 +312,13 @@ class Tosser {
                    data::SharedRecordFile& users) {
     ++result_.Applied;
     if (m.To != config_.Board && m.To != kEveryMember) {
-      Log("message " + m.Origin + "/" + std::to_string(m.OriginSeq) + " for " + m.To + " ignored");
+      Log("message " + Named(m) + " for " + m.To + " ignored");
       return;
     }
-    std::string why;
     if (IsGameKind(m.Kind)) {
-      auto g = DecodeGameMessage(m.Body, why);
-      if (!g) {
-        Log("message " + m.Origin + "/" + std::to_string(m.OriginSeq) + " ignored: " + why);
-        return;
-      }
-      ApplyGameMessage(b, m.Origin, m.Kind, *g, games, users);
+      ApplyGame(b, m, games, users);
     } else if (m.Kind == MessageKind::LeagueTop && m.Origin == config_.Hub) {
+      std::string why;
       auto rows = DecodeRows(m.Body, true, why);
       if (!rows) {
         Log("league top ten ignored: " + why);

@@ -4,7 +4,10 @@
 // bytes travel.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlan::league {
@@ -12,6 +15,16 @@ namespace vorlan::league {
 // Every league packet file ends with this extension. Mail tossers leave it
 // alone: it is neither a mail packet (.PKT) nor an ARCmail bundle (.MO0, .TU0 ...).
 inline constexpr const char* kPacketExtension = ".VLP";
+
+// True when `name` ends with the packet extension (in any letter case).
+bool HasPacketExtension(std::string_view name);
+
+// Offers `file_name` to `try_name` and, while it answers that the name is
+// taken (false), the next names of the same stem: the last characters count
+// on (ABCDEFGH.VLP, ABCDEFG1.VLP, ... ABCDE999.VLP), so the name stays 8.3.
+// Answers the name taken, or nothing when all of them were.
+std::optional<std::string> FirstFreePacketName(
+    const std::string& file_name, const std::function<bool(const std::string&)>& try_name);
 
 // A packet file on its way out.
 struct OutboundPacket {
