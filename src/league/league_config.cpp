@@ -10,6 +10,7 @@
 #include "platform/spool_files.h"
 #include "platform/whole_file.h"
 #include "strings/letter_case.h"
+#include "strings/trim.h"
 
 namespace vorlan::league {
 
@@ -17,13 +18,7 @@ namespace {
 
 constexpr std::size_t kMostConfigBytes = std::size_t{64} * 1024;
 constexpr int kMostResendMinutes = 60 * 24 * 365;
-
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
+constexpr const char* kNotAKey = "the key is 64 hexadecimal digits";
 
 }  // namespace
 
@@ -90,7 +85,7 @@ const std::vector<Key>& Keys() {
       {"key", false,
        [](LeagueConfig& c, const std::string& v) -> std::optional<std::string> {
          const auto key = ParseLeagueKey(v);
-         if (!key) return "the key is 64 hexadecimal digits";
+         if (!key) return kNotAKey;
          c.Key = *key;
          return std::nullopt;
        }},
@@ -115,10 +110,10 @@ const std::vector<Key>& Keys() {
        [](LeagueConfig& c, const std::string& v) -> std::optional<std::string> {
          const auto space = v.find_first_of(" \t");
          if (space == std::string::npos) return "a member line is: member = ID KEY";
-         const std::string id = strings::UpperCopy(v.substr(0, space));
-         if (!IsBoardId(id)) return "a board id is 1 to 8 letters or digits";
-         const auto key = ParseLeagueKey(Trim(v.substr(space)));
-         if (!key) return "the key is 64 hexadecimal digits";
+         std::string id;
+         if (auto error = SetBoardId(id, v.substr(0, space))) return error;
+         const auto key = ParseLeagueKey(strings::Trimmed(v.substr(space)));
+         if (!key) return kNotAKey;
          if (!c.Members.emplace(id, *key).second) return "member " + id + " is named twice";
          return std::nullopt;
        }},
@@ -152,46 +147,53 @@ bool IsBoardId(const std::string& id) {
   return true;
 }
 
-LeagueConfigResult ParseLeagueConfig(const std::string& text, LeagueRole role) {
-  LeagueConfigResult result;
-  LeagueConfig config;
-  std::set<std::string> seen;
+std::optional<std::string> ReadSettingLines(
+    const std::string& text, const char* comments,
+    const std::function<std::optional<std::string>(const std::string& key,
+                                                   const std::string& value)>& take) {
+  const std::string_view skipped = comments;
   std::size_t at = 0;
   int line_number = 0;
   while (at < text.size()) {
     auto end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
-    const std::string line = Trim(text.substr(at, end - at));
+    const std::string line = strings::Trimmed(std::string_view(text).substr(at, end - at));
     at = end + 1;
     ++line_number;
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    const std::string where = "league.cfg line " + std::to_string(line_number) + ": ";
+    if (line.empty() || skipped.find(line[0]) != std::string_view::npos) continue;
+    const std::string where = "line " + std::to_string(line_number) + ": ";
     const auto eq = line.find('=');
-    if (eq == std::string::npos) {
-      result.Error = where + "not a key = value line";
-      return result;
-    }
-    std::string name = Trim(line.substr(0, eq));
-    for (char& c : name) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    const std::string value = Trim(line.substr(eq + 1));
-    const Key* key = nullptr;
-    for (const Key& k : AllKeys()) {
-      if (name == k.name) key = &k;
-    }
-    if (key == nullptr) {
-      result.Error = where + "unknown key \"" + name + "\"";
-      return result;
-    }
-    if (!key->repeatable && !seen.insert(name).second) {
-      result.Error = where + "\"" + name + "\" is given twice";
-      return result;
-    }
-    if (auto error = key->set(config, value)) {
-      result.Error = where + *error;
-      return result;
-    }
+    if (eq == std::string::npos) return where + "not a key = value line";
+    const std::optional<std::string> refused =
+        take(strings::Trimmed(std::string_view(line).substr(0, eq)),
+             strings::Trimmed(std::string_view(line).substr(eq + 1)));
+    if (refused) return where + *refused;
+  }
+  return std::nullopt;
+}
+
+LeagueConfigResult ParseLeagueConfig(const std::string& text, LeagueRole role) {
+  LeagueConfigResult result;
+  LeagueConfig config;
+  std::set<std::string> seen;
+  const auto refused = ReadSettingLines(
+      text, "#;",
+      [&](const std::string& key_name, const std::string& value) -> std::optional<std::string> {
+        std::string name = key_name;
+        for (char& c : name) {
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        const Key* key = nullptr;
+        for (const Key& k : AllKeys()) {
+          if (name == k.name) key = &k;
+        }
+        if (key == nullptr) return "unknown key \"" + name + "\"";
+        if (!key->repeatable && !seen.insert(name).second) return "\"" + name + "\" is given twice";
+        return key->set(config, value);
+      });
+  if (refused) {
+    result.Error = "league.cfg " + *refused;
+    return result;
   }
   std::vector<const char*> needed = {"name", "board", "hub", "inbound", "outbound"};
   if (role == LeagueRole::Either)

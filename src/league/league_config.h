@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,6 +71,16 @@ LeagueConfigResult ParseLeagueConfig(const std::string& text, LeagueRole role);
 // Finds league.cfg in `dir` (the current directory when empty), checks that
 // only its owner may read it, and parses it; the text read is wiped after.
 LeagueConfigResult LoadLeagueConfig(LeagueRole role, const std::string& dir = "");
+
+// Reads "key = value" lines (league.cfg's and a joining file's), blanks
+// around key and value removed; blank lines and lines begun with a
+// character of `comments` are skipped. `take` answers why a line is refused,
+// which ends the reading. Answers "line N: " and the reason, nothing when
+// every line was taken.
+std::optional<std::string> ReadSettingLines(
+    const std::string& text, const char* comments,
+    const std::function<std::optional<std::string>(const std::string& key,
+                                                   const std::string& value)>& take);
 
 // A board id as the league writes it: 1 to 8 of A-Z and 0-9.
 bool IsBoardId(const std::string& id);

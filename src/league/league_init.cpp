@@ -11,6 +11,7 @@
 #include "platform/outbound_files.h"
 #include "platform/secrets.h"
 #include "strings/letter_case.h"
+#include "strings/trim.h"
 
 namespace vorlan::league {
 
@@ -33,12 +34,6 @@ struct Options {
   std::map<std::string, std::string> values;  // --board, --name, ...
   std::vector<std::string> members;           // ID=ADDRESS
 };
-
-std::string Trim(const std::string& s) {
-  std::size_t from = s.find_first_not_of(" \t\r\n");
-  if (from == std::string::npos) return {};
-  return s.substr(from, s.find_last_not_of(" \t\r\n") - from + 1);
-}
 
 // One word binkd.cfg can hold: printable, no space, quote or comment sign.
 bool IsWord(const std::string& s) {
@@ -142,7 +137,7 @@ std::optional<std::string> Value(Options& o, const std::string& option, const st
   if (it != o.values.end()) return it->second;
   std::optional<std::string> answer = ask(question);
   if (!answer) return std::nullopt;
-  return Trim(*answer);
+  return strings::Trimmed(*answer);
 }
 
 std::string FolderLines(const std::string& inbox, const std::string& spool,
@@ -169,24 +164,14 @@ std::optional<std::string> ReadJoinFile(const std::string& text,
                                         std::map<std::string, std::string>& values) {
   static const std::set<std::string> kKeys = {
       "board", "hub", "key", "ftn_address", "ftn_node", "hub_host", "session_password"};
-  std::size_t at = 0;
-  int number = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = Trim(text.substr(at, end - at));
-    at = end + 1;
-    ++number;
-    if (line.empty() || line[0] == '#') continue;
-    std::string where = "line " + std::to_string(number) + ": ";
-    std::size_t eq = line.find('=');
-    if (eq == std::string::npos) return where + "not a key = value line";
-    std::string key = Trim(line.substr(0, eq));
-    if (!kKeys.contains(key)) return where + "unknown key \"" + key + "\"";
-    if (!values.emplace(key, Trim(line.substr(eq + 1))).second) {
-      return where + "\"" + key + "\" is given twice";
-    }
-  }
+  auto error = ReadSettingLines(
+      text, "#",
+      [&](const std::string& key, const std::string& value) -> std::optional<std::string> {
+        if (!kKeys.contains(key)) return "unknown key \"" + key + "\"";
+        if (!values.emplace(key, value).second) return "\"" + key + "\" is given twice";
+        return std::nullopt;
+      });
+  if (error) return error;
   for (const std::string& k : kKeys) {
     if (!values.contains(k)) return "no \"" + k + "\" line";
   }
@@ -211,8 +196,8 @@ InitPlan PlanHub(Options& o, const Ask& ask, const RandomSource& random, const s
     return Fail("the hub's host is one word, such as hub.example.org:24554");
   if (o.members.empty()) {
     while (auto m = ask("A member: ID=zone:net/node (an empty line when all are given): ")) {
-      if (Trim(*m).empty()) break;
-      o.members.push_back(Trim(*m));
+      if (strings::Trimmed(*m).empty()) break;
+      o.members.push_back(strings::Trimmed(*m));
     }
   }
   if (o.members.empty()) return Fail("a league needs a member (--member ID=zone:net/node)");
